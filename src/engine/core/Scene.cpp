@@ -1,0 +1,271 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+Scene* Scene::s_current = nullptr;
+
+Scene::Scene() : m_physics(std::make_unique<PhysicsWorld>()) {
+    m_previous = s_current;
+    s_current = this;
+}
+
+Scene::~Scene() {
+    for (Behaviour* b : m_behaviours) {
+        if (b->m_live) {
+            b->m_live = false;
+            b->OnDisable();
+        }
+    }
+    for (Behaviour* b : m_behaviours) b->OnDestroy();
+    m_behaviours.clear();
+    for (auto& l : m_lists) l.clear();
+    m_pendingStart.clear();
+    // Children first, so nothing refers to a freed parent while it goes.
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) it->reset();
+    m_objects.clear();
+    m_physics.reset();
+    if (s_current == this) s_current = m_previous;
+}
+
+void Scene::Reserve(std::size_t behaviours) {
+    m_behaviours.reserve(behaviours);
+    for (auto& l : m_lists) l.reserve(behaviours);
+    m_pendingStart.reserve(behaviours);
+    m_objects.reserve(behaviours);
+}
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    bool isTemplate = parent && parent->GetGameObject().IsTemplate();
+    auto obj = std::make_unique<GameObject>(*this, std::move(name), isTemplate);
+    GameObject* raw = obj.get();
+    raw->m_serial = m_nextSerial++;
+    m_objects.push_back(std::move(obj));
+    if (parent) {
+        raw->m_transform.m_parent = parent;
+        parent->m_children.push_back(&raw->m_transform);
+        raw->m_activeInHierarchy = parent->GetGameObject().ActiveInHierarchy();
+    }
+    return raw;
+}
+
+GameObject* Scene::CreateTemplate(std::string name) {
+    GameObject* o = CreateObject(std::move(name));
+    o->m_isTemplate = true;
+    return o;
+}
+
+GameObject* Scene::FindObject(std::string_view name) const {
+    for (auto& o : m_objects)
+        if (!o->IsTemplate() && o->Name() == name) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::CloneRecursive(const GameObject& original, Transform* parent, CloneMap& map,
+                                  std::vector<GameObject*>& made) {
+    GameObject* copy = CreateObject(original.Name(), parent);
+    copy->m_isTemplate = parent && parent->GetGameObject().IsTemplate();
+    copy->m_layer = original.m_layer;
+    copy->m_activeSelf = original.m_activeSelf;
+    copy->m_activeInHierarchy =
+        original.m_activeSelf && (!parent || parent->GetGameObject().ActiveInHierarchy());
+    const Transform& ot = original.GetTransform();
+    copy->m_transform.m_localPosition = ot.m_localPosition;
+    copy->m_transform.m_localRotation = ot.m_localRotation;
+    copy->m_transform.m_localScale = ot.m_localScale;
+    map.Add(&original, copy);
+    map.Add(&ot, &copy->m_transform);
+    made.push_back(copy);
+    for (auto& c : original.Components()) {
+        std::unique_ptr<Component> cc = c->Clone();
+        map.Add(c.get(), cc.get());
+        copy->Attach(std::move(cc));
+    }
+    for (Transform* child : ot.Children()) CloneRecursive(child->GetGameObject(), &copy->m_transform, map, made);
+    return copy;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
+    bool outer = !m_instantiating;
+    m_instantiating = true;
+    CloneMap map;
+    std::vector<GameObject*> made;
+    GameObject* root = CloneRecursive(original, parent, map, made);
+    for (GameObject* o : made)
+        for (auto& c : o->Components()) c->RemapReferences(map);
+    if (outer) {
+        m_instantiating = false;
+        for (GameObject* o : made) {
+            for (auto& c : o->Components()) c->OnActiveChanged(o->ActiveInHierarchy());
+            if (m_begun && !o->IsTemplate() && o->ActiveInHierarchy()) AwakeObject(*o);
+        }
+    }
+    return root;
+}
+
+void Scene::ComponentAdded(Component& c) {
+    if (m_instantiating || !m_begun) return;
+    GameObject& o = c.GetGameObject();
+    if (o.IsTemplate() || !o.ActiveInHierarchy()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        b->m_order = o.Serial() << 16 | (o.Components().size() - 1);
+        if (!b->m_awake) {
+            AwakeObject(o); // only the new behaviour is not yet awake
+        }
+    }
+}
+
+void Scene::Begin(const std::function<void()>& beforeAwake) {
+    if (beforeAwake) beforeAwake();
+    m_begun = true;
+    std::size_t n = m_objects.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        GameObject& o = *m_objects[i];
+        if (!o.IsTemplate() && o.ActiveInHierarchy()) AwakeObject(o);
+    }
+}
+
+void Scene::AwakeObject(GameObject& o) {
+    auto& comps = o.Components();
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(comps[i].get());
+        if (!b || b->m_awake) continue;
+        b->m_awake = true;
+        b->m_order = o.Serial() << 16 | i;
+        // Keep the behaviour list in creation order; new objects almost always go at the end.
+        auto pos = std::upper_bound(m_behaviours.begin(), m_behaviours.end(), b,
+                                    [](Behaviour* x, Behaviour* y) { return x->m_order < y->m_order; });
+        m_behaviours.insert(pos, b);
+        m_pendingStart.push_back(b);
+        if (m_inPhase)
+            m_joinQueue.push_back(b);
+        else
+            JoinLists(b);
+        b->m_joinPhase = m_phase;
+        b->Awake();
+        if (b->m_enabled && o.ActiveInHierarchy() && !b->m_live) {
+            b->m_live = true;
+            b->m_joinPhase = m_phase;
+            b->OnEnable();
+        }
+    }
+}
+
+void Scene::ObjectActiveChanged(GameObject& o, bool active) {
+    if (!m_begun || o.IsTemplate()) return;
+    if (active) {
+        AwakeObject(o);
+        for (auto& c : o.Components()) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (b && b->m_awake) BehaviourLiveChanged(*b);
+        }
+    } else {
+        for (auto& c : o.Components()) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                BehaviourLiveChanged(*b);
+                m_routines.StopAll(*b);
+            }
+        }
+    }
+}
+
+void Scene::BehaviourLiveChanged(Behaviour& b) {
+    bool live = b.m_awake && b.m_enabled && b.GetGameObject().ActiveInHierarchy();
+    if (live == b.m_live) return;
+    b.m_live = live;
+    if (live) {
+        b.m_joinPhase = m_phase;
+        if (!b.m_started) m_pendingStart.push_back(&b);
+        b.OnEnable();
+    } else {
+        b.OnDisable();
+    }
+}
+
+void Scene::JoinLists(Behaviour* b) {
+    for (int h = 0; h < static_cast<int>(Hook::Count); ++h) {
+        auto& l = m_lists[h];
+        if (b->m_unused & Behaviour::Bit(static_cast<Hook>(h))) continue;
+        auto p = std::upper_bound(l.begin(), l.end(), b,
+                                  [](Behaviour* x, Behaviour* y) { return x->m_order < y->m_order; });
+        l.insert(p, b);
+    }
+}
+
+void Scene::RunStarts() {
+    for (std::size_t i = 0; i < m_pendingStart.size(); ++i) {
+        Behaviour* b = m_pendingStart[i];
+        if (b->m_started || !b->m_live || b->m_joinPhase == m_phase) continue;
+        b->m_started = true;
+        b->Start();
+    }
+    std::erase_if(m_pendingStart, [](Behaviour* b) { return b->m_started; });
+}
+
+void Scene::RunPhase(Hook h) {
+    ++m_phase;
+    if (!m_joinQueue.empty()) {
+        for (Behaviour* b : m_joinQueue) JoinLists(b);
+        m_joinQueue.clear();
+    }
+    m_inPhase = true;
+    if (!m_pendingStart.empty()) RunStarts();
+    auto& list = m_lists[static_cast<int>(h)];
+    const std::uint8_t bit = Behaviour::Bit(h);
+    const std::uint64_t phase = m_phase;
+    const std::size_t n = list.size();
+    bool drop = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!b->m_live || !b->m_started || b->m_joinPhase == phase) continue;
+        switch (h) {
+        case Hook::FixedUpdate: b->FixedUpdate(); break;
+        case Hook::Update: b->Update(); break;
+        case Hook::LateUpdate: b->LateUpdate(); break;
+        case Hook::Count: break;
+        }
+        drop |= (b->m_unused & bit) != 0;
+    }
+    m_inPhase = false;
+    if (drop) std::erase_if(list, [bit](Behaviour* b) { return (b->m_unused & bit) != 0; });
+}
+
+void Scene::SendPause(bool paused) {
+    for (std::size_t i = 0; i < m_behaviours.size(); ++i)
+        if (m_behaviours[i]->m_live) m_behaviours[i]->OnApplicationPause(paused);
+}
+
+void Scene::SendQuit() {
+    for (std::size_t i = 0; i < m_behaviours.size(); ++i)
+        if (m_behaviours[i]->m_live) m_behaviours[i]->OnApplicationQuit();
+}
+
+// --- Behaviour members that need the scene ---
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (m_enabled == enabled) return;
+    m_enabled = enabled;
+    GetGameObject().GetScene().BehaviourLiveChanged(*this);
+}
+
+RoutineHandle Behaviour::StartRoutine(float wait, std::function<std::optional<float>()> resume) {
+    return GetGameObject().GetScene().Routines().Start(*this, Time::GameTime(), wait, std::move(resume));
+}
+
+RoutineHandle Behaviour::Delay(float wait, std::function<void()> done) {
+    return StartRoutine(wait, [done = std::move(done)]() -> std::optional<float> {
+        done();
+        return std::nullopt;
+    });
+}
+
+void Behaviour::StopRoutine(RoutineHandle& handle) { GetGameObject().GetScene().Routines().Stop(handle); }
+
+void Behaviour::StopAllRoutines() { GetGameObject().GetScene().Routines().StopAll(*this); }
+
+} // namespace engine

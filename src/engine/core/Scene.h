@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+/// Owns every scene object, calls the behaviours' hooks in a fixed order and keeps their routines.
+/// One scene is current at a time (the last one constructed), so singletons can find their instance.
+class Scene {
+public:
+    Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    static Scene* Current() { return s_current; }
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    /// A template root: kept out of play (no hooks, never found) until it is cloned by Instantiate.
+    GameObject* CreateTemplate(std::string name);
+    /// Clones `original` and its subtree under `parent`, keeping the local pose of the original.
+    /// References inside the subtree are pointed at the copies (Component::RemapReferences).
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+
+    /// The scene has been loaded: run the creation and enable hooks of everything made so far, in
+    /// creation order. `beforeAwake` runs first (the game's start-up hook). From now on objects
+    /// created or activated run their creation hooks at once.
+    void Begin(const std::function<void()>& beforeAwake = {});
+    bool Begun() const { return m_begun; }
+
+    /// The first object in creation order that is active in the hierarchy and has a T.
+    template <class T> T* FindObjectOfType() const {
+        for (auto& o : m_objects)
+            if (!o->IsTemplate() && o->ActiveInHierarchy())
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        for (auto& o : m_objects)
+            if (!o->IsTemplate() && (includeInactive || o->ActiveInHierarchy()))
+                for (auto& c : o->Components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    GameObject* FindObject(std::string_view name) const;
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_objects; }
+
+    // The loop drives these.
+    void RunFixedUpdate() { RunPhase(Hook::FixedUpdate); }
+    void RunUpdate() { RunPhase(Hook::Update); }
+    void RunLateUpdate() { RunPhase(Hook::LateUpdate); }
+    void RunRoutines(double now) { m_routines.Run(now); }
+    void SendPause(bool paused);
+    void SendQuit();
+
+    RoutineScheduler& Routines() { return m_routines; }
+    PhysicsWorld& Physics() { return *m_physics; }
+    /// Behaviours of live objects per hook (for tests and benchmarks).
+    std::size_t HookListSize(Hook h) const { return m_lists[static_cast<int>(h)].size(); }
+    /// Room for this many behaviours, so that a steady game does not grow the lists.
+    void Reserve(std::size_t behaviours);
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    void ComponentAdded(Component& c);
+    void ObjectActiveChanged(GameObject& o, bool active);
+    void BehaviourLiveChanged(Behaviour& b);
+    void AwakeObject(GameObject& o);
+    void RunStarts();
+    void JoinLists(Behaviour* b);
+    void RunPhase(Hook h);
+    GameObject* CloneRecursive(const GameObject& original, Transform* parent, CloneMap& map,
+                               std::vector<GameObject*>& made);
+
+    static Scene* s_current;
+    Scene* m_previous = nullptr;
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Behaviour*> m_behaviours; // every awake behaviour, creation order
+    std::array<std::vector<Behaviour*>, static_cast<int>(Hook::Count)> m_lists;
+    std::vector<Behaviour*> m_pendingStart;
+    std::vector<Behaviour*> m_joinQueue; // woke during a phase; joins the hook lists at the next one
+    RoutineScheduler m_routines;
+    std::unique_ptr<PhysicsWorld> m_physics;
+    std::uint64_t m_nextSerial = 1;
+    std::uint64_t m_phase = 1;
+    bool m_begun = false;
+    bool m_instantiating = false;
+    bool m_inPhase = false;
+};
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+/// The clocks of the game. Only the loop sets them; everything else reads them.
+class Time {
+public:
+    /// Seconds the current frame advances the game (fixed in headless runs).
+    static float DeltaTime() { return s_inFixed ? s_fixedDeltaTime : s_deltaTime; }
+    /// Game time at the start of this frame, seconds since the loop started.
+    static double GameTime() { return s_gameTime; }
+    /// Wall-clock seconds since the loop started (as the loop reports it).
+    static double RealTime() { return s_realTime; }
+    static float FixedDeltaTime() { return s_fixedDeltaTime; }
+    static std::uint64_t FrameCount() { return s_frameCount; }
+    static bool InFixedStep() { return s_inFixed; }
+
+    // Set by the loop.
+    static void Reset(float fixedDeltaTime);
+    static void BeginFrame(float deltaTime, double realTime);
+    static void SetInFixedStep(bool inFixed) { s_inFixed = inFixed; }
+
+private:
+    static inline float s_deltaTime = 0;
+    static inline float s_fixedDeltaTime = 0.02f;
+    static inline double s_gameTime = 0;
+    static inline double s_realTime = 0;
+    static inline std::uint64_t s_frameCount = 0;
+    static inline bool s_inFixed = false;
+};
+
+} // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class GameObject;
+
+/// The placement of a scene object: a local pose relative to its parent, and the world pose derived
+/// from it. Every GameObject has exactly one.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : m_gameObject(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& GetGameObject() const { return *m_gameObject; }
+
+    Vector3 LocalPosition() const { return m_localPosition; }
+    void SetLocalPosition(Vector3 p) { m_localPosition = p; }
+    Quaternion LocalRotation() const { return m_localRotation; }
+    void SetLocalRotation(Quaternion q) { m_localRotation = q.Normalized(); }
+    Vector3 LocalScale() const { return m_localScale; }
+    void SetLocalScale(Vector3 s) { m_localScale = s; }
+    Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { m_localRotation = Quaternion::Euler(degrees); }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion world);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    void SetPositionAndRotation(Vector3 p, Quaternion q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
+    /// Product of the scales up the hierarchy (exact without rotated non-uniform parents).
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+
+    /// Turns the object so that its forward axis points at `worldPoint`.
+    void LookAt(Vector3 worldPoint, Vector3 up = Vector3::Up());
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+
+    Transform* Parent() const { return m_parent; }
+    /// Moves the object under `parent` (nullptr: the scene root). With `worldPositionStays` the world
+    /// pose is kept, otherwise the local pose is.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    bool IsChildOf(const Transform& ancestor) const;
+    const std::vector<Transform*>& Children() const { return m_children; }
+    std::size_t ChildCount() const { return m_children.size(); }
+    Transform* GetChild(std::size_t i) const { return m_children[i]; }
+    /// A descendant by path of names separated by '/', e.g. "Model/Hips/Chest".
+    Transform* Find(std::string_view path) const;
+    /// The first descendant (depth first) with this name.
+    Transform* FindDeep(std::string_view name) const;
+
+private:
+    friend class Scene;
+    GameObject* m_gameObject;
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+    Vector3 m_localPosition;
+    Quaternion m_localRotation;
+    Vector3 m_localScale = Vector3::One();
+};
+
+} // namespace engine
