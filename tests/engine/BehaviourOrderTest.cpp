@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> g_calls;
 
 class Recorder : public Cloneable<Recorder, Behaviour> {
-public:
+  public:
     std::string tag;
     GameObject* spawnOnUpdate = nullptr; // activated during this behaviour's Update
     void Awake() override { g_calls.push_back(tag + ".Awake"); }
@@ -33,7 +33,7 @@ public:
 };
 
 class UpdateOnly : public Cloneable<UpdateOnly, Behaviour> {
-public:
+  public:
     int updates = 0;
     void Update() override { ++updates; }
 };
@@ -56,9 +56,9 @@ TEST(BehaviourOrder, HooksRunInCreationOrderAfterBeginHook) {
         scene.Begin([] { g_calls.push_back("startup"); });
         loop.RunFrame(1.0f / 60.0f, 0);
     }
-    std::vector<std::string> want = {"startup",  "A.Awake", "A.OnEnable", "B.Awake",     "B.OnEnable",
-                                     "A.Start",  "B.Start", "A.Fixed",    "B.Fixed",     "A.Update",
-                                     "B.Update", "A.Late",  "B.Late",     "A.OnDisable", "B.OnDisable",
+    std::vector<std::string> want = {"startup",     "A.Awake",    "A.OnEnable", "B.Awake",     "B.OnEnable",
+                                     "A.Start",     "B.Start",    "A.Fixed",    "B.Fixed",     "A.Update",
+                                     "B.Update",    "A.Late",     "B.Late",     "A.OnDisable", "B.OnDisable",
                                      "A.OnDestroy", "B.OnDestroy"};
     EXPECT_EQ(g_calls, want);
 }
@@ -75,7 +75,8 @@ TEST(BehaviourOrder, ObjectActivatedDuringPhaseJoinsAtNextPhase) {
     a->spawnOnUpdate = &late->GetGameObject();
     g_calls.clear();
     loop.RunFrame(1.0f / 60.0f, 0);
-    std::vector<std::string> want = {"A.Start", "A.Update", "L.Awake", "L.OnEnable", "L.Start", "A.Late", "L.Late"};
+    std::vector<std::string> want = {"A.Start", "A.Update", "L.Awake", "L.OnEnable",
+                                     "L.Start", "A.Late",   "L.Late"};
     EXPECT_EQ(g_calls, want);
     g_calls.clear();
     loop.RunFrame(1.0f / 60.0f, 0);
@@ -114,7 +115,8 @@ TEST(Routines, WaitInGameTimeAndCancelOnDeactivate) {
         if (ticks < 3) return 0.25f;
         return std::nullopt;
     });
-    for (int i = 0; i < 29; ++i) loop.RunFrame(1.0f / 60.0f, 0);
+    for (int i = 0; i < 29; ++i)
+        loop.RunFrame(1.0f / 60.0f, 0);
     EXPECT_EQ(fired, 0); // 29 frames: 0.4833 s
     loop.RunFrame(1.0f / 60.0f, 0);
     EXPECT_EQ(fired, 1); // frame 30 reaches 0.5 s exactly
@@ -124,7 +126,8 @@ TEST(Routines, WaitInGameTimeAndCancelOnDeactivate) {
     u->GetGameObject().SetActive(false);
     EXPECT_FALSE(scene.Routines().IsRunning(h));
     u->GetGameObject().SetActive(true);
-    for (int i = 0; i < 60; ++i) loop.RunFrame(1.0f / 60.0f, 0);
+    for (int i = 0; i < 60; ++i)
+        loop.RunFrame(1.0f / 60.0f, 0);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(ticks, 2);
 }

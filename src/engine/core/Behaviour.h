@@ -27,7 +27,7 @@ enum class Hook : std::uint8_t { FixedUpdate, Update, LateUpdate, Count };
 /// Overrides must not call the empty base versions of the per-frame hooks: a call to one of them is how
 /// the scene learns that the hook is not used.
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() = default;
     Behaviour(const Behaviour& o) : Component(o), m_enabled(o.m_enabled) {}
 
@@ -57,7 +57,7 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
 
-private:
+  private:
     friend class Scene;
     friend class RoutineScheduler;
     static constexpr std::uint8_t Bit(Hook h) { return static_cast<std::uint8_t>(1u << static_cast<int>(h)); }

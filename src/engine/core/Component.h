@@ -12,7 +12,7 @@ class Component;
 /// Maps the objects and components of a template subtree to their copies while it is cloned, so that
 /// references inside the subtree can be pointed at the copies.
 class CloneMap {
-public:
+  public:
     void Add(const void* original, void* copy) { m_map[original] = copy; }
     /// The copy of `original` when it lies inside the cloned subtree, otherwise `original` itself.
     template <class T> T* Remap(T* original) const {
@@ -21,13 +21,13 @@ public:
         return it == m_map.end() ? original : static_cast<T*>(it->second);
     }
 
-private:
+  private:
     std::unordered_map<const void*, void*> m_map;
 };
 
 /// Something attached to a scene object. Every component can be copied when a template is cloned.
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) : m_gameObject(nullptr) {}
     Component& operator=(const Component&) = delete;
@@ -40,13 +40,13 @@ public:
     /// After a subtree is cloned: point references at the copies (see CloneMap::Remap).
     virtual void RemapReferences(const CloneMap&) {}
 
-protected:
+  protected:
     /// The component has just been attached to its object.
     virtual void OnAttached() {}
     /// The object's active-in-hierarchy state changed.
     virtual void OnActiveChanged(bool /*activeInHierarchy*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* m_gameObject = nullptr;
@@ -54,7 +54,7 @@ private:
 
 /// Supplies Clone() for a component kind: `class Foo : public Cloneable<Foo, Base>`.
 template <class Derived, class Base = Component> class Cloneable : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

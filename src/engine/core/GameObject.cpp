@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return m_gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return m_gameObject->GetTransform();
+}
 
 GameObject::GameObject(Scene& scene, std::string name, bool isTemplate)
     : m_scene(&scene), m_name(std::move(name)), m_transform(*this), m_isTemplate(isTemplate) {}
@@ -41,13 +43,17 @@ void GameObject::PropagateActive(bool parentActive) {
     // Children change before or after their parent so that hooks run top-down on activation and
     // bottom-up on deactivation.
     if (now) {
-        for (auto& c : m_components) c->OnActiveChanged(true);
+        for (auto& c : m_components)
+            c->OnActiveChanged(true);
         m_scene->ObjectActiveChanged(*this, true);
-        for (Transform* t : m_transform.Children()) t->GetGameObject().PropagateActive(true);
+        for (Transform* t : m_transform.Children())
+            t->GetGameObject().PropagateActive(true);
     } else {
-        for (Transform* t : m_transform.Children()) t->GetGameObject().PropagateActive(false);
+        for (Transform* t : m_transform.Children())
+            t->GetGameObject().PropagateActive(false);
         m_scene->ObjectActiveChanged(*this, false);
-        for (auto& c : m_components) c->OnActiveChanged(false);
+        for (auto& c : m_components)
+            c->OnActiveChanged(false);
     }
 }
 

@@ -14,7 +14,7 @@ class Scene;
 /// A scene object: a name, a placement in the hierarchy, an active flag and a list of components.
 /// Objects are owned by their scene and are never destroyed while the game plays.
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::string name, bool isTemplate);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -56,7 +56,8 @@ public:
             if (T* t = c->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !m_activeInHierarchy) return;
         for (auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -71,7 +72,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
 
-private:
+  private:
     friend class Transform;
     friend class Scene;
     void Attach(std::unique_ptr<Component> c);

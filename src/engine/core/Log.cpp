@@ -15,9 +15,15 @@ int g_nextHook = 1;
 bool g_inHook = false;
 } // namespace
 
-void Log::Info(std::string_view m, std::source_location w) { Write(LogLevel::Log, m, w); }
-void Log::Warning(std::string_view m, std::source_location w) { Write(LogLevel::Warning, m, w); }
-void Log::Error(std::string_view m, std::source_location w) { Write(LogLevel::Error, m, w); }
+void Log::Info(std::string_view m, std::source_location w) {
+    Write(LogLevel::Log, m, w);
+}
+void Log::Warning(std::string_view m, std::source_location w) {
+    Write(LogLevel::Warning, m, w);
+}
+void Log::Error(std::string_view m, std::source_location w) {
+    Write(LogLevel::Error, m, w);
+}
 
 void Log::Write(LogLevel level, std::string_view message, std::source_location where) {
     if (s_console) {
@@ -30,7 +36,8 @@ void Log::Write(LogLevel level, std::string_view message, std::source_location w
     std::string stack = std::string(where.function_name()) + " (at " + where.file_name() + ":" +
                         std::to_string(where.line()) + ")";
     g_inHook = true; // a hook that logs does not recurse
-    for (std::size_t i = 0; i < Hooks().size(); ++i) Hooks()[i].second(message, stack, level);
+    for (std::size_t i = 0; i < Hooks().size(); ++i)
+        Hooks()[i].second(message, stack, level);
     g_inHook = false;
 }
 
@@ -40,6 +47,8 @@ int Log::AddHook(Hook hook) {
     return id;
 }
 
-void Log::RemoveHook(int id) { std::erase_if(Hooks(), [id](auto& h) { return h.first == id; }); }
+void Log::RemoveHook(int id) {
+    std::erase_if(Hooks(), [id](auto& h) { return h.first == id; });
+}
 
 } // namespace engine

@@ -13,11 +13,12 @@ enum class LogLevel { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4
 /// Plain log lines with a level. Info goes to standard output, warnings and errors to the error stream.
 /// Hooks see every message with a short stack text (where it was logged) and its level.
 class Log {
-public:
+  public:
     using Hook = std::function<void(std::string_view message, std::string_view stackTrace, LogLevel level)>;
 
     static void Info(std::string_view message, std::source_location where = std::source_location::current());
-    static void Warning(std::string_view message, std::source_location where = std::source_location::current());
+    static void Warning(std::string_view message,
+                        std::source_location where = std::source_location::current());
     static void Error(std::string_view message, std::source_location where = std::source_location::current());
     static void Write(LogLevel level, std::string_view message, std::source_location where);
 
@@ -28,7 +29,7 @@ public:
     static bool IsDevelopmentBuild() { return s_development; }
     static void SetDevelopmentBuild(bool on) { s_development = on; }
 
-private:
+  private:
     static inline bool s_console = true;
 #ifdef NDEBUG
     static inline bool s_development = false;

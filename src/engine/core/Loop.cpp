@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Loop::Loop(Scene& scene, float fixedStep) : m_scene(scene), m_fixedStep(fixedStep) { Time::Reset(fixedStep); }
+Loop::Loop(Scene& scene, float fixedStep) : m_scene(scene), m_fixedStep(fixedStep) {
+    Time::Reset(fixedStep);
+}
 
 void Loop::RunFrame(float deltaTime, double realTime) {
     deltaTime = std::clamp(deltaTime, 0.0f, m_maxDeltaTime);

@@ -10,7 +10,7 @@ class Scene;
 /// late-frame hooks, then routines. The caller chooses the frame time: fixed in headless runs, the
 /// measured one (clamped) in a window.
 class Loop {
-public:
+  public:
     explicit Loop(Scene& scene, float fixedStep = 0.02f);
 
     /// Advances the game by `deltaTime` seconds (clamped to MaxDeltaTime).
@@ -20,7 +20,7 @@ public:
     void SetMaxDeltaTime(float seconds) { m_maxDeltaTime = seconds; }
     float FixedStep() const { return m_fixedStep; }
 
-private:
+  private:
     Scene& m_scene;
     std::function<void()> m_input;
     float m_fixedStep;

@@ -9,7 +9,7 @@ namespace engine {
 
 /// The one random source of the game (xoshiro128**), seeded once; the same seed gives the same game.
 class Random {
-public:
+  public:
     static void Seed(std::uint64_t seed);
     static std::uint64_t CurrentSeed() { return s_seed; }
     /// Uniform integer in [min, maxExclusive); min when the range is empty.
@@ -25,7 +25,7 @@ public:
     /// Raw 32 bits.
     static std::uint32_t Next();
 
-private:
+  private:
     static inline std::uint64_t s_seed = 0;
     static inline std::uint32_t s_state[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x12345678u};
 };

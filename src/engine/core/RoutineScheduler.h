@@ -19,7 +19,7 @@ struct RoutineHandle {
 /// Timed waits owned by behaviours, resumed once per frame in start order. Slots are reused, so a
 /// steady game starts routines without allocating once the pool has grown.
 class RoutineScheduler {
-public:
+  public:
     using Resume = std::function<std::optional<float>()>;
 
     RoutineHandle Start(Behaviour& owner, double now, float wait, Resume resume);
@@ -31,7 +31,7 @@ public:
     std::size_t ActiveCount() const { return m_slots.size() - m_free.size(); }
     void Reserve(std::size_t n);
 
-private:
+  private:
     struct Slot {
         Behaviour* owner = nullptr;
         double due = 0;

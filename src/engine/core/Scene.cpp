@@ -22,12 +22,15 @@ Scene::~Scene() {
             b->OnDisable();
         }
     }
-    for (Behaviour* b : m_behaviours) b->OnDestroy();
+    for (Behaviour* b : m_behaviours)
+        b->OnDestroy();
     m_behaviours.clear();
-    for (auto& l : m_lists) l.clear();
+    for (auto& l : m_lists)
+        l.clear();
     m_pendingStart.clear();
     // Children first, so nothing refers to a freed parent while it goes.
-    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) it->reset();
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
+        it->reset();
     m_objects.clear();
     m_physics.reset();
     if (s_current == this) s_current = m_previous;
@@ -35,7 +38,8 @@ Scene::~Scene() {
 
 void Scene::Reserve(std::size_t behaviours) {
     m_behaviours.reserve(behaviours);
-    for (auto& l : m_lists) l.reserve(behaviours);
+    for (auto& l : m_lists)
+        l.reserve(behaviours);
     m_pendingStart.reserve(behaviours);
     m_objects.reserve(behaviours);
 }
@@ -86,7 +90,8 @@ GameObject* Scene::CloneRecursive(const GameObject& original, Transform* parent,
         map.Add(c.get(), cc.get());
         copy->Attach(std::move(cc));
     }
-    for (Transform* child : ot.Children()) CloneRecursive(child->GetGameObject(), &copy->m_transform, map, made);
+    for (Transform* child : ot.Children())
+        CloneRecursive(child->GetGameObject(), &copy->m_transform, map, made);
     return copy;
 }
 
@@ -97,11 +102,13 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
     std::vector<GameObject*> made;
     GameObject* root = CloneRecursive(original, parent, map, made);
     for (GameObject* o : made)
-        for (auto& c : o->Components()) c->RemapReferences(map);
+        for (auto& c : o->Components())
+            c->RemapReferences(map);
     if (outer) {
         m_instantiating = false;
         for (GameObject* o : made) {
-            for (auto& c : o->Components()) c->OnActiveChanged(o->ActiveInHierarchy());
+            for (auto& c : o->Components())
+                c->OnActiveChanged(o->ActiveInHierarchy());
             if (m_begun && !o->IsTemplate() && o->ActiveInHierarchy()) AwakeObject(*o);
         }
     }
@@ -210,7 +217,8 @@ void Scene::RunStarts() {
 void Scene::RunPhase(Hook h) {
     ++m_phase;
     if (!m_joinQueue.empty()) {
-        for (Behaviour* b : m_joinQueue) JoinLists(b);
+        for (Behaviour* b : m_joinQueue)
+            JoinLists(b);
         m_joinQueue.clear();
     }
     m_inPhase = true;
@@ -224,10 +232,17 @@ void Scene::RunPhase(Hook h) {
         Behaviour* b = list[i];
         if (!b->m_live || !b->m_started || b->m_joinPhase == phase) continue;
         switch (h) {
-        case Hook::FixedUpdate: b->FixedUpdate(); break;
-        case Hook::Update: b->Update(); break;
-        case Hook::LateUpdate: b->LateUpdate(); break;
-        case Hook::Count: break;
+        case Hook::FixedUpdate:
+            b->FixedUpdate();
+            break;
+        case Hook::Update:
+            b->Update();
+            break;
+        case Hook::LateUpdate:
+            b->LateUpdate();
+            break;
+        case Hook::Count:
+            break;
         }
         drop |= (b->m_unused & bit) != 0;
     }
@@ -264,8 +279,12 @@ RoutineHandle Behaviour::Delay(float wait, std::function<void()> done) {
     });
 }
 
-void Behaviour::StopRoutine(RoutineHandle& handle) { GetGameObject().GetScene().Routines().Stop(handle); }
+void Behaviour::StopRoutine(RoutineHandle& handle) {
+    GetGameObject().GetScene().Routines().Stop(handle);
+}
 
-void Behaviour::StopAllRoutines() { GetGameObject().GetScene().Routines().StopAll(*this); }
+void Behaviour::StopAllRoutines() {
+    GetGameObject().GetScene().Routines().StopAll(*this);
+}
 
 } // namespace engine

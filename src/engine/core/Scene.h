@@ -17,7 +17,7 @@ class PhysicsWorld;
 /// Owns every scene object, calls the behaviours' hooks in a fixed order and keeps their routines.
 /// One scene is current at a time (the last one constructed), so singletons can find their instance.
 class Scene {
-public:
+  public:
     Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -69,7 +69,7 @@ public:
     /// Room for this many behaviours, so that a steady game does not grow the lists.
     void Reserve(std::size_t behaviours);
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
     void ComponentAdded(Component& c);

@@ -6,7 +6,7 @@ namespace engine {
 
 /// The clocks of the game. Only the loop sets them; everything else reads them.
 class Time {
-public:
+  public:
     /// Seconds the current frame advances the game (fixed in headless runs).
     static float DeltaTime() { return s_inFixed ? s_fixedDeltaTime : s_deltaTime; }
     /// Game time at the start of this frame, seconds since the loop started.
@@ -22,7 +22,7 @@ public:
     static void BeginFrame(float deltaTime, double realTime);
     static void SetInFixedStep(bool inFixed) { s_inFixed = inFixed; }
 
-private:
+  private:
     static inline float s_deltaTime = 0;
     static inline float s_fixedDeltaTime = 0.02f;
     static inline double s_gameTime = 0;

@@ -13,7 +13,7 @@ class GameObject;
 /// The placement of a scene object: a local pose relative to its parent, and the world pose derived
 /// from it. Every GameObject has exactly one.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : m_gameObject(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -66,7 +66,7 @@ public:
     /// The first descendant (depth first) with this name.
     Transform* FindDeep(std::string_view name) const;
 
-private:
+  private:
     friend class Scene;
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;
