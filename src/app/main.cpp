@@ -1,6 +1,53 @@
+#include <csignal>
 #include <cstdio>
+#include <string>
 
-int main() {
-    std::puts("bathhouse");
-    return 0;
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
+#include "game/core/GameSession.h"
+
+#ifdef BATHHOUSE_HAS_WINDOW
+#include "render/WindowRunner.h"
+#endif
+
+void RequestHeadlessStop();
+
+namespace {
+void OnSignal(int) { RequestHeadlessStop(); }
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    switch (ParseOptions(argc, argv, options, error)) {
+    case ParseStatus::ShowHelp: std::fputs(HelpText().c_str(), stdout); return 0;
+    case ParseStatus::ShowVersion: std::printf("%s\n", VersionText().c_str()); return 0;
+    case ParseStatus::Error:
+        std::fprintf(stderr, "bathhouse: %s\nTry 'bathhouse --help'.\n", error.c_str());
+        return 2;
+    case ParseStatus::Ok: break;
+    }
+
+    GameSession::Settings settings;
+    settings.contentDir = options.contentDir;
+    settings.saveDir = options.saveDir;
+    settings.seed = options.seed;
+    GameSession session(settings);
+    if (!session.Load(error)) {
+        std::fprintf(stderr, "bathhouse: %s\n", error.c_str());
+        return 1;
+    }
+    session.Begin();
+
+    if (options.headless) {
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        return HeadlessRunner(session, options).Run();
+    }
+#ifdef BATHHOUSE_HAS_WINDOW
+    return WindowRunner(session, options).Run();
+#else
+    std::fprintf(stderr, "bathhouse: this build has no window; run with --headless\n");
+    return 2;
+#endif
 }

@@ -1,0 +1,178 @@
+// Cost of the runtime's frame: an empty frame, a frame of many behaviours that only use the per-frame
+// hook, a frame of behaviours with repeating routines, and the heap allocations a steady frame makes
+// (counted with the replaced global operator new below; the goal is none).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Loop.h"
+#include "engine/core/Scene.h"
+
+namespace {
+
+std::atomic<std::uint64_t> g_allocations{0};
+
+void* Allocate(std::size_t size, std::size_t align) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (size == 0) size = 1;
+    if (align <= alignof(std::max_align_t)) return std::malloc(size);
+    return std::aligned_alloc(align, (size + align - 1) / align * align);
+}
+
+void* AllocateOrThrow(std::size_t size, std::size_t align) {
+    if (void* p = Allocate(size, align)) return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+// Every replaceable form, so nothing slips past the count.
+void* operator new(std::size_t n) {
+    return AllocateOrThrow(n, 0);
+}
+void* operator new[](std::size_t n) {
+    return AllocateOrThrow(n, 0);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    return AllocateOrThrow(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return AllocateOrThrow(n, static_cast<std::size_t>(a));
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    return Allocate(n, 0);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    return Allocate(n, 0);
+}
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return Allocate(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return Allocate(n, static_cast<std::size_t>(a));
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// Overrides only the per-frame hook.
+class Ticker : public engine::Cloneable<Ticker, engine::Behaviour> {
+  public:
+    void Update() override { ++m_ticks; }
+    std::uint64_t m_ticks = 0;
+};
+
+/// Keeps one routine going that comes back every frame.
+class Repeater : public engine::Cloneable<Repeater, engine::Behaviour> {
+  public:
+    void Start() override {
+        StartRoutine(0, [this]() -> std::optional<float> {
+            ++m_resumes;
+            return 0.0f;
+        });
+    }
+    std::uint64_t m_resumes = 0;
+};
+
+/// Runs frames untimed until the scene is steady, then times one frame per iteration and reports the
+/// allocations per frame and, when there are behaviours, the time per behaviour.
+void RunSteadyFrames(benchmark::State& state, engine::Scene& scene, std::size_t behaviours) {
+    engine::Loop loop(scene, 0.02f);
+    double now = 0;
+    for (int i = 0; i < 10; ++i)
+        loop.RunFrame(kFrame, now += kFrame);
+
+    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        loop.RunFrame(kFrame, now += kFrame);
+        benchmark::ClobberMemory();
+    }
+    const std::uint64_t allocations = g_allocations.load(std::memory_order_relaxed) - before;
+
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    if (behaviours > 0) {
+        // An inverted rate: seconds per behaviour per frame, printed with its unit (ns).
+        state.counters["per_behaviour"] =
+            benchmark::Counter(static_cast<double>(behaviours),
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    engine::Scene scene;
+    scene.Begin();
+    RunSteadyFrames(state, scene, 0);
+}
+BENCHMARK(BM_EmptyFrame);
+
+void BM_UpdateOnlyBehaviours(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    engine::Scene scene;
+    scene.Reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        scene.CreateObject("ticker " + std::to_string(i))->AddComponent<Ticker>();
+    scene.Begin();
+    RunSteadyFrames(state, scene, n);
+}
+BENCHMARK(BM_UpdateOnlyBehaviours)->Arg(10000);
+
+void BM_RepeatingRoutines(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    engine::Scene scene;
+    scene.Reserve(n);
+    scene.Routines().Reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        scene.CreateObject("repeater " + std::to_string(i))->AddComponent<Repeater>();
+    scene.Begin();
+    RunSteadyFrames(state, scene, n);
+}
+BENCHMARK(BM_RepeatingRoutines)->Arg(1000);
+
+} // namespace
+
+BENCHMARK_MAIN();

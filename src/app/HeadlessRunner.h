@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "app/Options.h"
+
+class GameSession;
+
+/// Runs a game without a window: a fixed frame time, as fast as the CPU allows, until the frame or
+/// game-time limit; then writes the report if one was asked for.
+class HeadlessRunner {
+public:
+    HeadlessRunner(GameSession& session, const Options& options) : m_session(session), m_options(options) {}
+    /// Returns the process exit code.
+    int Run();
+
+private:
+    bool WriteReport(std::uint64_t frames, double gameSeconds, double p50, double p99, double allocsPerFrame);
+
+    GameSession& m_session;
+    const Options& m_options;
+};

@@ -1,0 +1,249 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string_view>
+
+#ifndef BATHHOUSE_CONTENT_DIR
+#define BATHHOUSE_CONTENT_DIR "content"
+#endif
+#ifndef BATHHOUSE_VERSION
+#define BATHHOUSE_VERSION "0.0.0"
+#endif
+
+namespace {
+
+enum class ValueKind { None, Count, Whole, Positive, Path };
+
+/// What a flag's value must look like, as the error messages say it.
+const char* Expected(ValueKind kind) {
+    switch (kind) {
+    case ValueKind::Count:
+        return "a positive whole number";
+    case ValueKind::Whole:
+        return "a whole number";
+    case ValueKind::Positive:
+        return "a positive number";
+    case ValueKind::Path:
+        return "a file or folder name";
+    case ValueKind::None:
+        break;
+    }
+    return "no value";
+}
+
+bool ReadWhole(std::string_view text, std::uint64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ReadPositive(std::string_view text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(out) && out > 0;
+}
+
+struct Flag {
+    std::string_view name;
+    ValueKind kind;
+};
+
+constexpr Flag kFlags[] = {
+    {"--headless", ValueKind::None},   {"--frames", ValueKind::Count},  {"--seconds", ValueKind::Positive},
+    {"--seed", ValueKind::Whole},      {"--save-dir", ValueKind::Path}, {"--fresh", ValueKind::None},
+    {"--speed", ValueKind::Positive},  {"--report", ValueKind::Path},   {"--autoplay", ValueKind::None},
+    {"--screenshot", ValueKind::Path}, {"--no-vsync", ValueKind::None}, {"--frame-time", ValueKind::Positive},
+    {"--content", ValueKind::Path},    {"--help", ValueKind::None},     {"-h", ValueKind::None},
+    {"--version", ValueKind::None},
+};
+
+const Flag* FindFlag(std::string_view name) {
+    for (const Flag& f : kFlags)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+/// Stores a checked value into the field the flag names.
+bool Store(std::string_view flag, ValueKind kind, std::string_view value, Options& o) {
+    std::uint64_t whole = 0;
+    double number = 0;
+    switch (kind) {
+    case ValueKind::Count:
+        if (!ReadWhole(value, whole) || whole == 0) return false;
+        break;
+    case ValueKind::Whole:
+        if (!ReadWhole(value, whole)) return false;
+        break;
+    case ValueKind::Positive:
+        if (!ReadPositive(value, number)) return false;
+        break;
+    case ValueKind::Path:
+        if (value.empty()) return false;
+        break;
+    case ValueKind::None:
+        return false;
+    }
+    if (flag == "--frames")
+        o.frames = whole;
+    else if (flag == "--seed")
+        o.seed = whole;
+    else if (flag == "--seconds")
+        o.seconds = number;
+    else if (flag == "--speed")
+        o.speed = number;
+    else if (flag == "--frame-time")
+        o.frameTime = number;
+    else if (flag == "--save-dir")
+        o.saveDir = value;
+    else if (flag == "--report")
+        o.reportFile = value;
+    else if (flag == "--screenshot")
+        o.screenshotFile = value;
+    else if (flag == "--content")
+        o.contentDir = value;
+    return true;
+}
+
+void SetSwitch(std::string_view flag, Options& o) {
+    if (flag == "--headless")
+        o.headless = true;
+    else if (flag == "--fresh")
+        o.fresh = true;
+    else if (flag == "--autoplay")
+        o.autoplay = true;
+    else if (flag == "--no-vsync")
+        o.vsync = false;
+}
+
+const char* NonEmpty(const char* value) {
+    return value && *value ? value : nullptr;
+}
+
+/// Fills the folders nobody named on the command line. False when no save folder can be found.
+bool FillDefaults(Options& o, const EnvironmentLookup& env, std::string& error) {
+    if (o.contentDir.empty()) {
+        const char* content = NonEmpty(env("BATHHOUSE_CONTENT"));
+        o.contentDir = content ? content : BATHHOUSE_CONTENT_DIR;
+    }
+    if (!o.saveDir.empty()) return true;
+    // XDG_DATA_HOME counts only when it is an absolute path.
+    if (const char* data = NonEmpty(env("XDG_DATA_HOME")); data && data[0] == '/') {
+        o.saveDir = std::string(data) + "/bathhouse";
+    } else if (const char* home = NonEmpty(env("HOME"))) {
+        o.saveDir = std::string(home) + "/.local/share/bathhouse";
+    } else {
+        error = "--save-dir: no default folder (neither XDG_DATA_HOME nor HOME is set); give --save-dir DIR";
+        return false;
+    }
+    return true;
+}
+
+bool CheckTogether(const Options& o, std::string& error) {
+    if (o.frames > 0 && o.seconds > 0) {
+        error = "--frames and --seconds: give one or the other";
+        return false;
+    }
+    if (!o.screenshotFile.empty() && o.frames == 0) {
+        error = "--screenshot: needs --frames N (the picture is taken after frame N)";
+        return false;
+    }
+    if (o.GameStep() > kMaxGameStep + 1e-12) {
+        std::ostringstream s;
+        s << "--speed, --frame-time: " << o.speed << " x " << o.frameTime << " s is " << o.GameStep()
+          << " s of game time per frame; a frame may advance at most 1/3 s";
+        error = s.str();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+    return ParseOptions(argc, argv, options, error, [](const char* name) { return std::getenv(name); });
+}
+
+ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& error,
+                         const EnvironmentLookup& environment) {
+    options = Options{};
+    error.clear();
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view name = arg;
+        std::string_view value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        const Flag* flag = FindFlag(name);
+        if (!flag) {
+            error = arg.starts_with("-") ? "unknown flag '" + std::string(name) + "' (see --help)"
+                                         : "unexpected argument '" + std::string(arg) + "' (see --help)";
+            return ParseStatus::Error;
+        }
+        if (flag->kind == ValueKind::None) {
+            if (inlineValue) {
+                error = std::string(name) + ": takes no value, got '" + std::string(value) + "'";
+                return ParseStatus::Error;
+            }
+            if (name == "--help" || name == "-h") return ParseStatus::ShowHelp;
+            if (name == "--version") return ParseStatus::ShowVersion;
+            SetSwitch(name, options);
+            continue;
+        }
+        if (!inlineValue) {
+            // A following flag is not taken as the value: "--report --headless" is a missing file name.
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--")) {
+                error = std::string(name) + ": expected " + Expected(flag->kind) + " after it";
+                return ParseStatus::Error;
+            }
+            value = argv[++i];
+        }
+        if (!Store(name, flag->kind, value, options)) {
+            error = std::string(name) + ": expected " + Expected(flag->kind) + ", got '" +
+                    std::string(value) + "'";
+            return ParseStatus::Error;
+        }
+    }
+    if (!CheckTogether(options, error) || !FillDefaults(options, environment, error))
+        return ParseStatus::Error;
+    return ParseStatus::Ok;
+}
+
+std::string HelpText() {
+    return "Usage: bathhouse [flags]\n"
+           "\n"
+           "Runs the bath house in a window, or without one with --headless.\n"
+           "\n"
+           "  --headless         no window: fixed frame time, as fast as the CPU allows; without\n"
+           "                     --frames or --seconds it stops after 10 s of game time\n"
+           "  --frames N         stop after N frames (N > 0)\n"
+           "  --seconds S        stop after S seconds of game time (S > 0); not with --frames\n"
+           "  --seed N           seed of the random source, 0 to 18446744073709551615 (default 1);\n"
+           "                     the same seed and input play the same game\n"
+           "  --save-dir DIR     folder of the save (default $XDG_DATA_HOME/bathhouse,\n"
+           "                     else ~/.local/share/bathhouse)\n"
+           "  --fresh            start a new game, ignoring the saved one\n"
+           "  --speed X          headless: each frame advances X times the frame time (X > 0,\n"
+           "                     default 1; at most 1/3 s of game time per frame)\n"
+           "  --report FILE      write a JSON report of the run to FILE at the end\n"
+           "  --autoplay         the bot plays\n"
+           "  --screenshot FILE  save a picture of frame N to FILE (needs --frames N)\n"
+           "  --no-vsync         do not wait for the display's refresh\n"
+           "  --frame-time S     headless: seconds of one frame (S > 0, default 1/60)\n"
+           "  --content DIR      folder of the game's data (default $BATHHOUSE_CONTENT, else\n"
+           "                     " BATHHOUSE_CONTENT_DIR ")\n"
+           "  -h, --help         show this text and exit\n"
+           "  --version          show the version and exit\n"
+           "\n"
+           "Values follow the flag (--frames 120) or join it with '=' (--frames=120).\n";
+}
+
+std::string VersionText() {
+    return std::string("bathhouse ") + BATHHOUSE_VERSION;
+}

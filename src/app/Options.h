@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+/// What the command line asked for. Every field has the value the program uses: defaults are filled in
+/// by ParseOptions, so nothing downstream needs to know where a value came from.
+struct Options {
+    /// No window: a fixed frame time, as fast as the CPU allows.
+    bool headless = false;
+    /// Stop after this many frames (0: no frame limit).
+    std::uint64_t frames = 0;
+    /// Stop after this many seconds of game time (0: no time limit).
+    double seconds = 0;
+    /// Seed of the random source. The same seed and input give the same game.
+    std::uint64_t seed = 1;
+    /// Folder of the save file.
+    std::string saveDir;
+    /// Start from a new game, ignoring the save in the save folder.
+    bool fresh = false;
+    /// Game seconds per real second of a headless frame: each frame advances frameTime * speed.
+    double speed = 1.0;
+    /// Write the end-of-run report (JSON) here; empty for none.
+    std::string reportFile;
+    /// The bot plays instead of the player.
+    bool autoplay = false;
+    /// Save a picture of the last frame here; empty for none. Needs `frames`.
+    std::string screenshotFile;
+    /// Wait for the display's refresh in a window.
+    bool vsync = true;
+    /// Seconds of one headless frame before `speed`.
+    double frameTime = 1.0 / 60.0;
+    /// Folder of the game's data (tables, tuning, stage, config).
+    std::string contentDir;
+
+    /// Game time one headless frame advances.
+    double GameStep() const { return frameTime * speed; }
+};
+
+/// The most game time one frame may advance (the loop clamps longer frames to this).
+inline constexpr double kMaxGameStep = 1.0 / 3.0;
+
+enum class ParseStatus { Ok, ShowHelp, ShowVersion, Error };
+
+/// Reads an environment variable; null when unset. Tests pass their own.
+using EnvironmentLookup = std::function<const char*(const char* name)>;
+
+/// Fills `options` from the command line (argv[0] is the program). On Error, `error` holds one line
+/// naming the flag and what was wrong. Defaults for the folders come from the process environment:
+/// the save folder from XDG_DATA_HOME (else HOME/.local/share), the content folder from
+/// BATHHOUSE_CONTENT (else the folder this program was built with).
+ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& error);
+ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& error,
+                         const EnvironmentLookup& environment);
+
+/// The usage text: every flag with its value and default.
+std::string HelpText();
+/// "bathhouse <version>".
+std::string VersionText();

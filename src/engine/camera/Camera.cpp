@@ -1,0 +1,147 @@
+#include "engine/camera/Camera.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDeg2Rad = 0.017453292519943295f;
+// Depth used for a point in (or within rounding noise of) the camera plane, so that it projects far
+// out on its own side instead of dividing by zero or flipping over on a noise-sized negative depth.
+// Anything this close to the plane is far off screen unless it sits on the camera itself.
+constexpr float kMinDepth = 1e-4f;
+
+// Every attached camera, in attach order. Never freed, so cameras that outlive static destruction
+// can still unregister.
+std::vector<Camera*>& Registry() {
+    static auto* cameras = new std::vector<Camera*>();
+    return *cameras;
+}
+} // namespace
+
+Camera::~Camera() {
+    std::erase(Registry(), this);
+}
+
+void Camera::OnAttached() {
+    Registry().push_back(this);
+}
+
+Camera* Camera::Main() {
+    Scene* scene = Scene::Current();
+    if (!scene) return nullptr;
+    Camera* first = nullptr;
+    for (Camera* c : Registry()) {
+        const GameObject& o = c->GetGameObject();
+        if (&o.GetScene() != scene || o.IsTemplate() || !o.ActiveInHierarchy()) continue;
+        if (c->m_main) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+void Camera::SetFieldOfView(float degrees) {
+    assert(degrees > 0 && degrees < 180);
+    m_fieldOfView = degrees;
+}
+
+void Camera::SetClipPlanes(float nearPlane, float farPlane) {
+    assert(nearPlane > 0 && farPlane > nearPlane);
+    m_near = nearPlane;
+    m_far = farPlane;
+}
+
+void Camera::SetScreenSize(int width, int height) {
+    assert(width >= 0 && height >= 0);
+    m_screenWidth = width;
+    m_screenHeight = height;
+}
+
+Rect Camera::PixelRect() const {
+    auto w = static_cast<float>(m_screenWidth);
+    auto h = static_cast<float>(m_screenHeight);
+    return {m_viewport.x * w, m_viewport.y * h, m_viewport.width * w, m_viewport.height * h};
+}
+
+float Camera::Aspect() const {
+    Rect r = PixelRect();
+    return r.width > 0 && r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+float Camera::TanHalfFov() const {
+    return std::tan(m_fieldOfView * 0.5f * kDeg2Rad);
+}
+
+Vector3 Camera::WorldToCameraPoint(Vector3 world) const {
+    const Transform& t = GetTransform();
+    return t.Rotation().Inverse() * (world - t.Position());
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    Vector3 v = WorldToCameraPoint(world);
+    float w = std::fabs(v.z) < kMinDepth ? kMinDepth : v.z;
+    float tanHalf = TanHalfFov();
+    float ndcX = v.x / (w * tanHalf * Aspect());
+    float ndcY = v.y / (w * tanHalf);
+    Rect px = PixelRect();
+    return {px.x + (ndcX + 1.0f) * 0.5f * px.width, px.y + (ndcY + 1.0f) * 0.5f * px.height, v.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    Rect px = PixelRect();
+    float ndcX = px.width > 0 ? (screen.x - px.x) / px.width * 2.0f - 1.0f : 0.0f;
+    float ndcY = px.height > 0 ? (screen.y - px.y) / px.height * 2.0f - 1.0f : 0.0f;
+    float tanHalf = TanHalfFov();
+    Vector3 v{ndcX * tanHalf * Aspect() * screen.z, ndcY * tanHalf * screen.z, screen.z};
+    const Transform& t = GetTransform();
+    return t.Position() + t.Rotation() * v;
+}
+
+Ray Camera::ScreenPointToRay(Vector2 screen) const {
+    const Transform& t = GetTransform();
+    Vector3 onNear = ScreenToWorldPoint({screen.x, screen.y, m_near});
+    return {onNear, (onNear - t.Position()).Normalized()};
+}
+
+std::array<float, 16> Camera::ViewMatrix() const {
+    const Transform& t = GetTransform();
+    Vector3 p = t.Position();
+    Vector3 r = t.Right(), u = t.Up(), f = t.Forward();
+    // Rows: right, up, backward; then the translation that brings the camera to the origin.
+    return {r.x,
+            u.x,
+            -f.x,
+            0,
+            r.y,
+            u.y,
+            -f.y,
+            0,
+            r.z,
+            u.z,
+            -f.z,
+            0,
+            -Vector3::Dot(r, p),
+            -Vector3::Dot(u, p),
+            Vector3::Dot(f, p),
+            1};
+}
+
+std::array<float, 16> Camera::ProjectionMatrix() const {
+    float f = 1.0f / TanHalfFov();
+    float n = m_near, fa = m_far;
+    std::array<float, 16> m{};
+    m[0] = f / Aspect();
+    m[5] = f;
+    m[10] = (fa + n) / (n - fa);
+    m[11] = -1.0f;
+    m[14] = 2.0f * fa * n / (n - fa);
+    return m;
+}
+
+} // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/camera/Ray.h"
+#include "engine/camera/Rect.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+/// Extra textures a camera renders besides colour. Bit flags.
+enum class DepthTextureMode : std::uint8_t { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
+
+constexpr DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b) {
+    return static_cast<DepthTextureMode>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+}
+constexpr DepthTextureMode operator&(DepthTextureMode a, DepthTextureMode b) {
+    return static_cast<DepthTextureMode>(static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b));
+}
+constexpr DepthTextureMode operator~(DepthTextureMode a) {
+    return static_cast<DepthTextureMode>(~static_cast<std::uint8_t>(a) & 0x7);
+}
+constexpr bool HasFlag(DepthTextureMode mode, DepthTextureMode flag) {
+    return (mode & flag) == flag;
+}
+
+/// A perspective camera on a scene object; its pose is the object's world pose (scale is ignored).
+/// Looks along its forward axis (+z), with +x to the right and +y up.
+///
+/// Screen points are in pixels of the screen the camera draws to: x from the left, y from the bottom.
+/// The camera draws into its viewport, a rectangle of that screen in normalised units (0..1). The
+/// screen size is set by the window; headless runs keep the default of 1920 x 1080.
+class Camera : public Cloneable<Camera> {
+  public:
+    static constexpr int kDefaultScreenWidth = 1920;
+    static constexpr int kDefaultScreenHeight = 1080;
+
+    Camera() = default;
+    Camera(const Camera&) = default;
+    ~Camera() override;
+
+    /// The camera that draws the world: the first camera (in the order they were attached) of the
+    /// current scene whose object is active and that is flagged main; with none flagged, the first
+    /// active camera. Template objects never count. nullptr when there is no active camera.
+    static Camera* Main();
+    bool IsMain() const { return m_main; }
+    void SetMain(bool main) { m_main = main; }
+
+    /// Vertical field of view in degrees.
+    float FieldOfView() const { return m_fieldOfView; }
+    void SetFieldOfView(float degrees);
+    float NearClipPlane() const { return m_near; }
+    float FarClipPlane() const { return m_far; }
+    void SetClipPlanes(float nearPlane, float farPlane);
+
+    /// Normalised viewport: (0, 0, 1, 1) is the whole screen.
+    Rect ViewportRect() const { return m_viewport; }
+    void SetViewportRect(Rect normalised) { m_viewport = normalised; }
+    void SetScreenSize(int width, int height);
+    int ScreenWidth() const { return m_screenWidth; }
+    int ScreenHeight() const { return m_screenHeight; }
+    /// The viewport in screen pixels.
+    Rect PixelRect() const;
+    /// Width over height of the viewport in pixels (1 for an empty viewport).
+    float Aspect() const;
+
+    DepthTextureMode GetDepthTextureMode() const { return m_depthTextureMode; }
+    void SetDepthTextureMode(DepthTextureMode mode) { m_depthTextureMode = mode; }
+    Color BackgroundColor() const { return m_background; }
+    void SetBackgroundColor(Color c) { m_background = c; }
+
+    /// World point to screen: x and y in pixels, z the depth along the camera's forward axis.
+    /// A point behind the camera projects mirrored, as with any perspective projection; a point in the
+    /// camera plane (closer to it than 1e-4) projects as if just in front of it: far off screen on its
+    /// own side.
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    /// Screen x, y in pixels and z the depth along forward, back to a world point.
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    /// The ray from the near plane through a screen point.
+    Ray ScreenPointToRay(Vector2 screen) const;
+    /// World point to camera space: +x right, +y up, +z forward.
+    Vector3 WorldToCameraPoint(Vector3 world) const;
+
+    /// Matrices for an OpenGL-style renderer, column-major: view space looks down -z, clip depth
+    /// runs from -1 (near) to 1 (far). Use with the pixel rectangle as the drawing viewport.
+    std::array<float, 16> ViewMatrix() const;
+    std::array<float, 16> ProjectionMatrix() const;
+
+  protected:
+    void OnAttached() override;
+
+  private:
+    float TanHalfFov() const;
+
+    float m_fieldOfView = 60.0f;
+    float m_near = 0.3f;
+    float m_far = 1000.0f;
+    Rect m_viewport{0, 0, 1, 1};
+    int m_screenWidth = kDefaultScreenWidth;
+    int m_screenHeight = kDefaultScreenHeight;
+    DepthTextureMode m_depthTextureMode = DepthTextureMode::None;
+    Color m_background{0.1f, 0.1f, 0.12f, 1.0f};
+    bool m_main = false;
+};
+
+} // namespace engine

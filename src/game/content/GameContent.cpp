@@ -1,0 +1,55 @@
+#include "game/content/GameContent.h"
+
+#include "engine/content/SceneLoader.h"
+#include "game/content/RegisterComponents.h"
+
+namespace {
+std::vector<GameContent::StartupHook>& Hooks() {
+    static std::vector<GameContent::StartupHook> hooks;
+    return hooks;
+}
+} // namespace
+
+const engine::ComponentRegistry& GameContent::Registry() {
+    static const engine::ComponentRegistry registry = [] {
+        engine::ComponentRegistry r;
+        RegisterComponents(r);
+        return r;
+    }();
+    return registry;
+}
+
+void GameContent::AddStartupHook(StartupHook hook) {
+    for (StartupHook h : Hooks())
+        if (h == hook) return;
+    Hooks().push_back(hook);
+}
+
+const std::vector<GameContent::StartupHook>& GameContent::StartupHooks() {
+    Registry(); // registration also installs the hooks
+    return Hooks();
+}
+
+bool GameContent::BuildScene(engine::Scene& scene, const std::string& contentDir, std::string& error) {
+    try {
+        engine::SceneLoader loader(scene, Registry());
+        const std::string templatesPath = contentDir + "/templates.json";
+        nlohmann::json templates = engine::ParseJsonFile(templatesPath);
+        engine::LoadContext tctx(scene, templatesPath);
+        loader.LoadTemplates(engine::JsonReader(templates, templatesPath).Child("templates"), tctx);
+
+        // The stage places templates by name too.
+        const std::string stagePath = contentDir + "/stage.json";
+        nlohmann::json stage = engine::ParseJsonFile(stagePath);
+        engine::LoadContext sctx(scene, stagePath);
+        for (auto& [name, t] : tctx.Templates()) sctx.AddTemplate(name, t);
+        engine::JsonReader stageRoot(stage, stagePath);
+        stageRoot.ExpectObject();
+        if (stageRoot.Has("objects")) loader.LoadObjects(stageRoot.Child("objects"), nullptr, sctx);
+        sctx.Finish();
+        return true;
+    } catch (const engine::ContentError& e) {
+        error = e.what();
+        return false;
+    }
+}

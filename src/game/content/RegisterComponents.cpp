@@ -1,0 +1,5 @@
+#include "game/content/RegisterComponents.h"
+
+void RegisterComponents(engine::ComponentRegistry& registry) {
+    (void)registry;
+}

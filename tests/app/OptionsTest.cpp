@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace {
+
+struct Parsed {
+    ParseStatus status;
+    Options options;
+    std::string error;
+};
+
+/// Parses `args` (without the program name) against a made-up environment.
+Parsed Parse(std::vector<std::string> args, std::map<std::string, std::string> env = {{"HOME", "/home/p"}}) {
+    args.insert(args.begin(), "bathhouse");
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    Parsed run;
+    run.status = ParseOptions(static_cast<int>(argv.size()), argv.data(), run.options, run.error,
+                              [&env](const char* name) -> const char* {
+                                  auto it = env.find(name);
+                                  return it == env.end() ? nullptr : it->second.c_str();
+                              });
+    return run;
+}
+
+} // namespace
+
+TEST(Options, NoFlagsGiveDeterministicDefaults) {
+    Parsed r = Parse({});
+    ASSERT_EQ(r.status, ParseStatus::Ok) << r.error;
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 0u);
+    EXPECT_EQ(r.options.seconds, 0.0);
+    EXPECT_EQ(r.options.seed, 1u);
+    EXPECT_EQ(r.options.speed, 1.0);
+    EXPECT_DOUBLE_EQ(r.options.frameTime, 1.0 / 60.0);
+    EXPECT_TRUE(r.options.vsync);
+    EXPECT_FALSE(r.options.fresh);
+    EXPECT_FALSE(r.options.autoplay);
+    EXPECT_TRUE(r.options.reportFile.empty());
+    EXPECT_TRUE(r.options.screenshotFile.empty());
+    EXPECT_EQ(r.options.saveDir, "/home/p/.local/share/bathhouse");
+    EXPECT_EQ(r.options.contentDir, BATHHOUSE_CONTENT_DIR);
+}
+
+TEST(Options, EveryFlagSetsItsField) {
+    struct Case {
+        std::vector<std::string> args;
+        std::function<bool(const Options&)> check;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless"}, [](const Options& o) { return o.headless; }},
+        {{"--frames", "120"}, [](const Options& o) { return o.frames == 120; }},
+        {{"--frames=7"}, [](const Options& o) { return o.frames == 7; }},
+        {{"--seconds", "2.5"}, [](const Options& o) { return o.seconds == 2.5; }},
+        {{"--seed", "0"}, [](const Options& o) { return o.seed == 0; }},
+        {{"--seed", "18446744073709551615"},
+         [](const Options& o) { return o.seed == 18446744073709551615u; }},
+        {{"--save-dir", "d"}, [](const Options& o) { return o.saveDir == "d"; }},
+        {{"--fresh"}, [](const Options& o) { return o.fresh; }},
+        {{"--speed", "4"}, [](const Options& o) { return o.speed == 4 && o.GameStep() == 4.0 / 60.0; }},
+        {{"--report", "r.json"}, [](const Options& o) { return o.reportFile == "r.json"; }},
+        {{"--autoplay"}, [](const Options& o) { return o.autoplay; }},
+        {{"--screenshot", "s.png", "--frames", "3"},
+         [](const Options& o) { return o.screenshotFile == "s.png"; }},
+        {{"--no-vsync"}, [](const Options& o) { return !o.vsync; }},
+        {{"--frame-time", "0.1"}, [](const Options& o) { return o.frameTime == 0.1; }},
+        {{"--content", "c"}, [](const Options& o) { return o.contentDir == "c"; }},
+        {{"--seed", "5", "--seed", "6"}, [](const Options& o) { return o.seed == 6; }}, // the last one wins
+        {{"--speed", "20"}, [](const Options& o) { return o.speed == 20; }}, // exactly 1/3 s a frame
+    };
+    for (const Case& c : cases) {
+        Parsed r = Parse(c.args);
+        ASSERT_EQ(r.status, ParseStatus::Ok) << c.args[0] << ": " << r.error;
+        EXPECT_TRUE(c.check(r.options)) << c.args[0];
+    }
+}
+
+TEST(Options, BadCommandLinesGiveOneClearLine) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--frames", "x"}, "--frames: expected a positive whole number, got 'x'"},
+        {{"--frames", "0"}, "--frames: expected a positive whole number, got '0'"},
+        {{"--frames", "-3"}, "--frames: expected a positive whole number, got '-3'"},
+        {{"--frames", "12abc"}, "--frames: expected a positive whole number, got '12abc'"},
+        {{"--frames", "1.5"}, "--frames: expected a positive whole number, got '1.5'"},
+        {{"--frames="}, "--frames: expected a positive whole number, got ''"},
+        {{"--frames"}, "--frames: expected a positive whole number after it"},
+        {{"--report", "--headless"}, "--report: expected a file or folder name after it"},
+        {{"--seed", "-1"}, "--seed: expected a whole number, got '-1'"},
+        {{"--seed", "18446744073709551616"}, "--seed: expected a whole number, got '18446744073709551616'"},
+        {{"--seconds", "0"}, "--seconds: expected a positive number, got '0'"},
+        {{"--seconds", "nan"}, "--seconds: expected a positive number, got 'nan'"},
+        {{"--speed", "inf"}, "--speed: expected a positive number, got 'inf'"},
+        {{"--frame-time", "-0.1"}, "--frame-time: expected a positive number, got '-0.1'"},
+        {{"--save-dir", ""}, "--save-dir: expected a file or folder name, got ''"},
+        {{"--headless=yes"}, "--headless: takes no value, got 'yes'"},
+        {{"--bogus"}, "unknown flag '--bogus' (see --help)"},
+        {{"--bogus=1"}, "unknown flag '--bogus' (see --help)"},
+        {{"-x"}, "unknown flag '-x' (see --help)"},
+        {{"extra"}, "unexpected argument 'extra' (see --help)"},
+        {{"--frames", "2", "--seconds", "1"}, "--frames and --seconds: give one or the other"},
+        {{"--screenshot", "s.png"}, "--screenshot: needs --frames N (the picture is taken after frame N)"},
+    };
+    for (const auto& [args, want] : cases) {
+        Parsed r = Parse(args);
+        EXPECT_EQ(r.status, ParseStatus::Error) << want;
+        EXPECT_EQ(r.error, want);
+    }
+    // Too much game time in one frame: the loop would clamp it and the run would be slower than asked.
+    Parsed fast = Parse({"--speed", "30"});
+    EXPECT_EQ(fast.status, ParseStatus::Error);
+    EXPECT_EQ(fast.error,
+              "--speed, --frame-time: 30 x 0.0166667 s is 0.5 s of game time per frame; a frame may advance "
+              "at most 1/3 s");
+    EXPECT_EQ(Parse({"--frame-time", "0.5"}).status, ParseStatus::Error);
+}
+
+TEST(Options, HelpAndVersionStopAtTheirFlag) {
+    EXPECT_EQ(Parse({"--help"}).status, ParseStatus::ShowHelp);
+    EXPECT_EQ(Parse({"--headless", "-h", "--bogus"}).status, ParseStatus::ShowHelp);
+    EXPECT_EQ(Parse({"--version"}).status, ParseStatus::ShowVersion);
+    // Flags are read in order: an error before --help is still an error.
+    EXPECT_EQ(Parse({"--bogus", "--help"}).status, ParseStatus::Error);
+    EXPECT_EQ(VersionText(), std::string("bathhouse ") + BATHHOUSE_VERSION);
+}
+
+TEST(Options, HelpListsEveryFlagTheParserTakes) {
+    const std::string help = HelpText();
+    const std::vector<std::vector<std::string>> flags = {
+        {"--headless"},      {"--frames", "1"},
+        {"--seconds", "1"},  {"--seed", "1"},
+        {"--save-dir", "d"}, {"--fresh"},
+        {"--speed", "1"},    {"--report", "f"},
+        {"--autoplay"},      {"--screenshot", "f", "--frames", "1"},
+        {"--no-vsync"},      {"--frame-time", "0.1"},
+        {"--content", "d"},  {"-h"},
+        {"--help"},          {"--version"},
+    };
+    for (const auto& f : flags) {
+        EXPECT_NE(Parse(f).status, ParseStatus::Error) << f[0];
+        // Each flag starts a line of the list ("  --seed N ...", or "  -h, --help ...").
+        bool listed = help.find("\n  " + f[0] + " ") != std::string::npos ||
+                      help.find("\n  " + f[0] + ",") != std::string::npos ||
+                      help.find(", " + f[0] + " ") != std::string::npos;
+        EXPECT_TRUE(listed) << f[0] << " missing from the help";
+    }
+    const std::size_t seedLine = help.find("\n  --seed");
+    ASSERT_NE(seedLine, std::string::npos);
+    EXPECT_NE(help.substr(seedLine, help.find('\n', seedLine + 1) - seedLine).find("(default 1)"),
+              std::string::npos);
+    EXPECT_NE(help.find(BATHHOUSE_CONTENT_DIR), std::string::npos);
+}
+
+TEST(Options, FolderDefaultsComeFromTheEnvironment) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::string saveDir, contentDir;
+    };
+    const std::vector<Case> cases = {
+        {{{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/p"}}, "/x/data/bathhouse", BATHHOUSE_CONTENT_DIR},
+        {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}},
+         "/home/p/.local/share/bathhouse",
+         BATHHOUSE_CONTENT_DIR},
+        // A relative XDG_DATA_HOME is not a valid base folder and is ignored.
+        {{{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/p"}},
+         "/home/p/.local/share/bathhouse",
+         BATHHOUSE_CONTENT_DIR},
+        {{{"HOME", "/h"}, {"BATHHOUSE_CONTENT", "/c"}}, "/h/.local/share/bathhouse", "/c"},
+        {{{"HOME", "/h"}, {"BATHHOUSE_CONTENT", ""}}, "/h/.local/share/bathhouse", BATHHOUSE_CONTENT_DIR},
+    };
+    for (const Case& c : cases) {
+        Parsed r = Parse({}, c.env);
+        ASSERT_EQ(r.status, ParseStatus::Ok) << r.error;
+        EXPECT_EQ(r.options.saveDir, c.saveDir);
+        EXPECT_EQ(r.options.contentDir, c.contentDir);
+    }
+    // The flags win over the environment.
+    Parsed r =
+        Parse({"--save-dir", "s", "--content", "c"}, {{"XDG_DATA_HOME", "/x"}, {"BATHHOUSE_CONTENT", "/e"}});
+    EXPECT_EQ(r.options.saveDir, "s");
+    EXPECT_EQ(r.options.contentDir, "c");
+    // With no way to find a home folder the save folder must be given.
+    Parsed none = Parse({}, {});
+    EXPECT_EQ(none.status, ParseStatus::Error);
+    EXPECT_EQ(none.error.rfind("--save-dir: ", 0), 0u) << none.error;
+    EXPECT_EQ(Parse({"--save-dir", "d"}, {}).status, ParseStatus::Ok);
+}
