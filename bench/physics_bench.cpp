@@ -1,0 +1,128 @@
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
+
+using namespace engine;
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+/// Counts hits so the trigger hooks are not optimised away.
+class Counter : public Cloneable<Counter, Behaviour> {
+  public:
+    long* count = nullptr;
+    void OnTriggerEnter(Collider&) override { ++*count; }
+    void OnTriggerExit(Collider&) override { ++*count; }
+};
+
+/// A floor of the bath house's size, 50 trigger zones and 200 walkers wandering through them.
+struct Stage {
+    Scene scene;
+    std::vector<Transform*> walkers;
+    std::vector<Vector3> velocity;
+    long events = 0;
+
+    Stage() {
+        Random::Seed(7);
+        Layers::SetName(8, "Floor");
+        scene.Reserve(400);
+        scene.Physics().Reserve(300, 400);
+        scene.Begin();
+        GameObject* floor = scene.CreateObject("floor");
+        floor->SetLayer(8);
+        floor->GetTransform().SetPosition({0, -0.5f, 16});
+        floor->AddComponent<BoxCollider>()->SetSize({48, 1, 56});
+        for (int i = 0; i < 50; ++i) {
+            GameObject* z = scene.CreateObject("zone");
+            z->GetTransform().SetPosition({Random::Range(-22.0f, 22.0f), 0.5f, Random::Range(-10.0f, 42.0f)});
+            z->GetTransform().SetEulerAngles({0, Random::Range(0.0f, 90.0f), 0});
+            auto* c = z->AddComponent<BoxCollider>();
+            c->SetTrigger(true);
+            c->SetSize({2, 1, 2});
+            z->AddComponent<Counter>()->count = &events;
+        }
+        for (int i = 0; i < 200; ++i) {
+            GameObject* w = scene.CreateObject("walker");
+            w->GetTransform().SetPosition({Random::Range(-22.0f, 22.0f), 1, Random::Range(-10.0f, 42.0f)});
+            auto* c = w->AddComponent<CapsuleCollider>();
+            c->SetRadius(0.3f);
+            c->SetHeight(1.8f);
+            w->AddComponent<Counter>()->count = &events;
+            walkers.push_back(&w->GetTransform());
+            velocity.push_back({Random::Range(-1.5f, 1.5f), 0, Random::Range(-1.5f, 1.5f)});
+        }
+    }
+    ~Stage() { Layers::Reset(); }
+
+    void Move(float dt) {
+        for (std::size_t i = 0; i < walkers.size(); ++i) {
+            Vector3 p = walkers[i]->Position() + velocity[i] * dt;
+            if (p.x < -23 || p.x > 23) velocity[i].x = -velocity[i].x;
+            if (p.z < -11 || p.z > 43) velocity[i].z = -velocity[i].z;
+            walkers[i]->SetPosition(p);
+        }
+    }
+};
+
+void BM_PhysicsStep(benchmark::State& state) {
+    Stage stage;
+    for (int i = 0; i < 100; ++i) { // warm up: lists reach their steady size
+        stage.Move(0.02f);
+        stage.scene.Physics().Step();
+    }
+    long before = g_allocations.load();
+    long steps = 0;
+    for (auto _ : state) {
+        stage.Move(0.02f);
+        stage.scene.Physics().Step();
+        ++steps;
+    }
+    state.counters["allocs_per_step"] = double(g_allocations.load() - before) / double(steps);
+    state.counters["contacts"] = double(stage.scene.Physics().ContactCount());
+    benchmark::DoNotOptimize(stage.events);
+}
+BENCHMARK(BM_PhysicsStep);
+
+/// Every walker follows the floor: a ray from 1 above it, 5 down, against "Floor".
+void BM_FloorRays(benchmark::State& state) {
+    Stage stage;
+    const int mask = Layers::GetMask({"Floor"});
+    int hits = 0;
+    for (auto _ : state) {
+        for (Transform* w : stage.walkers) {
+            RaycastHit hit;
+            hits += stage.scene.Physics().Raycast(w->Position() + Vector3{0, 1, 0}, {0, -1, 0}, 5, mask, hit);
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_FloorRays);
+
+} // namespace
+
+// Counts every allocation, so the benchmark can show that a steady step makes none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+BENCHMARK_MAIN();

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/ColliderShape.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+/// A volume on a scene object, placed by the object's transform (position, rotation, lossy scale)
+/// and offset by `Center()` in the object's local space. A collider registers with its scene's physics
+/// world when attached and takes part while it is enabled and its object is active in the hierarchy.
+/// Colliders on template objects never take part. Trigger colliders report enters and exits to the
+/// behaviours of both objects (Behaviour::OnTriggerEnter / OnTriggerExit).
+class Collider : public Component {
+  public:
+    Collider() = default;
+    Collider(const Collider& o);
+    ~Collider() override;
+
+    bool IsTrigger() const { return m_isTrigger; }
+    void SetTrigger(bool trigger) { m_isTrigger = trigger; }
+    Vector3 Center() const { return m_center; }
+    void SetCenter(Vector3 center) { m_center = center; }
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+
+    /// Registered with a physics world, enabled and on an object active in the hierarchy.
+    bool TakesPart() const;
+    /// The shape in world space, as the transform places it now.
+    virtual ColliderShape GetShape() const = 0;
+    /// The world-space axis-aligned box around the shape.
+    Bounds GetBounds() const { return GetShape().GetBounds(); }
+    /// Order of registration in the physics world (0: not registered); events follow it.
+    std::uint64_t RegistrationOrder() const { return m_order; }
+
+  protected:
+    void OnAttached() override;
+
+  private:
+    friend class PhysicsWorld;
+    PhysicsWorld* m_world = nullptr;
+    std::uint64_t m_order = 0;
+    Vector3 m_center;
+    bool m_isTrigger = false;
+    bool m_enabled = true;
+};
+
+/// A box of `Size()` in local units.
+class BoxCollider : public Cloneable<BoxCollider, Collider> {
+  public:
+    Vector3 Size() const { return m_size; }
+    void SetSize(Vector3 size) { m_size = size; }
+    ColliderShape GetShape() const override;
+
+  private:
+    Vector3 m_size = Vector3::One();
+};
+
+/// A ball; the radius grows with the largest axis of the lossy scale.
+class SphereCollider : public Cloneable<SphereCollider, Collider> {
+  public:
+    float Radius() const { return m_radius; }
+    void SetRadius(float radius) { m_radius = radius; }
+    ColliderShape GetShape() const override;
+
+  private:
+    float m_radius = 0.5f;
+};
+
+/// A capsule along a local axis (`Direction()`: 0 = x, 1 = y, 2 = z). `Height()` is the whole length,
+/// end caps included; it scales with that axis, the radius with the larger of the other two.
+class CapsuleCollider : public Cloneable<CapsuleCollider, Collider> {
+  public:
+    float Radius() const { return m_radius; }
+    void SetRadius(float radius) { m_radius = radius; }
+    float Height() const { return m_height; }
+    void SetHeight(float height) { m_height = height; }
+    int Direction() const { return m_direction; }
+    /// Axis 0, 1 or 2; anything else is logged and refused.
+    void SetDirection(int axis);
+    ColliderShape GetShape() const override;
+
+  private:
+    float m_radius = 0.5f;
+    float m_height = 2.0f;
+    int m_direction = 1;
+};
+
+} // namespace engine
