@@ -16,7 +16,9 @@ namespace {
 volatile bool g_stop = false;
 } // namespace
 
-void RequestHeadlessStop() { g_stop = true; }
+void RequestHeadlessStop() {
+    g_stop = true;
+}
 
 int HeadlessRunner::Run() {
     using Clock = std::chrono::steady_clock;
@@ -56,8 +58,7 @@ int HeadlessRunner::Run() {
         p99 = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
     }
     double allocs = framesAfterWarmup ? static_cast<double>(allocsAfterWarmup) / framesAfterWarmup : 0.0;
-    if (!m_options.reportFile.empty() &&
-        !WriteReport(frames, engine::Time::GameTime(), p50, p99, allocs))
+    if (!m_options.reportFile.empty() && !WriteReport(frames, engine::Time::GameTime(), p50, p99, allocs))
         return 1;
     return 0;
 }

@@ -9,12 +9,12 @@ class GameSession;
 /// Runs a game without a window: a fixed frame time, as fast as the CPU allows, until the frame or
 /// game-time limit; then writes the report if one was asked for.
 class HeadlessRunner {
-public:
+  public:
     HeadlessRunner(GameSession& session, const Options& options) : m_session(session), m_options(options) {}
     /// Returns the process exit code.
     int Run();
 
-private:
+  private:
     bool WriteReport(std::uint64_t frames, double gameSeconds, double p50, double p99, double allocsPerFrame);
 
     GameSession& m_session;

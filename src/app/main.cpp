@@ -13,19 +13,26 @@
 void RequestHeadlessStop();
 
 namespace {
-void OnSignal(int) { RequestHeadlessStop(); }
+void OnSignal(int) {
+    RequestHeadlessStop();
+}
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
     std::string error;
     switch (ParseOptions(argc, argv, options, error)) {
-    case ParseStatus::ShowHelp: std::fputs(HelpText().c_str(), stdout); return 0;
-    case ParseStatus::ShowVersion: std::printf("%s\n", VersionText().c_str()); return 0;
+    case ParseStatus::ShowHelp:
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    case ParseStatus::ShowVersion:
+        std::printf("%s\n", VersionText().c_str());
+        return 0;
     case ParseStatus::Error:
         std::fprintf(stderr, "bathhouse: %s\nTry 'bathhouse --help'.\n", error.c_str());
         return 2;
-    case ParseStatus::Ok: break;
+    case ParseStatus::Ok:
+        break;
     }
 
     GameSession::Settings settings;

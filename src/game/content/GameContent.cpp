@@ -1,6 +1,7 @@
 #include "game/content/GameContent.h"
 
 #include "engine/content/SceneLoader.h"
+#include "engine/physics/Layers.h"
 #include "game/content/RegisterComponents.h"
 
 namespace {
@@ -30,21 +31,38 @@ const std::vector<GameContent::StartupHook>& GameContent::StartupHooks() {
     return Hooks();
 }
 
+namespace {
+/// {"Floor": 8, "Player": 9, ...}: names of the physics layers that content and code use.
+void ReadLayers(const engine::JsonReader& layers) {
+    layers.ExpectObject();
+    for (auto it = layers.Json().begin(); it != layers.Json().end(); ++it) {
+        int n = layers.Get<int>(it.key());
+        if (n < 1 || n > 31) layers.Fail(it.key(), "layers are numbered 1 to 31 (0 is \"Default\")");
+        engine::Layers::SetName(n, it.key());
+    }
+}
+} // namespace
+
 bool GameContent::BuildScene(engine::Scene& scene, const std::string& contentDir, std::string& error) {
     try {
+        engine::SetLayerResolver(&engine::Layers::NameToLayer);
         engine::SceneLoader loader(scene, Registry());
+        // The stage names the physics layers, which templates use too.
+        const std::string stagePath = contentDir + "/stage.json";
+        nlohmann::json stage = engine::ParseJsonFile(stagePath);
+        engine::JsonReader stageRoot(stage, stagePath);
+        stageRoot.ExpectObject();
+        if (stageRoot.Has("layers")) ReadLayers(stageRoot.Child("layers"));
+
         const std::string templatesPath = contentDir + "/templates.json";
         nlohmann::json templates = engine::ParseJsonFile(templatesPath);
         engine::LoadContext tctx(scene, templatesPath);
         loader.LoadTemplates(engine::JsonReader(templates, templatesPath).Child("templates"), tctx);
 
-        // The stage places templates by name too.
-        const std::string stagePath = contentDir + "/stage.json";
-        nlohmann::json stage = engine::ParseJsonFile(stagePath);
+        // The stage places templates by name.
         engine::LoadContext sctx(scene, stagePath);
-        for (auto& [name, t] : tctx.Templates()) sctx.AddTemplate(name, t);
-        engine::JsonReader stageRoot(stage, stagePath);
-        stageRoot.ExpectObject();
+        for (auto& [name, t] : tctx.Templates())
+            sctx.AddTemplate(name, t);
         if (stageRoot.Has("objects")) loader.LoadObjects(stageRoot.Child("objects"), nullptr, sctx);
         sctx.Finish();
         return true;

@@ -1,5 +1,9 @@
 #include "game/content/RegisterComponents.h"
 
+#include "engine/content/EngineComponents.h"
+#include "game/content/RegisterCoreComponents.h"
+
 void RegisterComponents(engine::ComponentRegistry& registry) {
-    (void)registry;
+    engine::RegisterEngineComponents(registry);
+    RegisterCoreComponents(registry);
 }
