@@ -12,7 +12,7 @@ class Scene;
 /// The game's content: which components content may name, and the start-up hooks that run when
 /// the scene has been built, before any object's creation hook.
 class GameContent {
-public:
+  public:
     using StartupHook = void (*)();
 
     /// Every component kind the engine and the game offer to content.

@@ -25,7 +25,8 @@ bool GameSession::Load(std::string& error) {
 
 void GameSession::Begin() {
     m_scene->Begin([] {
-        for (GameContent::StartupHook hook : GameContent::StartupHooks()) hook();
+        for (GameContent::StartupHook hook : GameContent::StartupHooks())
+            hook();
     });
     m_begun = true;
 }
@@ -50,10 +51,13 @@ std::uint64_t GameSession::StateHash() const {
             h *= 1099511628211ull;
         }
     };
-    auto q = [](float f) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(f * 1000.0f))); };
+    auto q = [](float f) {
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(f * 1000.0f)));
+    };
     for (auto& o : m_scene->Objects()) {
         if (o->IsTemplate()) continue;
-        for (char c : o->Name()) mix(static_cast<unsigned char>(c));
+        for (char c : o->Name())
+            mix(static_cast<unsigned char>(c));
         mix(o->ActiveInHierarchy());
         engine::Vector3 p = o->GetTransform().LocalPosition();
         mix(q(p.x));

@@ -10,7 +10,7 @@
 /// One running game: the scene built from content, the loop that drives it, and the hooks a platform
 /// calls (pause, quit). The window and the headless runner both drive a GameSession.
 class GameSession {
-public:
+  public:
     struct Settings {
         std::string contentDir;
         std::string saveDir;
@@ -41,7 +41,7 @@ public:
     /// A digest of the scene's state: the same seed and input give the same value.
     std::uint64_t StateHash() const;
 
-private:
+  private:
     Settings m_settings;
     std::unique_ptr<engine::Scene> m_scene;
     std::unique_ptr<engine::Loop> m_loop;

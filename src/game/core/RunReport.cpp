@@ -19,7 +19,8 @@ void RunReport::AddContributor(Contributor c) {
 
 nlohmann::json RunReport::Collect(const GameSession& session) {
     nlohmann::json report = nlohmann::json::object();
-    for (Contributor c : Contributors()) c(report);
+    for (Contributor c : Contributors())
+        c(report);
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(session.StateHash()));
     report["state_hash"] = hex;

@@ -9,7 +9,7 @@ class GameSession;
 /// are added as the game grows and never renamed. Subsystems add their own keys through a
 /// contributor (e.g. the save manager adds money and levels).
 class RunReport {
-public:
+  public:
     using Contributor = void (*)(nlohmann::json& report);
 
     static void AddContributor(Contributor c);

@@ -20,13 +20,14 @@ void LogInstanceError(std::string_view typeName);
 /// Base of every manager: one behaviour in the scene, reached from anywhere through `instance()`.
 /// Found in the scene on first use and never created by code.
 template <class T> class SceneSingleton : public engine::Behaviour {
-public:
+  public:
     using Complete = std::function<void()>;
 
     /// The registered instance, or the first active object of type T in the scene; nullptr (and an
     /// error line) when there is none.
     static T* instance() {
-        if (!m_Instance && engine::Scene::Current()) m_Instance = engine::Scene::Current()->FindObjectOfType<T>();
+        if (!m_Instance && engine::Scene::Current())
+            m_Instance = engine::Scene::Current()->FindObjectOfType<T>();
         if (!m_Instance) detail::LogInstanceError(detail::TypeName<T>());
         return m_Instance;
     }
@@ -45,10 +46,10 @@ public:
         OnQuit();
     }
 
-protected:
+  protected:
     /// Quit work of a manager (the registration is cleared by the base).
     virtual void OnQuit() {}
 
-private:
+  private:
     static inline T* m_Instance = nullptr;
 };
