@@ -1,0 +1,135 @@
+#include "game/content/RegisterCoreComponents.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/LoadContext.h"
+#include "engine/core/Log.h"
+#include "game/core/GameEnumNames.h"
+#include "game/core/VariableManager.h"
+#include "game/presentation/Effect.h"
+#include "game/presentation/EffectManager.h"
+#include "game/presentation/Effect_Emoji.h"
+#include "game/presentation/GenerateEmoji.h"
+#include "game/presentation/ObjectManager.h"
+
+using engine::ContentError;
+using engine::GameObject;
+using engine::JsonReader;
+using engine::LoadContext;
+
+namespace {
+
+void OnlyKeys(const JsonReader& r, std::initializer_list<std::string_view> keys) {
+    for (auto it = r.Json().begin(); it != r.Json().end(); ++it)
+        if (it.key() != "type" && std::find(keys.begin(), keys.end(), it.key()) == keys.end())
+            r.Fail(it.key(), "unknown key");
+}
+
+void ReadEffect(Effect& e, const JsonReader& r, LoadContext&) {
+    OnlyKeys(r, {"time"});
+    r.Optional("time", e.time);
+}
+
+/// Where a template list is read from: named in the list `key`, or found by the naming convention.
+struct TemplateSlots {
+    std::string file, path;
+    bool listed = false;
+};
+
+TemplateSlots BeginTemplates(const JsonReader& r, std::string_view key, LoadContext& ctx,
+                             std::vector<GameObject*>& slots) {
+    TemplateSlots s{r.File(), r.Path(), r.Has(key)};
+    if (s.listed) {
+        ctx.RefObjectList(r, key, slots);
+        s.path = r.PathOf(key);
+    }
+    return s;
+}
+
+/// Fills `slots[i]` from the template `prefix + name of value i` unless they were listed; checks each.
+template <class E, class Check>
+void FinishTemplates(const TemplateSlots& s, LoadContext& ctx, std::vector<GameObject*>& slots,
+                     std::string_view prefix, int count, Check check) {
+    if (s.listed && static_cast<int>(slots.size()) != count)
+        throw ContentError(s.file, s.path,
+                           "expected " + std::to_string(count) + " templates, got " +
+                               std::to_string(slots.size()));
+    if (!s.listed) slots.assign(count, nullptr);
+    for (int i = 0; i < count; ++i) {
+        const std::string name = std::string(prefix) + std::string(engine::EnumName(static_cast<E>(i)));
+        if (!s.listed) slots[i] = ctx.FindTemplate(name);
+        std::string where = s.listed ? s.path + "/" + std::to_string(i) : s.path;
+        if (!slots[i]) throw ContentError(s.file, where, "no template \"" + name + "\"");
+        if (const char* problem = check(*slots[i], i))
+            throw ContentError(s.file, where, "template \"" + slots[i]->Name() + "\" " + problem);
+    }
+}
+
+void ReadEffectManager(EffectManager& m, const JsonReader& r, LoadContext& ctx) {
+    OnlyKeys(r, {"effectObjects"});
+    TemplateSlots s = BeginTemplates(r, "effectObjects", ctx, m.effectObjects);
+    ctx.Defer([s, &m, &ctx] {
+        FinishTemplates<EffectType>(s, ctx, m.effectObjects, "Effect_", EffectTypeCount,
+                                    [](const GameObject& t, int i) -> const char* {
+                                        if (!t.GetComponent<Effect>()) return "has no Effect on its root";
+                                        if (i >= static_cast<int>(EffectType::Emoji_Common) &&
+                                            !t.GetComponent<Effect_Emoji>())
+                                            return "is an emoji and needs an Effect_Emoji on its root";
+                                        return nullptr;
+                                    });
+    });
+}
+
+void ReadObjectManager(ObjectManager& m, const JsonReader& r, LoadContext& ctx) {
+    OnlyKeys(r, {"m_objects"});
+    TemplateSlots s = BeginTemplates(r, "m_objects", ctx, m.m_objects);
+    ctx.Defer([s, &m, &ctx] {
+        FinishTemplates<ObjectType>(s, ctx, m.m_objects, "Object_", 1,
+                                    [](const GameObject&, int) -> const char* { return nullptr; });
+    });
+}
+
+void ReadGenerateEmoji(GenerateEmoji& g, const JsonReader& r, LoadContext&) {
+    OnlyKeys(r, {"m_ratio", "m_customerState", "m_effectTypes"});
+    if (r.Optional("m_ratio", g.m_ratio) && (g.m_ratio < 0 || g.m_ratio > 1))
+        r.Fail("m_ratio", "must lie between 0 and 1");
+    if (r.Has("m_customerState")) engine::ReadEnum(r.Child("m_customerState"), g.m_customerState);
+    if (r.Has("m_effectTypes")) {
+        JsonReader list = r.Child("m_effectTypes");
+        list.ExpectArray();
+        g.m_effectTypes.assign(list.Size(), EffectType::None);
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            engine::ReadEnum(list.At(i), g.m_effectTypes[i]);
+            if (g.m_effectTypes[i] == EffectType::None)
+                list.At(i).Fail("None is not an effect that can be shown");
+        }
+    }
+}
+
+void ReadVariableManager(VariableManager& v, const JsonReader& r, LoadContext& ctx) {
+    std::string file;
+    if (r.Optional("file", file)) {
+        const std::string path = (std::filesystem::path(ctx.File()).parent_path() / file).string();
+        if (!v.ReadTuningFile(path))
+            engine::Log::Info("VariableManager: no " + path + ", using the built-in tuning");
+    }
+    v.ReadTuning(r, {"type", "file"});
+}
+
+} // namespace
+
+void RegisterCoreComponents(engine::ComponentRegistry& registry) {
+    registry.Add<VariableManager>("VariableManager", ReadVariableManager);
+    registry.Add<Effect>("Effect", ReadEffect);
+    registry.Add<Effect_Emoji>("Effect_Emoji", [](Effect_Emoji& e, const JsonReader& r, LoadContext& ctx) {
+        ReadEffect(e, r, ctx);
+    });
+    registry.Add<EffectManager>("EffectManager", ReadEffectManager);
+    registry.Add<ObjectManager>("ObjectManager", ReadObjectManager);
+    registry.Add<GenerateEmoji>("GenerateEmoji", ReadGenerateEmoji);
+}

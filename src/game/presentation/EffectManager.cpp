@@ -1,0 +1,93 @@
+#include "game/presentation/EffectManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/presentation/Effect.h"
+#include "game/presentation/Effect_Emoji.h"
+
+Effect* EffectManager::generateEffect(EffectType type) {
+    auto pool = effectDictionary.find(type);
+    if (pool != effectDictionary.end() && !pool->second.empty()) {
+        Effect* effect = pool->second.front();
+        pool->second.erase(pool->second.begin());
+        effect->GetGameObject().SetActive(true);
+        return effect;
+    }
+    const int index = static_cast<int>(type);
+    engine::GameObject* original =
+        index >= 0 && index < static_cast<int>(effectObjects.size()) ? effectObjects[index] : nullptr;
+    if (!original || !original->GetComponent<Effect>()) {
+        engine::Log::Error("EffectManager: no effect template for effect type " + std::to_string(index));
+        return nullptr;
+    }
+    engine::GameObject* made = GetGameObject().GetScene().Instantiate(*original, &GetTransform());
+    Effect* effect = made->GetComponent<Effect>();
+    effect->Initialize(type);
+    return effect;
+}
+
+Effect* EffectManager::GenerateEffect(EffectType type) {
+    Effect* effect = generateEffect(type);
+    if (effect) useList.push_back(effect);
+    return effect;
+}
+
+void EffectManager::ReturnEffect(Effect* effect, bool removeUseList) {
+    if (!effect) return;
+    std::vector<Effect*>& pool = effectDictionary[effect->EffectType()];
+    if (std::find(pool.begin(), pool.end(), effect) == pool.end()) pool.push_back(effect);
+    effect->GetTransform().SetParent(&GetTransform());
+    effect->GetGameObject().SetActive(false);
+    if (removeUseList) std::erase(useList, effect);
+}
+
+Effect* EffectManager::GenerateEmojiEffect(engine::GameObject* parent, EffectType type) {
+    if (HasEmoji(parent)) return nullptr;
+    Effect* effect = GenerateEffect(type);
+    if (effect) m_useEmojiList.push_back(parent);
+    return effect;
+}
+
+void EffectManager::ReturnEmojiEffect(engine::GameObject* paraent, Effect* effect) {
+    std::erase(m_useEmojiList, paraent);
+    ReturnEffect(effect, true);
+}
+
+Effect* EffectManager::GenerateRandomEmoji(engine::GameObject& character, float ratio,
+                                           std::span<const EffectType> types) {
+    if (!(engine::Random::Value() < ratio || ratio >= 1.0f) || types.empty()) return nullptr;
+    const EffectType type = types[engine::Random::Range(0, static_cast<int>(types.size()))];
+    Effect* effect = GenerateEmojiEffect(&character, type);
+    if (!effect) return nullptr;
+    effect->GetTransform().SetParent(&character.GetTransform());
+    effect->GetTransform().SetLocalPosition(engine::Vector3::Zero());
+    const EffectParameter parameters[] = {&character};
+    effect->Initialize(parameters);
+    return effect;
+}
+
+void EffectManager::ClearEmoji(engine::GameObject* character) {
+    if (!HasEmoji(character)) return;
+    for (Effect* effect : useList) {
+        auto* emoji = dynamic_cast<Effect_Emoji*>(effect);
+        if (emoji && emoji->Parent() == character) {
+            ReturnEmojiEffect(character, emoji);
+            return;
+        }
+    }
+    std::erase(m_useEmojiList, character);
+}
+
+bool EffectManager::HasEmoji(const engine::GameObject* character) const {
+    return std::find(m_useEmojiList.begin(), m_useEmojiList.end(), character) != m_useEmojiList.end();
+}
+
+std::span<Effect* const> EffectManager::Pool(EffectType type) const {
+    auto pool = effectDictionary.find(type);
+    if (pool == effectDictionary.end()) return {};
+    return pool->second;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <map>
+#include <span>
+#include <vector>
+
+#include "game/core/GameEnums.h"
+#include "game/core/SceneSingleton.h"
+
+class Effect;
+
+/// Owns the pooled effects: one first-in-first-out pool per EffectType, the list of effects handed
+/// out, and the rule that a character carries at most one emoji at a time. An effect is instantiated
+/// only when its pool is empty; afterwards it is deactivated and reused, never destroyed.
+///
+/// The caller of a generate operation places the effect itself and then starts it with
+/// Effect::Initialize(parameters); the manager neither places nor starts effects.
+///
+/// Characters that are cleared while an emoji hangs over them (a customer going back to its pool)
+/// must call ClearEmoji: otherwise the emoji, deactivated with the character, never runs out and the
+/// character would stay recorded as having one.
+class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<EffectManager>> {
+  public:
+    /// Effect templates, indexed by the EffectType value (0 = ChangeCloth ... 27 = Emoji_WineSpa).
+    /// Content fills it from the templates named "Effect_<EffectType name>".
+    std::vector<engine::GameObject*> effectObjects;
+
+    /// An effect of `type` from its pool (the one returned longest ago) or a new one made under the
+    /// manager; recorded as in use. nullptr, with an error line, when `type` has no template.
+    Effect* GenerateEffect(EffectType type);
+    /// Puts the effect back into its pool (once, however often it is returned), under the manager,
+    /// inactive; with `removeUseList` it also leaves the list of effects in use.
+    void ReturnEffect(Effect* effect, bool removeUseList);
+    /// nullptr when `parent` already has an emoji; otherwise records `parent` and generates.
+    Effect* GenerateEmojiEffect(engine::GameObject* parent, EffectType type);
+    /// Forgets `paraent` and returns the effect.
+    void ReturnEmojiEffect(engine::GameObject* paraent, Effect* effect);
+
+    /// The emoji sequence shared by emoji volumes, facility exits and waiting customers: with chance
+    /// `ratio` (1 or more: always) an emoji drawn uniformly from `types` is hung over `character` at
+    /// its local origin and started with the character as its parameter. Returns it, or nullptr
+    /// when none was shown (chance, empty list, or the character already has one).
+    Effect* GenerateRandomEmoji(engine::GameObject& character, float ratio,
+                                std::span<const EffectType> types);
+    /// Returns the emoji over `character`, if any, and forgets the character (call when clearing it).
+    void ClearEmoji(engine::GameObject* character);
+
+    bool HasEmoji(const engine::GameObject* character) const;
+    const std::vector<Effect*>& UseList() const { return useList; }
+    /// Idle effects of `type`, oldest first (empty before the first return of that type).
+    std::span<Effect* const> Pool(EffectType type) const;
+
+  private:
+    Effect* generateEffect(EffectType type);
+
+    std::vector<engine::GameObject*> m_useEmojiList;
+    std::map<EffectType, std::vector<Effect*>> effectDictionary;
+    std::vector<Effect*> useList;
+};

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "EffectTestScene.h"
+
+namespace {
+
+bool InUse(EffectManager* m, Effect* e) {
+    return std::find(m->UseList().begin(), m->UseList().end(), e) != m->UseList().end();
+}
+
+} // namespace
+
+TEST(EffectPool, FirstGenerateInstantiatesAndReuseRestartsTheSameInstance) {
+    EffectTestScene t;
+    Effect* e = t.manager->GenerateEffect(EffectType::Frost);
+    ASSERT_NE(e, nullptr);
+    EXPECT_NE(&e->GetGameObject(), t.manager->effectObjects[2]); // a clone, not the template
+    EXPECT_EQ(e->EffectType(), EffectType::Frost);
+    EXPECT_EQ(e->GetTransform().Parent(), &t.manager->GetTransform());
+    EXPECT_TRUE(InUse(t.manager, e));
+    e->Initialize(EffectParameters{});
+    EXPECT_TRUE(EffectTestScene::Particles(e)->IsPlaying());
+
+    t.RunUntil(0.5);
+    engine::GameObject* character = t.Character("Customer");
+    e->GetTransform().SetParent(&character->GetTransform());
+    t.manager->ReturnEffect(e, true);
+    EXPECT_TRUE(EffectTestScene::IsIdle(e));
+    EXPECT_EQ(e->GetTransform().Parent(), &t.manager->GetTransform());
+    EXPECT_FALSE(InUse(t.manager, e));
+    ASSERT_EQ(t.manager->Pool(EffectType::Frost).size(), 1u);
+
+    Effect* again = t.manager->GenerateEffect(EffectType::Frost);
+    EXPECT_EQ(again, e);
+    EXPECT_TRUE(again->GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(t.manager->Pool(EffectType::Frost).empty());
+    EXPECT_FALSE(EffectTestScene::Particles(e)->IsPlaying()); // the manager does not start effects
+    again->Initialize(EffectParameters{});
+    EXPECT_TRUE(EffectTestScene::Particles(e)->IsPlaying());
+
+    // A second start while still playing begins the particles again from the start.
+    t.RunUntil(0.8);
+    ASSERT_GT(EffectTestScene::Particles(e)->Time(), 0.2f);
+    again->Initialize(EffectParameters{});
+    EXPECT_EQ(EffectTestScene::Particles(e)->Time(), 0.0f);
+    EXPECT_TRUE(EffectTestScene::Particles(e)->IsPlaying());
+    // ... and its lifetime counts from this start only (0.8 + 1.5, not 0.5 + 1.5).
+    t.RunUntil(2.0);
+    EXPECT_FALSE(EffectTestScene::IsIdle(e));
+    t.RunUntil(2.3);
+    EXPECT_TRUE(EffectTestScene::IsIdle(e));
+}
+
+TEST(EffectPool, PoolsAreFirstInFirstOutAndADoubleReturnCountsOnce) {
+    EffectTestScene t;
+    Effect* a = t.manager->GenerateEffect(EffectType::MassageHit);
+    Effect* b = t.manager->GenerateEffect(EffectType::MassageHit);
+    ASSERT_TRUE(a && b && a != b);
+    t.manager->ReturnEffect(a, true);
+    t.manager->ReturnEffect(b, true);
+    t.manager->ReturnEffect(a, true);
+    ASSERT_EQ(t.manager->Pool(EffectType::MassageHit).size(), 2u);
+    EXPECT_TRUE(t.manager->UseList().empty());
+    EXPECT_EQ(t.manager->GenerateEffect(EffectType::MassageHit), a);
+    EXPECT_EQ(t.manager->GenerateEffect(EffectType::MassageHit), b);
+    // Pools are per type: another type is made anew.
+    Effect* c = t.manager->GenerateEffect(EffectType::BathHit);
+    EXPECT_TRUE(c != a && c != b);
+    // Returned without removeUseList it is idle but still listed as in use.
+    t.manager->ReturnEffect(c, false);
+    EXPECT_TRUE(EffectTestScene::IsIdle(c));
+    EXPECT_TRUE(InUse(t.manager, c));
+}
+
+TEST(EffectPool, LifetimeFollowsOnlyTheLatestStart) {
+    EffectTestScene t(1.5f);
+    Effect* e = t.manager->GenerateEffect(EffectType::ChangeCloth);
+    e->Initialize(EffectParameters{});
+    t.RunUntil(0.5);
+    e->ReturnEffect(); // its user gives it back early
+    EXPECT_TRUE(EffectTestScene::IsIdle(e));
+    t.RunUntil(1.0);
+    ASSERT_EQ(t.manager->GenerateEffect(EffectType::ChangeCloth), e);
+    e->Initialize(EffectParameters{});
+    t.RunUntil(1.5); // the first start's timer would have ended here
+    EXPECT_FALSE(EffectTestScene::IsIdle(e));
+    t.RunUntil(2.5 - EffectTestScene::kFrame);
+    EXPECT_FALSE(EffectTestScene::IsIdle(e));
+    t.RunUntil(2.5);
+    EXPECT_TRUE(EffectTestScene::IsIdle(e));
+    EXPECT_EQ(t.manager->Pool(EffectType::ChangeCloth).size(), 1u);
+    EXPECT_TRUE(t.manager->UseList().empty());
+}
+
+TEST(EffectPool, ZeroTimeEffectStaysUntilReturned) {
+    EffectTestScene t(0.0f);
+    Effect* e = t.manager->GenerateEffect(EffectType::Homecomming);
+    e->Initialize(EffectParameters{});
+    t.RunUntil(10.0);
+    EXPECT_FALSE(EffectTestScene::IsIdle(e));
+    EXPECT_TRUE(InUse(t.manager, e));
+}
+
+TEST(EffectPool, TypeWithoutTemplateYieldsNothingAndSaysSo) {
+    EffectTestScene t;
+    t.manager->effectObjects.resize(3);
+    std::vector<std::string> errors;
+    int hook = engine::Log::AddHook([&](std::string_view m, std::string_view, engine::LogLevel l) {
+        if (l == engine::LogLevel::Error) errors.emplace_back(m);
+    });
+    engine::Log::SetConsole(false);
+    EXPECT_EQ(t.manager->GenerateEffect(EffectType::Dust), nullptr);
+    EXPECT_EQ(t.manager->GenerateEffect(EffectType::None), nullptr);
+    engine::Log::SetConsole(true);
+    engine::Log::RemoveHook(hook);
+    EXPECT_TRUE(t.manager->UseList().empty());
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("effect type 8"), std::string::npos);
+}
+
+TEST(EmojiPool, OneEmojiPerCharacterUntilItsLifetimeEnds) {
+    EffectTestScene t(1.5f, 2.0f);
+    engine::GameObject* a = t.Character("A");
+    engine::GameObject* b = t.Character("B");
+    Effect* first = t.manager->GenerateEmojiEffect(a, EffectType::Emoji_Sauna);
+    ASSERT_NE(first, nullptr);
+    first->GetTransform().SetParent(&a->GetTransform());
+    const EffectParameter p[] = {a};
+    first->Initialize(p);
+    EXPECT_EQ(static_cast<Effect_Emoji*>(first)->Parent(), a);
+
+    // A second request for A yields nothing and changes nothing; B is independent.
+    std::size_t used = t.manager->UseList().size();
+    EXPECT_EQ(t.manager->GenerateEmojiEffect(a, EffectType::Emoji_Common), nullptr);
+    EXPECT_EQ(t.manager->UseList().size(), used);
+    EXPECT_TRUE(t.manager->Pool(EffectType::Emoji_Common).empty());
+    EXPECT_NE(t.manager->GenerateEmojiEffect(b, EffectType::Emoji_Common), nullptr);
+
+    t.RunUntil(2.0 - EffectTestScene::kFrame);
+    EXPECT_TRUE(t.manager->HasEmoji(a));
+    t.RunUntil(2.0);
+    EXPECT_FALSE(t.manager->HasEmoji(a));
+    EXPECT_TRUE(EffectTestScene::IsIdle(first));
+    EXPECT_EQ(first->GetTransform().Parent(), &t.manager->GetTransform());
+    EXPECT_EQ(t.manager->GenerateEmojiEffect(a, EffectType::Emoji_Sauna), first);
+}
+
+TEST(EmojiPool, ClearingACharacterReturnsItsEmoji) {
+    EffectTestScene t;
+    engine::GameObject* a = t.Character("A");
+    Effect* e = t.manager->GenerateRandomEmoji(*a, 1.0f, std::vector<EffectType>{EffectType::Emoji_Exit1});
+    ASSERT_NE(e, nullptr);
+    t.RunUntil(0.5);
+    t.manager->ClearEmoji(a);
+    a->SetActive(false); // the customer goes back to its pool
+    EXPECT_FALSE(t.manager->HasEmoji(a));
+    EXPECT_TRUE(EffectTestScene::IsIdle(e));
+    EXPECT_EQ(e->GetTransform().Parent(), &t.manager->GetTransform());
+    EXPECT_EQ(t.manager->Pool(EffectType::Emoji_Exit1).size(), 1u);
+    EXPECT_TRUE(t.manager->UseList().empty());
+    t.manager->ClearEmoji(a); // nothing left to clear
+    EXPECT_EQ(t.manager->Pool(EffectType::Emoji_Exit1).size(), 1u);
+}
