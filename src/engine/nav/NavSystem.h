@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/nav/NavAvoidance.h"
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+
+class NavAgent;
+class Scene;
+
+/// The navigation of one scene: its navmesh and the agents walking on it. Put one on a scene object
+/// made before the characters; every frame it searches the agents' paths (a few per frame, in turn)
+/// and moves them, each steering round the others.
+class NavSystem : public Cloneable<NavSystem, Behaviour> {
+  public:
+    NavSystem();
+    /// A copy has the settings but no navmesh and no agents.
+    NavSystem(const NavSystem& other);
+    ~NavSystem() override;
+
+    /// The live NavSystem of `scene`, or nullptr.
+    static NavSystem* Find(const Scene& scene);
+
+    /// Builds the navmesh from a floor description (see NavMesh::Build).
+    bool Build(const NavFloor& floor);
+    NavMesh& Mesh() { return *m_mesh; }
+    const NavMesh& Mesh() const { return *m_mesh; }
+
+    /// Moves every agent by `dt` seconds (the frame's Update calls it with the frame time).
+    void Step(float dt);
+    /// Room for this many agents, so that a steady game does not grow the lists.
+    void Reserve(std::size_t agents);
+    /// Path searches allowed per step; the others wait their turn.
+    void SetSearchesPerStep(int n) { m_searchesPerStep = n > 0 ? n : 1; }
+    /// Steering round other agents (on by default).
+    void SetAvoidance(bool on) { m_avoidance = on; }
+    std::size_t AgentCount() const { return m_agents.size(); }
+
+    void Register(NavAgent& agent);
+    void Unregister(NavAgent& agent);
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void BuildGrid();
+    void Neighbours(std::size_t self, std::vector<NavAvoidance::Neighbour>& out) const;
+
+    std::unique_ptr<NavMesh> m_mesh;
+    std::vector<NavAgent*> m_agents;
+    int m_searchesPerStep = 24;
+    std::size_t m_searchStart = 0; // whose turn it is to search first
+    bool m_avoidance = true;
+
+    // Grid of agents for neighbour look-ups, rebuilt each step.
+    float m_cellSize = 2.0f;
+    int m_gridW = 0, m_gridH = 0;
+    float m_gridX0 = 0, m_gridZ0 = 0;
+    std::vector<int> m_cellStart; // per cell, index into m_cellAgents (size cells + 1)
+    std::vector<int> m_cellAgents;
+    std::vector<int> m_agentCell;
+    std::vector<NavAvoidance::Neighbour> m_scratch;
+};
+
+} // namespace engine
