@@ -5,6 +5,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "game/core/GameSession.h"
+#include "game/data/UserDataManager.h"
 
 #ifdef BATHHOUSE_HAS_WINDOW
 #include "render/WindowRunner.h"
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
         return 2;
     case ParseStatus::Ok:
         break;
+    }
+
+    if (options.fresh && !UserDataManager::StartFresh(options.saveDir, error)) {
+        std::fprintf(stderr, "bathhouse: --fresh: %s\n", error.c_str());
+        return 1;
     }
 
     GameSession::Settings settings;

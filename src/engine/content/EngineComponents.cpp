@@ -7,6 +7,9 @@
 #include "engine/content/EnumNames.h"
 #include "engine/content/LoadContext.h"
 #include "engine/input/Joystick.h"
+#include "engine/nav/CharacterMover.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSeeker.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -296,6 +299,21 @@ void RegisterEngineComponents(ComponentRegistry& reg) {
         TextAlignment a = t.Alignment();
         OptionalEnum(r, "alignment", a);
         t.SetAlignment(a);
+    });
+    reg.Add<NavAgent>("NavAgent", [](NavAgent& a, const JsonReader& r, LoadContext&) {
+        float v = 0;
+        if (r.Optional("maxSpeed", v)) a.SetMaxSpeed(v);
+        if (r.Optional("radius", v)) a.SetRadius(v);
+        if (r.Optional("endReachedDistance", v)) a.SetEndReachedDistance(v);
+        if (r.Optional("rotationSpeed", v)) a.SetRotationSpeed(v);
+    });
+    reg.Add<NavSeeker>("NavSeeker", [](NavSeeker& s, const JsonReader& r, LoadContext&) {
+        int mask = 1;
+        if (r.Optional("traversableTags", mask)) s.SetTraversableTags(static_cast<NavMask>(mask));
+    });
+    reg.Add<CharacterMover>("CharacterMover", [](CharacterMover& m, const JsonReader& r, LoadContext&) {
+        int mask = 1;
+        if (r.Optional("traversableTags", mask)) m.SetTraversableTags(static_cast<NavMask>(mask));
     });
     reg.Add<Joystick>("Joystick", [](Joystick& j, const JsonReader& r, LoadContext&) {
         j.SetDeadZone(r.GetOr("deadZone", j.DeadZone()));

@@ -1,6 +1,8 @@
 #include "game/content/GameContent.h"
 
 #include "engine/content/SceneLoader.h"
+#include "engine/nav/NavFloor.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/Layers.h"
 #include "game/content/RegisterComponents.h"
 
@@ -58,6 +60,16 @@ bool GameContent::BuildScene(engine::Scene& scene, const std::string& contentDir
         nlohmann::json templates = engine::ParseJsonFile(templatesPath);
         engine::LoadContext tctx(scene, templatesPath);
         loader.LoadTemplates(engine::JsonReader(templates, templatesPath).Child("templates"), tctx);
+
+        // The navigation comes first, so that agents move before the characters that ride them.
+        if (stageRoot.Has("floor")) {
+            engine::NavFloor floor;
+            if (!engine::NavFloor::FromJson(stage["floor"], stagePath, floor))
+                stageRoot.Fail("floor", "the floor plan has faults (each is logged above)");
+            auto* nav = scene.CreateObject("Navigation")->AddComponent<engine::NavSystem>();
+            if (!nav->Build(floor))
+                stageRoot.Fail("floor", "the navmesh could not be built (see the log above)");
+        }
 
         // The stage places templates by name.
         engine::LoadContext sctx(scene, stagePath);

@@ -2,8 +2,12 @@
 
 #include "engine/content/EngineComponents.h"
 #include "game/content/RegisterCoreComponents.h"
+#include "game/content/RegisterPresentationComponents.h"
+#include "game/content/RegisterSpineComponents.h"
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
     RegisterCoreComponents(registry);
+    RegisterPresentationComponents(registry);
+    RegisterSpineComponents(registry);
 }

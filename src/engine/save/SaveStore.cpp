@@ -1,0 +1,340 @@
+#include "engine/save/SaveStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+// Marks a database as one of ours ("BHS1"), so a foreign SQLite file is not taken for a save.
+constexpr int kApplicationId = 0x42485331;
+// The same id, and the layout version of the database (1: one table of key, format, document).
+constexpr const char* kMarkAsOurs = "PRAGMA application_id=1112036145; PRAGMA user_version=1";
+static_assert(kApplicationId == 1112036145);
+
+constexpr const char* kCompanions[] = {"-wal", "-shm"};
+
+/// "YYYYMMDD-HHMMSS" (UTC) of a file's last write.
+std::string StampOf(const fs::path& file) {
+    std::error_code ec;
+    auto written = fs::last_write_time(file, ec);
+    if (ec) return "unknown";
+    auto sys = std::chrono::file_clock::to_sys(written);
+    std::time_t t = std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys));
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return text;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+} // namespace
+
+SaveStore::~SaveStore() {
+    Close();
+}
+
+bool SaveStore::Open(const std::string& path) {
+    Close();
+    m_path = path;
+    std::error_code ec;
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+
+    // A journal left behind without its database belongs to no file we can open; keep it apart so
+    // that a new database does not pick it up.
+    if (!Exists(path))
+        for (const char* c : kCompanions)
+            if (Exists(path + c)) {
+                std::string error;
+                std::string moved = MoveAside(path, "orphan", error);
+                if (!moved.empty())
+                    Report("Save: journal files without their save were moved aside as " + moved);
+                break;
+            }
+
+    std::string why;
+    if (TryOpen(why)) return true;
+    Close();
+    std::string error;
+    std::string moved = MoveAside(path, "broken", error);
+    if (moved.empty()) {
+        Log::Error("Save: " + path + " cannot be used (" + why + ") and cannot be moved aside (" + error +
+                   "); progress will not be saved");
+        return false;
+    }
+    Report("Save: " + path + " could not be used (" + why + "); it was moved aside as " + moved +
+           " and a new save was started");
+    std::string again;
+    if (TryOpen(again)) return true;
+    Close();
+    Log::Error("Save: cannot make a new save at " + path + " (" + again + "); progress will not be saved");
+    return false;
+}
+
+bool SaveStore::Exec(const char* sql, std::string& why) {
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    why = message ? message : sqlite3_errmsg(m_db);
+    sqlite3_free(message);
+    return false;
+}
+
+bool SaveStore::TryOpen(std::string& why) {
+    int rc = sqlite3_open_v2(m_path.c_str(), &m_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 2000);
+
+    // One-row pragmas: read the answer.
+    auto ask = [this, &why](const char* sql, std::string& answer) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            why = sqlite3_errmsg(m_db);
+            return false;
+        }
+        int step = sqlite3_step(st);
+        if (step == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            answer = text ? reinterpret_cast<const char*>(text) : "";
+        } else if (step != SQLITE_DONE) {
+            why = sqlite3_errmsg(m_db);
+            sqlite3_finalize(st);
+            return false;
+        }
+        sqlite3_finalize(st);
+        return true;
+    };
+
+    std::string answer;
+
+    // The whole file must check out, and be ours, before anything in it is changed or read.
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
+            why = sqlite3_errmsg(m_db);
+            return false;
+        }
+        std::string first;
+        int rows = 0, step;
+        while ((step = sqlite3_step(st)) == SQLITE_ROW) {
+            if (rows++ == 0) {
+                const unsigned char* text = sqlite3_column_text(st, 0);
+                first = text ? reinterpret_cast<const char*>(text) : "";
+            }
+        }
+        bool failed = step != SQLITE_DONE;
+        if (failed) first = sqlite3_errmsg(m_db);
+        sqlite3_finalize(st);
+        if (failed || rows != 1 || first != "ok") {
+            why = "integrity check failed: " + first;
+            return false;
+        }
+    }
+
+    if (!ask("PRAGMA application_id", answer)) return false;
+    int appId = std::atoi(answer.c_str());
+    if (appId != 0 && appId != kApplicationId) {
+        why = "it is not a save of this game";
+        return false;
+    }
+    if (!ask("PRAGMA journal_mode=WAL", answer)) return false;
+    if (answer != "wal") {
+        why = "the journal cannot be switched to WAL (got \"" + answer + "\")";
+        return false;
+    }
+    if (!Exec("PRAGMA synchronous=FULL", why)) return false;
+    if (!Exec("CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY NOT NULL, format INTEGER NOT NULL, "
+              "document TEXT NOT NULL) WITHOUT ROWID",
+              why))
+        return false;
+    if (appId == 0 && !Exec(kMarkAsOurs, why)) return false;
+
+    auto prepare = [this, &why](const char* sql, sqlite3_stmt*& st) {
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) == SQLITE_OK)
+            return true;
+        why = sqlite3_errmsg(m_db);
+        return false;
+    };
+    return prepare("SELECT document, format FROM records WHERE key = ?1", m_select) &&
+           prepare("SELECT 1 FROM records WHERE key = ?1", m_exists) &&
+           prepare("INSERT INTO records (key, format, document) VALUES (?1, ?2, ?3) "
+                   "ON CONFLICT(key) DO UPDATE SET format = excluded.format, document = excluded.document",
+                   m_upsert);
+}
+
+void SaveStore::Close() {
+    for (sqlite3_stmt** st : {&m_select, &m_exists, &m_upsert}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    if (m_db) sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void SaveStore::Report(const std::string& line) {
+    Log::Error(line);
+    m_reports.push_back(line);
+}
+
+void SaveStore::LogFailure(const char* what) {
+    Log::Error(std::string("Save: ") + what + " failed in " + m_path + ": " +
+               (m_db ? sqlite3_errmsg(m_db) : "not open"));
+}
+
+bool SaveStore::HasKey(std::string_view key) {
+    if (!m_db) return false;
+    sqlite3_bind_text(m_exists, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(m_exists);
+    bool found = rc == SQLITE_ROW;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure("looking up a record");
+    sqlite3_reset(m_exists);
+    sqlite3_clear_bindings(m_exists);
+    return found;
+}
+
+SaveStore::LoadStatus SaveStore::Load(std::string_view key, nlohmann::json& document, int& formatVersion) {
+    if (!m_db) return LoadStatus::Failed;
+    sqlite3_bind_text(m_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    LoadStatus status = LoadStatus::NotFound;
+    int rc = sqlite3_step(m_select);
+    if (rc == SQLITE_ROW) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_select, 0));
+        int size = sqlite3_column_bytes(m_select, 0);
+        formatVersion = sqlite3_column_int(m_select, 1);
+        std::string_view body(text ? text : "", text ? static_cast<std::size_t>(size) : 0);
+        nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
+        if (parsed.is_object()) {
+            document = std::move(parsed);
+            status = LoadStatus::Ok;
+        } else {
+            status = LoadStatus::Malformed;
+        }
+    } else if (rc != SQLITE_DONE) {
+        LogFailure("reading a record");
+        status = LoadStatus::Failed;
+    }
+    sqlite3_reset(m_select);
+    sqlite3_clear_bindings(m_select);
+    return status;
+}
+
+bool SaveStore::Save(std::string_view key, const nlohmann::json& document, int formatVersion) {
+    if (!m_db) return false;
+    // Bad UTF-8 in a text is replaced rather than thrown about.
+    std::string text = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(m_upsert, 2, formatVersion);
+    sqlite3_bind_text(m_upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    // A single statement in autocommit mode is one transaction of its own.
+    int rc = sqlite3_step(m_upsert);
+    bool ok = rc == SQLITE_DONE;
+    if (ok)
+        ++m_writes;
+    else
+        LogFailure("writing a record");
+    sqlite3_reset(m_upsert);
+    sqlite3_clear_bindings(m_upsert);
+    return ok;
+}
+
+std::string SaveStore::JournalMode() {
+    sqlite3_stmt* st = nullptr;
+    std::string mode;
+    if (m_db && sqlite3_prepare_v2(m_db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        if (const unsigned char* text = sqlite3_column_text(st, 0))
+            mode = reinterpret_cast<const char*>(text);
+    sqlite3_finalize(st);
+    return mode;
+}
+
+int SaveStore::SynchronousMode() {
+    sqlite3_stmt* st = nullptr;
+    int level = -1;
+    if (m_db && sqlite3_prepare_v2(m_db, "PRAGMA synchronous", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        level = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return level;
+}
+
+std::string SaveStore::Quarantine(const std::string& reason) {
+    Close();
+    std::string error;
+    std::string moved = MoveAside(m_path, "broken", error);
+    if (moved.empty()) {
+        Log::Error("Save: " + reason + "; the save cannot be moved aside (" + error +
+                   "); progress will not be saved");
+        return {};
+    }
+    Report("Save: " + reason + "; the save was moved aside as " + moved + " and a new save was started");
+    std::string why;
+    if (!TryOpen(why)) {
+        Close();
+        Log::Error("Save: cannot make a new save at " + m_path + " (" + why +
+                   "); progress will not be saved");
+    }
+    return moved;
+}
+
+std::string SaveStore::MoveAside(const std::string& path, std::string_view tag, std::string& error) {
+    bool main = Exists(path);
+    bool any = main;
+    for (const char* c : kCompanions)
+        any = any || Exists(path + c);
+    if (!any) return {};
+
+    std::string stamp = StampOf(main ? fs::path(path) : fs::path(path + kCompanions[0]));
+    std::string base = path + "." + std::string(tag) + "-" + stamp;
+    std::string target = base;
+    for (int n = 2;; ++n) {
+        bool taken = Exists(target);
+        for (const char* c : kCompanions)
+            taken = taken || Exists(target + c);
+        if (!taken) break;
+        target = base + "-" + std::to_string(n);
+    }
+    // Journals first: a database must never meet a journal that is not its own.
+    std::error_code ec;
+    for (const char* c : kCompanions)
+        if (Exists(path + c)) {
+            fs::rename(path + c, target + c, ec);
+            if (ec) {
+                error = "cannot rename " + path + c + ": " + ec.message();
+                return {};
+            }
+        }
+    if (main) {
+        fs::rename(path, target, ec);
+        if (ec) {
+            error = "cannot rename " + path + ": " + ec.message();
+            return {};
+        }
+    }
+    return target;
+}
+
+} // namespace engine

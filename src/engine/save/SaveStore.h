@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// The device's save store: a SQLite database holding one JSON document per key, each with the format
+/// version it was written in.
+///
+/// Every write is one transaction; the database runs in WAL mode with synchronous FULL, so a write that
+/// has returned survives a crash or a power cut. The statements are prepared once at open and bound for
+/// each call. A database that cannot be opened or fails its integrity check is moved aside (nothing is
+/// deleted) as "<file>.broken-<stamp>", reported once in the log and in Reports(), and a new one is
+/// started in its place.
+class SaveStore {
+  public:
+    enum class LoadStatus {
+        Ok,        ///< the document was read
+        NotFound,  ///< nothing is stored under the key
+        Malformed, ///< the stored text is not a JSON object
+        Failed,    ///< the database could not be read (logged)
+    };
+
+    SaveStore() = default;
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
+    ~SaveStore();
+
+    /// Opens the database at `path`, making it and its folder when missing. A broken file is moved
+    /// aside and replaced by a new one. False only when no usable database can be made at all; every
+    /// other call then fails softly.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    const std::string& Path() const { return m_path; }
+
+    bool HasKey(std::string_view key);
+    LoadStatus Load(std::string_view key, nlohmann::json& document, int& formatVersion);
+    /// Stores `document` under `key` in its own transaction. False when the write failed (logged).
+    bool Save(std::string_view key, const nlohmann::json& document, int formatVersion);
+
+    /// The open database holds something the game cannot use: closes it, moves it aside with its
+    /// journal files, reports `reason`, and opens a new empty database in its place. Returns the name
+    /// the old file was moved to.
+    std::string Quarantine(const std::string& reason);
+
+    /// Moves the database file at `path` and its "-wal" and "-shm" companions aside as
+    /// "<path>.<tag>-<stamp>[-n]<companion>", stamped with the file's last write time (UTC). No
+    /// connection to it may be open. Returns the new name of the main file; empty when there was no
+    /// file, or on failure (with `error` set).
+    static std::string MoveAside(const std::string& path, std::string_view tag, std::string& error);
+
+    /// One line for every file moved aside since this store was made, for the game to show.
+    const std::vector<std::string>& Reports() const { return m_reports; }
+    /// The connection's journal mode ("wal") and synchronous level (2 = FULL); empty / -1 when closed.
+    std::string JournalMode();
+    int SynchronousMode();
+    /// Writes that have completed since this store was made.
+    std::uint64_t WriteCount() const { return m_writes; }
+
+  private:
+    bool TryOpen(std::string& why);
+    void Report(const std::string& line);
+    void LogFailure(const char* what);
+    bool Exec(const char* sql, std::string& why);
+
+    std::string m_path;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_select = nullptr;
+    sqlite3_stmt* m_exists = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;
+    std::vector<std::string> m_reports;
+    std::uint64_t m_writes = 0;
+};
+
+} // namespace engine

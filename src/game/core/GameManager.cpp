@@ -1,0 +1,110 @@
+#include "game/core/GameManager.h"
+
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "game/core/InputManager.h"
+#include "game/core/VariableManager.h"
+#include "game/data/DataManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/presentation/EffectManager.h"
+#include "game/services/Analytics.h"
+#include "game/services/AppLovinManager.h"
+#include "game/ui/UILoading.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+/// The load step of manager T: its Load, or (with no T in the scene, already logged) nothing, which
+/// stops the start-up at that step.
+template <class T> GameManager::LoadStep StepOf() {
+    return [](GameManager::Complete complete) {
+        if (T* manager = T::instance()) manager->Load(std::move(complete));
+    };
+}
+
+} // namespace
+
+void GameManager::Awake() {
+    SceneSingleton<GameManager>::Awake();
+    s_targetFrameRate = 60;
+    s_screenNeverSleeps = true;
+}
+
+void GameManager::OnGameStart() {
+    if (UIManager* ui = UIManager::instance()) ui->SetUI(::GameStep::Loading, {});
+    engine::Log::Info("AppLovinManager Init");
+    AppLovinManager* ads = AppLovinManager::instance();
+    if (!ads) return;
+    ads->Load([] {
+        engine::Log::Info("Analytics Init");
+        Tarnwick::Analytics* analytics = Tarnwick::Analytics::instance();
+        if (!analytics) return;
+        analytics->Load([] {
+            engine::Log::Info("Analytics Initialized");
+            if (GameManager* game = GameManager::instance()) game->Delay(0.5f, [game] { game->Load({}); });
+        });
+    });
+}
+
+void GameManager::SetLoadingGauge(float fillAmount, float time) {
+    UIManager* ui = UIManager::instance();
+    if (UILoading* loading = ui ? ui->GetUI<UILoading>() : nullptr)
+        loading->SetLoadingGauge(fillAmount, time);
+}
+
+void GameManager::Load(Complete) {
+    SetLoadingGauge(0.6f, 0.1f);
+    engine::Log::Info("GameManager Initialize");
+    LoadProcess(std::make_shared<std::vector<LoadStep>>(BuildLoadSteps()));
+}
+
+std::vector<GameManager::LoadStep> GameManager::BuildLoadSteps() {
+    std::vector<LoadStep> steps;
+    steps.push_back(StepOf<DataManager>());
+    steps.push_back(StepOf<InputManager>());
+    steps.push_back(StepOf<UserDataManager>());
+    steps.push_back(StepOf<UIManager>());
+    steps.push_back(StepOf<EffectManager>());
+    steps.push_back(StepOf<VariableManager>());
+    steps.push_back([this](Complete complete) {
+        if (m_peopleLoadStep)
+            m_peopleLoadStep(std::move(complete));
+        else if (complete)
+            complete();
+    });
+    return steps;
+}
+
+void GameManager::LoadProcess(std::shared_ptr<std::vector<LoadStep>> steps) {
+    if (steps->empty()) {
+        if (UserDataManager* data = UserDataManager::instance()) m_mode = data->Mode();
+        LoadComplete();
+        return;
+    }
+    LoadStep step = steps->front();
+    auto done = std::make_shared<bool>(false);
+    step([this, steps, done] {
+        assert(!*done && "a load step completed twice");
+        if (*done) return;
+        *done = true;
+        steps->erase(steps->begin());
+        SetLoadingGauge(1.0f - 0.1f * static_cast<float>(steps->size()), 0.1f);
+        LoadProcess(steps);
+    });
+}
+
+void GameManager::LoadComplete() {
+    SetLoadingGauge(1.0f, 0.04f);
+    if (UserDataManager* data = UserDataManager::instance()) m_currentStageNo = data->CurrentStageNo();
+    engine::Log::Info("GameManager LoadComplete");
+    LoadStage();
+}
+
+void GameManager::LoadStage() {
+    m_gameStep = ::GameStep::InGame;
+    Delay(0.05f, [this] {
+        if (UIManager* ui = UIManager::instance()) ui->SetUI(m_gameStep, {});
+        if (m_stageStart) m_stageStart();
+    });
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/core/SceneSingleton.h"
+
+/// Takes part in the start-up only: its load step completes at once. Touches reach the joystick
+/// through the interface.
+class InputManager : public engine::Cloneable<InputManager, SceneSingleton<InputManager>> {
+  public:
+    void Load(Complete complete) override {
+        if (complete) complete();
+    }
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+/// The stage record, saved under "stagedata": player level and experience and the level of every
+/// facility that has been opened.
+struct StageData {
+    /// Written with every record so that later versions of the game can migrate old ones.
+    static constexpr int kFormatVersion = 1;
+
+    int PlayerLv = 0;
+    int Experience = 0;
+    std::map<int, int> OpenFacilityDictionary; // facility number → level; absent means locked
+    std::map<int, int> RemainMoneyDictionary;  // stored, never filled
+
+    /// The record's fields by name, over `extras` (fields this version does not know, kept as loaded).
+    nlohmann::json ToJson(const nlohmann::json& extras = nlohmann::json::object()) const;
+    /// Reads every field; false with `error` naming the field that is missing or mistyped. The unknown
+    /// fields go to `extras`.
+    static bool FromJson(const nlohmann::json& doc, StageData& out, nlohmann::json& extras,
+                         std::string& error);
+};

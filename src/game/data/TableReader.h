@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "game/data/DesignTable.h"
+
+/// Reads the design tables from their files: one JSON array of row objects each, every field of the
+/// row class present, named as the class names it and of its type; no other fields.
+///
+/// Anything else throws engine::ContentError with one line naming the file, the row (counted from 1)
+/// and the field, e.g. `tables/TableFacility.json: row 3 of 84, field "Price": expected a whole number,
+/// got "ten"`. Rows are not checked against each other here (duplicates are the DataManager's).
+class TableReader {
+  public:
+    TableReader() = delete;
+
+    static void Read(const std::string& path, TableFacility& table);
+    static void Read(const std::string& path, TableFacilityUnlock& table);
+    static void Read(const std::string& path, TableCustomer& table);
+    static void Read(const std::string& path, TablePlayer& table);
+};

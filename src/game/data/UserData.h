@@ -1,0 +1,27 @@
+#pragma once
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/core/GameEnums.h"
+
+/// The user record, saved under "userdata": test group, stage number, money and the two switches.
+struct UserData {
+    /// Written with every record so that later versions of the game can migrate old ones.
+    static constexpr int kFormatVersion = 1;
+
+    ::Mode Mode = ::Mode::A;
+    int CurrentStageNo = 0;
+    int Money = 20; // a new player gets the tuning's StartMoney instead
+    bool Haptic = false;
+    bool Sound = false;
+    std::map<int, int> Test; // stored, never used
+
+    /// The record's fields by name, over `extras` (fields this version does not know, kept as loaded).
+    nlohmann::json ToJson(const nlohmann::json& extras = nlohmann::json::object()) const;
+    /// Reads every field; false with `error` naming the field that is missing or mistyped. `Money`
+    /// outside 0..2^31-1 is clamped (`clamped` set). The unknown fields go to `extras`.
+    static bool FromJson(const nlohmann::json& doc, UserData& out, nlohmann::json& extras, std::string& error,
+                         bool& clamped);
+};

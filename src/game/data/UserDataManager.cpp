@@ -1,0 +1,223 @@
+#include "game/data/UserDataManager.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/core/GamePaths.h"
+#include "game/core/VariableManager.h"
+
+namespace {
+
+const char* kNotice = "Your saved game could not be read. It was kept aside and a new game was started.";
+
+enum class Loaded { Fresh, Ok, Bad };
+
+/// Reads one record; `reason` says what was wrong when it is Bad.
+template <class Record, class Parse>
+Loaded LoadRecord(engine::SaveStore& store, const char* key, int currentVersion, Parse parse,
+                  std::string& reason) {
+    nlohmann::json doc;
+    int version = 0;
+    switch (store.Load(key, doc, version)) {
+    case engine::SaveStore::LoadStatus::NotFound:
+        return Loaded::Fresh;
+    case engine::SaveStore::LoadStatus::Failed:
+        reason = std::string("the record \"") + key + "\" cannot be read";
+        return Loaded::Bad;
+    case engine::SaveStore::LoadStatus::Malformed:
+        reason = std::string("the record \"") + key + "\" is not valid JSON";
+        return Loaded::Bad;
+    case engine::SaveStore::LoadStatus::Ok:
+        break;
+    }
+    if (version > currentVersion)
+        engine::Log::Warning(std::string("Save: the record \"") + key + "\" was written in format " +
+                             std::to_string(version) +
+                             " by a newer game; the fields this version knows are used");
+    // Format 1 is the first; migrations from older formats go here as formats change.
+    std::string error;
+    if (!parse(doc, error)) {
+        reason = std::string("the record \"") + key + "\" is unusable: " + error;
+        return Loaded::Bad;
+    }
+    return Loaded::Ok;
+}
+
+} // namespace
+
+UserDataManager::UserDataManager(const UserDataManager& other)
+    : engine::Cloneable<UserDataManager, SceneSingleton<UserDataManager>>(other),
+      m_saveTime(other.m_saveTime), m_changeUserData(other.m_changeUserData),
+      m_changeStageData(other.m_changeStageData), m_userData(other.m_userData),
+      m_stageData(other.m_stageData), m_userExtras(other.m_userExtras), m_stageExtras(other.m_stageExtras) {}
+
+engine::SaveStore& UserDataManager::Store() {
+    if (!m_store) {
+        m_store = std::make_unique<engine::SaveStore>();
+        m_store->Open(GamePaths::Save(kSaveFile));
+    }
+    return *m_store;
+}
+
+int UserDataManager::StartMoney() {
+    VariableManager* variables = VariableManager::instance();
+    return variables ? variables->StartMoney : VariableManager().StartMoney;
+}
+
+void UserDataManager::Load(Complete complete) {
+    engine::SaveStore& store = Store();
+    bool reopened = !store.Reports().empty();
+
+    std::string userReason, stageReason;
+    bool clamped = false;
+    Loaded user = LoadRecord<UserData>(
+        store, USER_DATA, UserData::kFormatVersion,
+        [&](const nlohmann::json& doc, std::string& error) {
+            return UserData::FromJson(doc, m_userData, m_userExtras, error, clamped);
+        },
+        userReason);
+    Loaded stage = LoadRecord<StageData>(
+        store, STAGE_DATA, StageData::kFormatVersion,
+        [&](const nlohmann::json& doc, std::string& error) {
+            return StageData::FromJson(doc, m_stageData, m_stageExtras, error);
+        },
+        stageReason);
+
+    if (user == Loaded::Bad || stage == Loaded::Bad) {
+        std::string reason = userReason;
+        if (!stageReason.empty()) reason += (reason.empty() ? "" : "; ") + stageReason;
+        store.Quarantine(reason);
+        reopened = true;
+        // What was good is carried over to the new save at once.
+        if (user == Loaded::Ok) MarkUser();
+        if (stage == Loaded::Ok) MarkStage();
+        SaveUserData();
+        SaveStageData();
+    }
+    if (user != Loaded::Ok) {
+        m_userData = UserData{};
+        m_userExtras = nlohmann::json::object();
+        m_userData.Money = std::clamp(StartMoney(), 0, INT_MAX);
+        MarkUser();
+    }
+    if (stage != Loaded::Ok) {
+        m_stageData = StageData{};
+        m_stageExtras = nlohmann::json::object();
+    }
+    if (clamped) {
+        engine::Log::Warning("Money clamped: the saved amount was outside 0.." + std::to_string(INT_MAX) +
+                             "; it is now " + std::to_string(m_userData.Money));
+        MarkUser();
+    }
+    if (reopened) m_saveNotice = kNotice;
+    if (complete) complete();
+}
+
+void UserDataManager::SaveUserData() {
+    if (!m_changeUserData) return;
+    Store().Save(USER_DATA, m_userData.ToJson(m_userExtras), UserData::kFormatVersion);
+    m_changeUserData = false;
+}
+
+void UserDataManager::SaveStageData() {
+    if (!m_changeStageData) return;
+    Store().Save(STAGE_DATA, m_stageData.ToJson(m_stageExtras), StageData::kFormatVersion);
+    m_changeStageData = false;
+}
+
+void UserDataManager::SaveAll() {
+    m_saveTime = 0;
+    SaveUserData();
+    SaveStageData();
+}
+
+void UserDataManager::SetMode(::Mode mode) {
+    m_userData.Mode = mode;
+    MarkUser();
+}
+
+void UserDataManager::SetCurrentStageNo(int stageNo) {
+    m_userData.CurrentStageNo = stageNo;
+    MarkUser();
+}
+
+void UserDataManager::SetMoney(std::int64_t money) {
+    std::int64_t kept = std::clamp<std::int64_t>(money, 0, INT_MAX);
+    if (kept != money)
+        engine::Log::Warning("Money clamped: " + std::to_string(money) + " is outside 0.." +
+                             std::to_string(INT_MAX) + "; it is now " + std::to_string(kept));
+    m_userData.Money = static_cast<int>(kept);
+    MarkUser();
+}
+
+void UserDataManager::SetHaptic(bool on) {
+    m_userData.Haptic = on;
+    MarkUser();
+}
+
+void UserDataManager::SetSound(bool on) {
+    m_userData.Sound = on;
+    MarkUser();
+}
+
+void UserDataManager::SetPlayerLv(int lv) {
+    m_stageData.PlayerLv = lv;
+    MarkStage();
+}
+
+void UserDataManager::SetPlayerExperience(int experience) {
+    m_stageData.Experience = experience;
+    MarkStage();
+}
+
+int UserDataManager::GetFacilityLv(int facilityNo) const {
+    auto it = m_stageData.OpenFacilityDictionary.find(facilityNo);
+    return it == m_stageData.OpenFacilityDictionary.end() ? 0 : it->second;
+}
+
+void UserDataManager::SetFacilityLv(int facilityNo, int lv) {
+    m_stageData.OpenFacilityDictionary[facilityNo] = lv;
+    MarkStage();
+    SaveStageData();
+}
+
+void UserDataManager::Update() {
+    m_saveTime += engine::Time::DeltaTime();
+    if (m_saveTime > SAVE_CYCLE_TIME) SaveAll();
+}
+
+void UserDataManager::OnApplicationPause(bool paused) {
+    if (paused) SaveAll();
+}
+
+void UserDataManager::OnQuit() {
+    SaveAll();
+}
+
+void UserDataManager::OnDestroy() {
+    SceneSingleton<UserDataManager>::OnDestroy();
+    m_store.reset();
+}
+
+bool UserDataManager::StartFresh(const std::string& saveDir, std::string& error) {
+    const std::string path = saveDir + "/" + kSaveFile;
+    std::string moved = engine::SaveStore::MoveAside(path, "old", error);
+    if (!moved.empty())
+        engine::Log::Info("Save: starting a new game; the old save was moved aside as " + moved);
+    return error.empty();
+}
+
+void UserDataManager::ContributeReport(nlohmann::json& report) {
+    engine::Scene* scene = engine::Scene::Current();
+    UserDataManager* m = scene ? scene->FindObjectOfType<UserDataManager>() : nullptr;
+    if (!m) return;
+    report["money"] = m->Money();
+    report["player_lv"] = m->PlayerLv();
+    report["experience"] = m->PlayerExperience();
+    nlohmann::json facilities = nlohmann::json::object();
+    for (auto [no, lv] : m->GetStageData().OpenFacilityDictionary)
+        facilities[std::to_string(no)] = lv;
+    report["facilities"] = facilities;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/save/SaveStore.h"
+#include "game/core/SceneSingleton.h"
+#include "game/data/StageData.h"
+#include "game/data/UserData.h"
+
+/// Keeps the two saved records: loads or creates them in its load step, hands out accessors that
+/// mark a record as changed, and writes changed records every five seconds, when the game is paused,
+/// when it quits and, for facility levels, at once. The records live in `save.db` in the save folder.
+///
+/// Money is a 32-bit count that never wraps: every change is clamped to 0 .. 2^31-1 and a clamp is
+/// logged.
+class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton<UserDataManager>> {
+  public:
+    static constexpr const char* USER_DATA = "userdata";
+    static constexpr const char* STAGE_DATA = "stagedata";
+    static constexpr float SAVE_CYCLE_TIME = 5.0f;
+    static constexpr const char* kSaveFile = "save.db";
+
+    UserDataManager() = default;
+    /// A copy has the records but its own (unopened) save store.
+    UserDataManager(const UserDataManager& other);
+
+    /// The load step: loads both records, or makes new ones (a new user record gets the tuning's
+    /// StartMoney and is written at the next save; a new stage record waits for its first change).
+    /// A record that is not valid or lacks fields sets the save aside and starts that record anew.
+    void Load(Complete complete) override;
+    /// Write one record if it has changed, then mark it clean.
+    void SaveUserData();
+    void SaveStageData();
+
+    ::Mode Mode() const { return m_userData.Mode; }
+    void SetMode(::Mode mode);
+    int CurrentStageNo() const { return m_userData.CurrentStageNo; }
+    void SetCurrentStageNo(int stageNo);
+    int Money() const { return m_userData.Money; }
+    /// Sets the money, clamped to 0 .. 2^31-1 (a clamp is logged).
+    void SetMoney(std::int64_t money);
+    /// Adds (or with a negative amount takes) money, clamped as SetMoney.
+    void AddMoney(std::int64_t amount) { SetMoney(static_cast<std::int64_t>(m_userData.Money) + amount); }
+    bool Haptic() const { return m_userData.Haptic; }
+    void SetHaptic(bool on);
+    bool Sound() const { return m_userData.Sound; }
+    void SetSound(bool on);
+    int PlayerLv() const { return m_stageData.PlayerLv; }
+    void SetPlayerLv(int lv);
+    int PlayerExperience() const { return m_stageData.Experience; }
+    void SetPlayerExperience(int experience);
+
+    /// The saved level of a facility; 0 when it has never been opened.
+    int GetFacilityLv(int facilityNo) const;
+    /// Stores the level and writes the stage record at once.
+    void SetFacilityLv(int facilityNo, int lv);
+
+    const UserData& GetUserData() const { return m_userData; }
+    const StageData& GetStageData() const { return m_stageData; }
+    bool UserDataChanged() const { return m_changeUserData; }
+    bool StageDataChanged() const { return m_changeStageData; }
+    float SaveTime() const { return m_saveTime; }
+
+    /// What the player is told when the save had to be set aside at this launch; empty otherwise.
+    const std::string& SaveNotice() const { return m_saveNotice; }
+    /// The save store, opened on first use at the save folder's save.db.
+    engine::SaveStore& Store();
+
+    /// Moves the save in `saveDir` aside ("save.db.old-<stamp>"), so that the next launch starts a new
+    /// game. True when there was nothing to move or it was moved; false with `error` otherwise. Call it
+    /// before the game's scene starts.
+    static bool StartFresh(const std::string& saveDir, std::string& error);
+    /// Adds the saved progress to the end-of-run report: money, player_lv, experience, facilities.
+    static void ContributeReport(nlohmann::json& report);
+
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+  protected:
+    void OnQuit() override;
+
+  private:
+    void SaveAll();
+    void MarkUser() { m_changeUserData = true; }
+    void MarkStage() { m_changeStageData = true; }
+    static int StartMoney();
+
+    float m_saveTime = 0;
+    bool m_changeUserData = false;
+    bool m_changeStageData = false;
+    UserData m_userData;
+    StageData m_stageData;
+    nlohmann::json m_userExtras = nlohmann::json::object();
+    nlohmann::json m_stageExtras = nlohmann::json::object();
+    std::string m_saveNotice;
+    std::unique_ptr<engine::SaveStore> m_store;
+};

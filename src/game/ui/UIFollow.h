@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+class Canvas;
+class Transform;
+} // namespace engine
+
+/// An interface element that hangs over a scene object: each late frame it is placed where the main
+/// camera sees the object, plus an offset in canvas units.
+class UIFollow : public engine::Cloneable<UIFollow, engine::Behaviour> {
+  public:
+    engine::Vector2 position;             // editor-set offset added to the mapped point
+    engine::Transform* target = nullptr;  // the followed object; may be empty
+    static inline engine::Canvas* canvas; // shared by all followers: the interface canvas
+
+    /// Follows `followTarget` (may be empty) and places the element at once.
+    virtual void Initialize(engine::Transform* followTarget);
+    void LateUpdate() override;
+    void RemapReferences(const engine::CloneMap& map) override { target = map.Remap(target); }
+
+  protected:
+    void Place();
+};

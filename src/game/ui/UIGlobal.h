@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+class Text;
+class Transform;
+} // namespace engine
+
+/// The always-visible money strip: shows the saved money, counting up (or down) to a new amount in
+/// seven short steps over about 0.1 s. Its object is also the parent of money-flight effects.
+class UIGlobal : public engine::Cloneable<UIGlobal, engine::Behaviour> {
+  public:
+    /// Seconds between two steps of a count and the length of a count.
+    static constexpr float kCountStep = 0.016666f;
+    static constexpr float kCountTime = 0.1f;
+
+    engine::Transform* moneyTarget = nullptr; // editor-set: where flying money ends
+    engine::Text* moneyText = nullptr;        // editor-set: shows the money
+    engine::Text* noticeText = nullptr;       // editor-set, may be empty: shows a notice about the save
+
+    engine::Transform* MoneyTarget() const { return moneyTarget; }
+
+    /// Shows the saved money at once (and the save notice, if there is one).
+    void Initialize();
+    /// Shows the saved money: at once when `force` is set or the amount has not changed, otherwise by
+    /// a count from the amount shown now. A running count is stopped either way.
+    void RefreshGold(bool force);
+
+    int PrevMoney() const { return prevMoney; }
+    int CurMoney() const { return curMoney; }
+    bool Counting() const;
+
+    void RemapReferences(const engine::CloneMap& map) override;
+
+  private:
+    std::optional<float> CountStep();
+    void Show(int money);
+    static int SavedMoney();
+
+    int prevMoney = 0;
+    int curMoney = 0;
+    engine::RoutineHandle moneyRoutine;
+    // The count under way: from, to, and the time counted so far.
+    int m_countFrom = 0;
+    int m_countTo = 0;
+    float m_countElapsed = 0;
+};

@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <filesystem>
+
+#include "StartUpTestSupport.h"
+#include "game/core/GamePaths.h"
+#include "game/core/VariableManager.h"
+#include "game/data/UserDataManager.h"
+
+using nlohmann::json;
+using startup_test::LogCapture;
+using startup_test::TempDir;
+
+namespace {
+
+/// A record as it is on disk, read on a connection of its own; null when absent.
+json OnDisk(const std::string& path, const char* key, int* format = nullptr) {
+    sqlite3* db = nullptr;
+    json out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT document, format FROM records WHERE key = ?1", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                out = json::parse(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                if (format) *format = sqlite3_column_int(st, 1);
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+void Put(const std::string& path, const char* key, const std::string& document, int format = 1) {
+    engine::SaveStore store;
+    ASSERT_TRUE(store.Open(path));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO records VALUES (?1, ?2, ?3)", -1, &st, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 2, format);
+    sqlite3_bind_text(st, 3, document.c_str(), -1, SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+const char* kGoodUser =
+    R"({"Mode": 2, "CurrentStageNo": 4, "Money": 1234, "Haptic": true, "Sound": false, "Test": {}})";
+const char* kGoodStage =
+    R"({"PlayerLv": 3, "Experience": 120, "OpenFacilityDictionary": {"1000": 2, "1001": 1}, "RemainMoneyDictionary": {}})";
+
+class UserDataTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_oldContent = GamePaths::ContentDir();
+        m_oldSave = GamePaths::SaveDir();
+        GamePaths::Set(m_oldContent, dir.Path());
+    }
+    void TearDown() override {
+        s.reset();
+        GamePaths::Set(m_oldContent, m_oldSave);
+    }
+    /// The scene: the tuning (StartMoney 77) and the save manager, started.
+    UserDataManager* Start() {
+        s = std::make_unique<startup_test::ManualScene>();
+        s->Add<VariableManager>("Variables")->StartMoney = 77;
+        UserDataManager* m = s->Add<UserDataManager>("UserData");
+        s->scene->Begin();
+        return m;
+    }
+    UserDataManager* StartAndLoad() {
+        UserDataManager* m = Start();
+        bool completed = false;
+        m->Load([&] { completed = true; });
+        EXPECT_TRUE(completed);
+        return m;
+    }
+    std::string SavePath() const { return dir.File("save.db"); }
+    std::size_t MovedAside(const std::string& tag) const {
+        std::size_t n = 0;
+        for (auto& e : std::filesystem::directory_iterator(dir.Path()))
+            n += e.path().filename().string().rfind("save.db." + tag + "-", 0) == 0 &&
+                 e.path().filename().string().find("-wal") == std::string::npos &&
+                 e.path().filename().string().find("-shm") == std::string::npos;
+        return n;
+    }
+
+    TempDir dir;
+    LogCapture log;
+    std::unique_ptr<startup_test::ManualScene> s;
+
+  private:
+    std::string m_oldContent, m_oldSave;
+};
+
+} // namespace
+
+TEST_F(UserDataTest, FirstLaunchStartsWithTheStartMoneyAndWritesItAtTheFirstPeriodicSave) {
+    UserDataManager* m = StartAndLoad();
+    EXPECT_EQ(m->Money(), 77);
+    EXPECT_EQ(m->Mode(), Mode::A);
+    EXPECT_EQ(m->PlayerLv(), 0);
+    EXPECT_EQ(m->GetFacilityLv(2011), 0);
+    EXPECT_TRUE(m->UserDataChanged());
+    EXPECT_FALSE(m->StageDataChanged());
+    EXPECT_TRUE(m->SaveNotice().empty());
+
+    s->RunFor(4.95);
+    EXPECT_TRUE(OnDisk(SavePath(), "userdata").is_null());
+    s->RunFor(0.1);
+    json user = OnDisk(SavePath(), "userdata");
+    EXPECT_EQ(user, json::parse(R"({"Mode": 0, "CurrentStageNo": 0, "Money": 77, "Haptic": false,
+                                    "Sound": false, "Test": {}})"));
+    EXPECT_FALSE(m->UserDataChanged());
+    // No stage record until something in it changes.
+    s->RunFor(6);
+    EXPECT_TRUE(OnDisk(SavePath(), "stagedata").is_null());
+    m->SetFacilityLv(1000, 1);
+    EXPECT_EQ(OnDisk(SavePath(), "stagedata")["OpenFacilityDictionary"], json({{"1000", 1}}));
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(UserDataTest, ALevelIsOnDiskAtOnceWhileMoneyWaitsForThePeriodicSave) {
+    UserDataManager* m = StartAndLoad();
+    s->RunFor(5.1); // the first periodic save has written the new user record
+    const std::uint64_t writes = m->Store().WriteCount();
+
+    m->SetFacilityLv(2011, 3);
+    EXPECT_EQ(m->Store().WriteCount(), writes + 1);
+    EXPECT_EQ(OnDisk(SavePath(), "stagedata")["OpenFacilityDictionary"]["2011"], 3);
+    EXPECT_EQ(m->GetFacilityLv(2011), 3);
+
+    m->AddMoney(100);
+    s->RunFor(4.5);
+    EXPECT_EQ(OnDisk(SavePath(), "userdata")["Money"], 77);
+    EXPECT_EQ(m->Store().WriteCount(), writes + 1);
+    s->RunFor(0.6);
+    EXPECT_EQ(OnDisk(SavePath(), "userdata")["Money"], 177);
+    EXPECT_EQ(m->Store().WriteCount(), writes + 2);
+
+    // Another launch goes on from there.
+    s.reset();
+    UserDataManager* again = StartAndLoad();
+    EXPECT_EQ(again->Money(), 177);
+    EXPECT_EQ(again->GetFacilityLv(2011), 3);
+    EXPECT_FALSE(again->UserDataChanged());
+}
+
+TEST_F(UserDataTest, PauseWritesAndRestartsTheTimerResumeAndUnchangedRecordsWriteNothing) {
+    UserDataManager* m = StartAndLoad();
+    s->RunFor(3);
+    m->SetHaptic(true);
+    m->SetPlayerExperience(40);
+    const std::uint64_t writes = m->Store().WriteCount();
+    s->scene->SendPause(true);
+    EXPECT_EQ(m->Store().WriteCount(), writes + 2);
+    EXPECT_EQ(m->SaveTime(), 0.0f);
+    EXPECT_EQ(OnDisk(SavePath(), "userdata")["Haptic"], true);
+    EXPECT_EQ(OnDisk(SavePath(), "stagedata")["Experience"], 40);
+    s->scene->SendPause(false);
+    EXPECT_EQ(m->Store().WriteCount(), writes + 2);
+
+    // The timer started over at the pause: a change right after it waits the whole five seconds.
+    m->SetSound(true);
+    s->RunFor(4.9);
+    EXPECT_EQ(m->Store().WriteCount(), writes + 2);
+    s->RunFor(0.2);
+    EXPECT_EQ(m->Store().WriteCount(), writes + 3);
+    // Nothing changed since: pausing and quitting write nothing.
+    s->scene->SendPause(true);
+    s->scene->SendQuit();
+    EXPECT_EQ(m->Store().WriteCount(), writes + 3);
+}
+
+TEST_F(UserDataTest, TwoSoundChangesWithinFiveSecondsGiveOneWriteAndQuitWritesTheRest) {
+    UserDataManager* m = StartAndLoad();
+    s->RunFor(5.1);
+    const std::uint64_t writes = m->Store().WriteCount();
+    m->SetSound(true);
+    s->RunFor(1);
+    m->SetSound(false);
+    m->SetSound(true);
+    s->RunFor(4.5);
+    EXPECT_EQ(m->Store().WriteCount(), writes + 1);
+    EXPECT_EQ(OnDisk(SavePath(), "userdata")["Sound"], true);
+
+    m->SetPlayerLv(2);
+    s->scene->SendQuit();
+    EXPECT_EQ(OnDisk(SavePath(), "stagedata")["PlayerLv"], 2);
+}
+
+TEST_F(UserDataTest, MoneyIsClampedNeverWrappedAndEveryClampIsLogged) {
+    UserDataManager* m = StartAndLoad();
+    m->SetMoney(INT_MAX - 3);
+    m->AddMoney(5);
+    EXPECT_EQ(m->Money(), INT_MAX);
+    m->AddMoney(INT_MAX);
+    EXPECT_EQ(m->Money(), INT_MAX);
+    EXPECT_EQ(log.CountContaining("Money clamped", engine::LogLevel::Warning), 2);
+    m->AddMoney(-10);
+    EXPECT_EQ(m->Money(), INT_MAX - 10);
+    m->AddMoney(-static_cast<std::int64_t>(INT_MAX) * 3);
+    EXPECT_EQ(m->Money(), 0);
+    m->SetMoney(-1);
+    EXPECT_EQ(m->Money(), 0);
+    EXPECT_EQ(log.CountContaining("Money clamped", engine::LogLevel::Warning), 4);
+
+    // Saved amounts outside the range are clamped on load too.
+    for (auto [saved, expected] : {std::pair<std::string, int>{"5000000000", INT_MAX}, {"-5", 0}}) {
+        s.reset();
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        Put(SavePath(), "userdata",
+            R"({"Mode": 0, "CurrentStageNo": 0, "Money": )" + saved +
+                R"(, "Haptic": false, "Sound": false, "Test": {}})");
+        log.Clear();
+        UserDataManager* again = StartAndLoad();
+        EXPECT_EQ(again->Money(), expected) << saved;
+        EXPECT_EQ(log.CountContaining("Money clamped", engine::LogLevel::Warning), 1) << saved;
+        EXPECT_TRUE(again->UserDataChanged());
+        EXPECT_EQ(MovedAside("broken"), 0u);
+    }
+}
+
+TEST_F(UserDataTest, BrokenRecordsSetTheSaveAsideAndKeepWhatWasGood) {
+    struct Case {
+        const char* name;
+        std::string user, stage; // empty: no record
+        bool userGood, stageGood;
+    };
+    const std::vector<Case> cases = {
+        {"user not json", "{\"Mode\": 0,", kGoodStage, false, true},
+        {"user lacks money",
+         R"({"Mode": 0, "CurrentStageNo": 0, "Haptic": false, "Sound": false, "Test": {}})", kGoodStage,
+         false, true},
+        {"user money text",
+         R"({"Mode": 0, "CurrentStageNo": 0, "Money": "lots", "Haptic": false, "Sound": false, "Test": {}})",
+         "", false, false},
+        {"user mode unknown",
+         R"({"Mode": 9, "CurrentStageNo": 0, "Money": 1, "Haptic": false, "Sound": false, "Test": {}})",
+         kGoodStage, false, true},
+        {"stage lacks levels", kGoodUser,
+         R"({"PlayerLv": 3, "Experience": 120, "RemainMoneyDictionary": {}})", true, false},
+        {"stage key not a number", kGoodUser,
+         R"({"PlayerLv": 3, "Experience": 120, "OpenFacilityDictionary": {"counter": 2}, "RemainMoneyDictionary": {}})",
+         true, false},
+        {"stage an array", kGoodUser, "[1, 2, 3]", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.reset();
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        if (!c.user.empty()) Put(SavePath(), "userdata", c.user);
+        if (!c.stage.empty()) Put(SavePath(), "stagedata", c.stage);
+        log.Clear();
+
+        UserDataManager* m = StartAndLoad();
+        EXPECT_EQ(MovedAside("broken"), 1u);
+        EXPECT_FALSE(m->SaveNotice().empty());
+        EXPECT_EQ(log.CountContaining("moved aside", engine::LogLevel::Error), 1);
+        if (c.userGood) {
+            EXPECT_EQ(m->Money(), 1234);
+            EXPECT_EQ(m->Mode(), Mode::C);
+            EXPECT_EQ(OnDisk(SavePath(), "userdata")["Money"], 1234) << "carried over at once";
+        } else {
+            EXPECT_EQ(m->Money(), 77);
+            EXPECT_TRUE(m->UserDataChanged());
+        }
+        if (c.stageGood) {
+            EXPECT_EQ(m->GetFacilityLv(1000), 2);
+            EXPECT_EQ(OnDisk(SavePath(), "stagedata")["PlayerLv"], 3) << "carried over at once";
+        } else {
+            EXPECT_EQ(m->GetFacilityLv(1000), 0);
+            EXPECT_EQ(m->PlayerLv(), 0);
+            EXPECT_TRUE(OnDisk(SavePath(), "stagedata").is_null());
+        }
+    }
+}
+
+TEST_F(UserDataTest, UnknownFieldsAreKeptAndRecordsOfANewerFormatLoad) {
+    Put(SavePath(), "userdata",
+        R"({"Mode": 1, "CurrentStageNo": 0, "Money": 50, "Haptic": false, "Sound": true, "Test": {"3": 4},
+            "Costume": {"hat": "red"}})",
+        2);
+    UserDataManager* m = StartAndLoad();
+    EXPECT_EQ(m->Money(), 50);
+    EXPECT_EQ(m->GetUserData().Test, (std::map<int, int>{{3, 4}}));
+    EXPECT_EQ(log.CountContaining("newer game", engine::LogLevel::Warning), 1);
+    EXPECT_EQ(MovedAside("broken"), 0u);
+    m->AddMoney(1);
+    m->SaveUserData();
+    int format = 0;
+    json user = OnDisk(SavePath(), "userdata", &format);
+    EXPECT_EQ(user["Money"], 51);
+    EXPECT_EQ(user["Costume"], json({{"hat", "red"}}));
+    EXPECT_EQ(format, UserData::kFormatVersion);
+}
+
+TEST_F(UserDataTest, StartFreshMovesTheOldSaveAsideForANewGame) {
+    std::string error;
+    EXPECT_TRUE(UserDataManager::StartFresh(dir.Path(), error)) << "nothing to move is fine";
+    Put(SavePath(), "userdata", kGoodUser);
+    ASSERT_TRUE(UserDataManager::StartFresh(dir.Path(), error)) << error;
+    EXPECT_EQ(MovedAside("old"), 1u);
+    UserDataManager* m = StartAndLoad();
+    EXPECT_EQ(m->Money(), 77);
+    EXPECT_TRUE(m->SaveNotice().empty());
+}
