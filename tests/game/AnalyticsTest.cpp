@@ -237,6 +237,13 @@ TEST(ServiceConfig, ReadsTheFileLetsTheEnvironmentOverrideAndNeverShowsSecrets) 
     EXPECT_EQ(c.appToken, kToken);
     EXPECT_EQ(c.privacyPolicyUrl, "https://b.example.org/p");
     EXPECT_EQ(c.adStartDelayFrames, 1);
+    EXPECT_EQ(c.debugTapCount, 5);
+    EXPECT_FLOAT_EQ(c.debugTimeWindow, 10.0f);
+    write(kKey, kToken, ", \"DebugTapCount\": 3, \"DebugTimeWindow\": 4.5");
+    c = ServiceConfig::Read(path, lookup);
+    EXPECT_EQ(c.debugTapCount, 3);
+    EXPECT_FLOAT_EQ(c.debugTimeWindow, 4.5f);
+    write(kKey, kToken);
 
     const std::string otherKey(86, 'z');
     env = {{"BATHHOUSE_SDK_KEY", otherKey},
@@ -276,6 +283,18 @@ TEST(ServiceConfig, ReadsTheFileLetsTheEnvironmentOverrideAndNeverShowsSecrets) 
          ", \"AdMediationStartDelayFrames\": 0",
          {},
          "/AdMediationStartDelayFrames: expected 1 to 600",
+         ""},
+        {kKey,
+         kToken,
+         ", \"DebugTapCount\": 0",
+         {},
+         "config.json: /DebugTapCount: expected 1 to 100 taps",
+         ""},
+        {kKey,
+         kToken,
+         ", \"DebugTimeWindow\": 0",
+         {},
+         "config.json: /DebugTimeWindow: expected a time above 0",
          ""},
     };
     for (const Case& k : cases) {

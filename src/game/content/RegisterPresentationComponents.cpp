@@ -1,5 +1,7 @@
 #include "game/content/RegisterPresentationComponents.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <initializer_list>
 #include <span>
@@ -17,6 +19,7 @@
 #include "game/presentation/FlowThings.h"
 #include "game/presentation/GetCameraDepth.h"
 #include "game/presentation/Tween.h"
+#include "game/services/ServiceConfig.h"
 #include "game/ui/UIDebug.h"
 #include "game/ui/UIPopup_Option.h"
 
@@ -126,7 +129,13 @@ void ReadCameraFollow(CameraFollow& c, const JsonReader& r, LoadContext&) {
 void ReadUIPopupOption(UIPopup_Option& p, const JsonReader& r, LoadContext& ctx) {
     OnlyKeys(r, {"m_exitButton", "m_soundEnableButton", "m_soundDisableButton", "m_hapticEnableButton",
                  "m_hapticDisableButton", "m_privacyButton", "m_debugTouchButton", "m_debugTouchButton2",
-                 "m_debugTouchButton3", "m_privacyUrl", "m_debugTapCount", "m_debugTimeWindow"});
+                 "m_debugTouchButton3", "m_privacyUrl", "m_debugTapCount", "m_debugTimeWindow", "config"});
+    // The privacy address and the hidden tap sequence are settings ("config": the settings file,
+    // relative to this content file); fields given here override them.
+    if (r.Has("config")) {
+        std::string file = r.Get<std::string>("config");
+        p.Configure(ServiceConfig::Read((std::filesystem::path(ctx.File()).parent_path() / file).string()));
+    }
     const std::pair<std::string_view, engine::Button**> buttons[] = {
         {"m_exitButton", &p.m_exitButton},
         {"m_soundEnableButton", &p.m_soundEnableButton},

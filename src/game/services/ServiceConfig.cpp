@@ -38,6 +38,8 @@ constexpr Setting kAppToken{"AttributionAppToken", "BATHHOUSE_APP_TOKEN"};
 constexpr Setting kAnalyticsPrivacy{"AnalyticsPrivacyPolicyUrl", "BATHHOUSE_ANALYTICS_PRIVACY_URL"};
 constexpr Setting kPrivacy{"PrivacyPolicyUrl", "BATHHOUSE_PRIVACY_URL"};
 constexpr Setting kDelay{"AdMediationStartDelayFrames", "BATHHOUSE_AD_START_FRAMES"};
+constexpr const char* kTapCount = "DebugTapCount";
+constexpr const char* kTimeWindow = "DebugTimeWindow";
 
 } // namespace
 
@@ -52,7 +54,7 @@ ServiceConfig ServiceConfig::Read(const std::string& path, const EnvironmentLook
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string& k = it.key();
         if (k != kSdkKey.key && k != kAppToken.key && k != kAnalyticsPrivacy.key && k != kPrivacy.key &&
-            k != kDelay.key)
+            k != kDelay.key && k != kTapCount && k != kTimeWindow)
             root.Fail(k, "unknown setting");
     }
 
@@ -100,5 +102,9 @@ ServiceConfig ServiceConfig::Read(const std::string& path, const EnvironmentLook
         source = path + ": /" + kDelay.key;
     }
     if (c.adStartDelayFrames < 1 || c.adStartDelayFrames > 600) fail(source, "expected 1 to 600 frames");
+    if (root.Optional(kTapCount, c.debugTapCount) && (c.debugTapCount < 1 || c.debugTapCount > 100))
+        root.Fail(kTapCount, "expected 1 to 100 taps");
+    if (root.Optional(kTimeWindow, c.debugTimeWindow) && !(c.debugTimeWindow > 0))
+        root.Fail(kTimeWindow, "expected a time above 0 seconds");
     return c;
 }

@@ -5,7 +5,8 @@
 
 /// The settings of the outside services: the ad-mediation SDK key, the attribution app token, the
 /// analytics provider's privacy-policy address, the game's own privacy-policy address and the frames
-/// the ad-mediation start takes.
+/// the ad-mediation start takes, and the hidden tap sequence that opens the debug panel
+/// ("DebugTapCount", "DebugTimeWindow", optional).
 ///
 /// Read from config.json in the content folder; each value can be overridden by an environment
 /// variable (BATHHOUSE_SDK_KEY, BATHHOUSE_APP_TOKEN, BATHHOUSE_ANALYTICS_PRIVACY_URL,
@@ -21,6 +22,8 @@ struct ServiceConfig {
     std::string analyticsPrivacyUrl; // an http(s) address
     std::string privacyPolicyUrl;    // an http(s) address
     int adStartDelayFrames = 1;      // 1 to 600
+    int debugTapCount = 5;           // taps on the first hidden area of the options popup, 1 to 100
+    float debugTimeWindow = 10.0f;   // seconds the whole hidden tap sequence may take, above 0
 
     /// Reads the file and applies the environment. Throws engine::ContentError naming the file (or the
     /// environment variable) and the setting when one is missing or malformed; the value is never shown.

@@ -25,6 +25,8 @@ void ShowOne(engine::Button* shown, engine::Button* hidden) {
 
 void UIPopup_Option::Configure(const ServiceConfig& config) {
     m_privacyUrl = config.privacyPolicyUrl;
+    m_debugTapCount = config.debugTapCount;
+    m_debugTimeWindow = config.debugTimeWindow;
 }
 
 void UIPopup_Option::Initialize() {
