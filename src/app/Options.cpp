@@ -232,7 +232,7 @@ std::string HelpText() {
            "  --speed X          headless: each frame advances X times the frame time (X > 0,\n"
            "                     default 1; at most 1/3 s of game time per frame)\n"
            "  --report FILE      write a JSON report of the run to FILE at the end\n"
-           "  --autoplay         the bot plays\n"
+           "  --autoplay         the bot plays (not in this version yet: accepted, warned about, ignored)\n"
            "  --screenshot FILE  save a picture of frame N to FILE (needs --frames N)\n"
            "  --no-vsync         do not wait for the display's refresh\n"
            "  --frame-time S     headless: seconds of one frame (S > 0, default 1/60)\n"

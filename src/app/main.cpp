@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
         break;
     }
 
+    if (options.autoplay) std::fprintf(stderr, "bathhouse: --autoplay: the bot is not in this version yet; you play\n");
     if (options.fresh && !UserDataManager::StartFresh(options.saveDir, error)) {
         std::fprintf(stderr, "bathhouse: --fresh: %s\n", error.c_str());
         return 1;
