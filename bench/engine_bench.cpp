@@ -1,6 +1,6 @@
 // Cost of the runtime's frame: an empty frame, a frame of many behaviours that only use the per-frame
 // hook, a frame of behaviours with repeating routines, and the heap allocations a steady frame makes
-// (counted with the replaced global operator new below; the goal is none).
+// (counted with the program's allocation counter; the goal is none).
 
 #include <benchmark/benchmark.h>
 
@@ -11,89 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "app/AllocationCounter.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
-
-namespace {
-
-std::atomic<std::uint64_t> g_allocations{0};
-
-void* Allocate(std::size_t size, std::size_t align) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    if (align <= alignof(std::max_align_t)) return std::malloc(size);
-    return std::aligned_alloc(align, (size + align - 1) / align * align);
-}
-
-void* AllocateOrThrow(std::size_t size, std::size_t align) {
-    if (void* p = Allocate(size, align)) return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-// Every replaceable form, so nothing slips past the count.
-void* operator new(std::size_t n) {
-    return AllocateOrThrow(n, 0);
-}
-void* operator new[](std::size_t n) {
-    return AllocateOrThrow(n, 0);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    return AllocateOrThrow(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return AllocateOrThrow(n, static_cast<std::size_t>(a));
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    return Allocate(n, 0);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    return Allocate(n, 0);
-}
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-    return Allocate(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-    return Allocate(n, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -126,12 +47,12 @@ void RunSteadyFrames(benchmark::State& state, engine::Scene& scene, std::size_t 
     for (int i = 0; i < 10; ++i)
         loop.RunFrame(kFrame, now += kFrame);
 
-    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = AllocationCounter::Count();
     for (auto _ : state) {
         loop.RunFrame(kFrame, now += kFrame);
         benchmark::ClobberMemory();
     }
-    const std::uint64_t allocations = g_allocations.load(std::memory_order_relaxed) - before;
+    const std::uint64_t allocations = AllocationCounter::Count() - before;
 
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

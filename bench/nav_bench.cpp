@@ -1,6 +1,6 @@
 // Navigation costs on the shipped bath house: building its navmesh, one path search across the whole
 // house, and one frame of 200 walking characters (with the heap allocations such a frame makes, counted
-// by the replaced operator new below; the goal is none).
+// by the program's allocation counter; the goal is none).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AllocationCounter.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
@@ -18,44 +19,6 @@
 #include "engine/nav/NavSystem.h"
 
 using namespace engine;
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-
-void* Allocate(std::size_t n) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* AllocateOrThrow(std::size_t n) {
-    if (void* p = Allocate(n)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t n) {
-    return AllocateOrThrow(n);
-}
-void* operator new[](std::size_t n) {
-    return AllocateOrThrow(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    return Allocate(n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    return Allocate(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -138,14 +101,14 @@ void BM_NavFrame200Agents(benchmark::State& state) {
     };
     for (int i = 0; i < 600; ++i)
         frame(); // spread out and settled
-    std::uint64_t before = g_allocations.load();
+    std::uint64_t before = AllocationCounter::Count();
     std::int64_t frames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames ? frames : 1);
+        static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(frames ? frames : 1);
 }
 BENCHMARK(BM_NavFrame200Agents)->Unit(benchmark::kMicrosecond);
 

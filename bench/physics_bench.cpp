@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
+#include "app/AllocationCounter.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -14,8 +14,6 @@
 using namespace engine;
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 /// Counts hits so the trigger hooks are not optimised away.
 class Counter : public Cloneable<Counter, Behaviour> {
@@ -80,14 +78,14 @@ void BM_PhysicsStep(benchmark::State& state) {
         stage.Move(0.02f);
         stage.scene.Physics().Step();
     }
-    long before = g_allocations.load();
+    std::uint64_t before = AllocationCounter::Count();
     long steps = 0;
     for (auto _ : state) {
         stage.Move(0.02f);
         stage.scene.Physics().Step();
         ++steps;
     }
-    state.counters["allocs_per_step"] = double(g_allocations.load() - before) / double(steps);
+    state.counters["allocs_per_step"] = double(AllocationCounter::Count() - before) / double(steps);
     state.counters["contacts"] = double(stage.scene.Physics().ContactCount());
     benchmark::DoNotOptimize(stage.events);
 }
@@ -109,20 +107,5 @@ void BM_FloorRays(benchmark::State& state) {
 BENCHMARK(BM_FloorRays);
 
 } // namespace
-
-// Counts every allocation, so the benchmark can show that a steady step makes none.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 BENCHMARK_MAIN();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 
 #include "engine/content/JsonReader.h"
@@ -37,5 +40,21 @@ class ComponentRegistry {
   private:
     std::map<std::string, Factory> m_factories;
 };
+
+/// Refuses any member of a component description but its "type" and the given field names.
+inline void OnlyKeys(const JsonReader& r, std::span<const std::string_view> keys,
+                     std::span<const std::string_view> more = {}) {
+    static constexpr std::string_view kType[] = {"type"};
+    for (auto it = r.Json().begin(); it != r.Json().end(); ++it) {
+        std::string_view k = it.key();
+        auto in = [k](std::span<const std::string_view> s) {
+            return std::find(s.begin(), s.end(), k) != s.end();
+        };
+        if (!in(keys) && !in(more) && !in(kType)) r.Fail(k, "unknown key");
+    }
+}
+inline void OnlyKeys(const JsonReader& r, std::initializer_list<std::string_view> keys) {
+    OnlyKeys(r, std::span<const std::string_view>(keys.begin(), keys.size()));
+}
 
 } // namespace engine

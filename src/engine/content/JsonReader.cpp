@@ -1,5 +1,6 @@
 #include "engine/content/JsonReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -31,6 +32,17 @@ void JsonReader::ExpectObject() const {
 
 void JsonReader::ExpectArray() const {
     if (!m_value->is_array()) Fail(std::string("expected an array, got ") + TypeName(*m_value));
+}
+
+void JsonReader::OnlyKeys(std::span<const std::string_view> keys,
+                          std::span<const std::string_view> more) const {
+    ExpectObject();
+    for (auto it = m_value->begin(); it != m_value->end(); ++it) {
+        const std::string& k = it.key();
+        if (std::find(keys.begin(), keys.end(), k) == keys.end() &&
+            std::find(more.begin(), more.end(), k) == more.end())
+            Fail(k, "unknown key");
+    }
 }
 
 void JsonReader::Convert(const JsonReader& r, bool& out) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,11 @@ class JsonReader {
     std::size_t Size() const { return m_value->is_array() || m_value->is_object() ? m_value->size() : 0; }
     void ExpectObject() const;
     void ExpectArray() const;
+    /// Refuses ("unknown key") any member not named in `keys` or `more`, so typos do not pass silently.
+    void OnlyKeys(std::span<const std::string_view> keys, std::span<const std::string_view> more = {}) const;
+    void OnlyKeys(std::initializer_list<std::string_view> keys) const {
+        OnlyKeys(std::span<const std::string_view>(keys.begin(), keys.size()));
+    }
 
     /// Reads a member that must be present and of the right type.
     template <class T> void Read(std::string_view key, T& out) const { Convert(Child(key), out); }

@@ -21,14 +21,9 @@ using engine::ContentError;
 using engine::GameObject;
 using engine::JsonReader;
 using engine::LoadContext;
+using engine::OnlyKeys;
 
 namespace {
-
-void OnlyKeys(const JsonReader& r, std::initializer_list<std::string_view> keys) {
-    for (auto it = r.Json().begin(); it != r.Json().end(); ++it)
-        if (it.key() != "type" && std::find(keys.begin(), keys.end(), it.key()) == keys.end())
-            r.Fail(it.key(), "unknown key");
-}
 
 void ReadEffect(Effect& e, const JsonReader& r, LoadContext&) {
     OnlyKeys(r, {"time"});

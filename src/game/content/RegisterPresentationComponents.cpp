@@ -1,14 +1,15 @@
 #include "game/content/RegisterPresentationComponents.h"
 
-#include <filesystem>
-
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/content/CurveContent.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EnumNames.h"
@@ -38,51 +39,11 @@ template <> struct EnumNames<TweenPlayType> {
 using engine::JsonReader;
 using engine::LoadContext;
 
-namespace {
-
+using engine::OnlyKeys;
+using engine::OptionalCurve;
 using Keys = std::span<const std::string_view>;
 
-/// Refuses any key but "type" and those in `keys` or `more`.
-void OnlyKeys(const JsonReader& r, Keys keys, Keys more = {}) {
-    for (auto it = r.Json().begin(); it != r.Json().end(); ++it)
-        if (it.key() != "type" && std::find(keys.begin(), keys.end(), it.key()) == keys.end() &&
-            std::find(more.begin(), more.end(), it.key()) == more.end())
-            r.Fail(it.key(), "unknown key");
-}
-void OnlyKeys(const JsonReader& r, std::initializer_list<std::string_view> keys) {
-    OnlyKeys(r, Keys(keys.begin(), keys.size()));
-}
-
-void ReadCurve(const JsonReader& r, engine::AnimationCurve& out) {
-    if (r.Json().is_string()) {
-        const std::string name = r.Json().get<std::string>();
-        if (name == "Linear")
-            out = engine::AnimationCurve::Linear(0, 0, 1, 1);
-        else if (name == "EaseInOut")
-            out = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
-        else
-            r.Fail("unknown curve \"" + name + "\" (expected Linear, EaseInOut or a list of keys)");
-        return;
-    }
-    r.ExpectArray();
-    if (r.Size() == 0) r.Fail("a curve needs at least one key");
-    std::vector<engine::Keyframe> keys(r.Size());
-    for (std::size_t i = 0; i < r.Size(); ++i) {
-        JsonReader k = r.At(i);
-        k.ExpectObject();
-        OnlyKeys(k, {"time", "value", "inTangent", "outTangent"});
-        k.Read("time", keys[i].time);
-        k.Read("value", keys[i].value);
-        k.Optional("inTangent", keys[i].inTangent);
-        k.Optional("outTangent", keys[i].outTangent);
-        if (keys[i].time < 0 || keys[i].time > 1) k.Fail("time", "must lie between 0 and 1");
-    }
-    out = engine::AnimationCurve(std::move(keys));
-}
-
-void OptionalCurve(const JsonReader& r, std::string_view key, engine::AnimationCurve& out) {
-    if (r.Has(key)) ReadCurve(r.Child(key), out);
-}
+namespace {
 
 /// A float member that must not be negative (or, with `positive`, must be above 0).
 void NonNegative(const JsonReader& r, std::string_view key, float& out, bool positive = false) {

@@ -34,14 +34,9 @@
 
 using engine::JsonReader;
 using engine::LoadContext;
+using engine::OnlyKeys;
 
 namespace {
-
-void OnlyKeys(const JsonReader& r, std::initializer_list<std::string_view> keys) {
-    for (auto it = r.Json().begin(); it != r.Json().end(); ++it)
-        if (it.key() != "type" && std::find(keys.begin(), keys.end(), it.key()) == keys.end())
-            r.Fail(it.key(), "unknown key");
-}
 
 /// A file named by member `key` (or `fallback`), relative to the content file being read.
 std::string FileOf(const JsonReader& r, LoadContext& ctx, const char* key, const char* fallback) {

@@ -1,5 +1,7 @@
 #include "game/core/VariableManager.h"
 
+#include "engine/content/CurveContent.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <string_view>
@@ -70,25 +72,6 @@ void EmojiList(const JsonReader& r, std::vector<EffectType>& out) {
     }
 }
 
-void Curve(const JsonReader& r, engine::AnimationCurve& out) {
-    r.ExpectArray();
-    std::vector<engine::Keyframe> keys(r.Size());
-    for (std::size_t i = 0; i < r.Size(); ++i) {
-        JsonReader k = r.At(i);
-        k.ExpectObject();
-        for (auto it = k.Json().begin(); it != k.Json().end(); ++it)
-            if (it.key() != "time" && it.key() != "value" && it.key() != "inTangent" &&
-                it.key() != "outTangent")
-                k.Fail(it.key(), "unknown key (expected time, value, inTangent or outTangent)");
-        k.Read("time", keys[i].time);
-        k.Read("value", keys[i].value);
-        k.Optional("inTangent", keys[i].inTangent);
-        k.Optional("outTangent", keys[i].outTangent);
-        if (keys[i].time < 0 || keys[i].time > 1) k.Fail("time", "must lie between 0 and 1");
-    }
-    out = engine::AnimationCurve(std::move(keys));
-}
-
 using FieldReader = void (*)(VariableManager&, const JsonReader&);
 struct Field {
     std::string_view name;
@@ -123,7 +106,7 @@ constexpr Field kFields[] = {
     {"GamaCloth", [](VariableManager& v, const JsonReader& r) { Cloth(r, v.GamaCloth); }},
     {"ShowerCloth", [](VariableManager& v, const JsonReader& r) { Cloth(r, v.ShowerCloth); }},
     {"BathCloth", [](VariableManager& v, const JsonReader& r) { Cloth(r, v.BathCloth); }},
-    {"Parabola", [](VariableManager& v, const JsonReader& r) { Curve(r, v.Parabola); }},
+    {"Parabola", [](VariableManager& v, const JsonReader& r) { engine::ReadCurve(r, v.Parabola); }},
     {"Parabola_RotateSpeed",
      [](VariableManager& v, const JsonReader& r) { Seconds(r, v.Parabola_RotateSpeed); }},
 };
