@@ -1,0 +1,103 @@
+#include "render/FigureBuilder.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace render {
+
+namespace {
+
+using engine::Color;
+
+constexpr Color kShoe{0.18f, 0.16f, 0.15f, 1};
+constexpr Color kFace{0.15f, 0.12f, 0.12f, 1};
+
+glm::mat4 Joint(const glm::mat4& parent, glm::vec3 at, float pitch, float roll = 0, float yaw = 0) {
+    glm::mat4 m = glm::translate(parent, at);
+    if (yaw != 0) m = glm::rotate(m, glm::radians(yaw), {0, 1, 0});
+    if (roll != 0) m = glm::rotate(m, glm::radians(roll), {0, 0, 1});
+    // A forward swing carries a limb hanging down towards +z: a negative turn about x.
+    if (pitch != 0) m = glm::rotate(m, glm::radians(-pitch), {1, 0, 0});
+    return m;
+}
+
+} // namespace
+
+Instance MakeInstance(const glm::mat4& frame, glm::vec3 at, glm::vec3 size, Color color) {
+    glm::mat4 m = glm::scale(glm::translate(frame, at), size);
+    Instance i;
+    const float* p = glm::value_ptr(m);
+    for (int k = 0; k < 16; ++k)
+        i.model[k] = p[k];
+    i.color[0] = color.r;
+    i.color[1] = color.g;
+    i.color[2] = color.b;
+    i.color[3] = color.a;
+    return i;
+}
+
+void BuildFigure(const glm::mat4& root, const FigurePose& pose, const FigureLook& look, DrawLists& out) {
+    auto& boxes = out.opaque[DrawLists::Box];
+    auto& spheres = out.opaque[DrawLists::Sphere];
+    auto& cylinders = out.opaque[DrawLists::Cylinder];
+
+    const bool plain = !look.anyPart;
+    const bool shirt = look.shirtOn || plain, pants = look.pantsOn || plain;
+    Color top = look.gownOn ? look.gown : shirt ? look.shirt : look.skin;
+    Color hips = look.gownOn ? look.gown : pants ? look.pants : look.skirtOn ? look.skirt : look.skin;
+    Color thigh = look.gownOn ? look.gown : pants ? look.pants : look.skin;
+    Color shin = pants ? look.pants : look.skin;
+    Color upperArm = look.gownOn ? look.gown : shirt ? look.shirt : look.skin;
+    Color skin = look.frozen ? Color{0.75f, 0.88f, 1.0f, 1} : look.skin;
+
+    // Hips: the root of the figure; the whole body tips about them. Leaning an upright part forward
+    // is the opposite turn of swinging a hanging limb forward, hence the negated pitches.
+    glm::mat4 pelvis = Joint(root, {pose.bodySway, pose.hipsHeight, 0}, -pose.bodyPitch);
+    boxes.push_back(MakeInstance(pelvis, {0, 0.02f, 0}, {0.34f, 0.2f, 0.2f}, hips));
+    if (look.skirtOn && !look.gownOn)
+        cylinders.push_back(MakeInstance(pelvis, {0, -0.1f, 0}, {0.42f, 0.3f, 0.32f}, look.skirt));
+
+    // Torso, head.
+    glm::mat4 spine = Joint(pelvis, {0, 0.1f, 0}, -pose.torsoPitch, 0, pose.torsoYaw);
+    boxes.push_back(MakeInstance(spine, {0, 0.26f, 0}, {0.38f, 0.5f, 0.22f}, top));
+    glm::mat4 head = Joint(spine, {0, 0.6f, 0}, -pose.headPitch);
+    boxes.push_back(MakeInstance(head, {0, -0.04f, 0}, {0.1f, 0.08f, 0.1f}, skin)); // neck
+    spheres.push_back(MakeInstance(head, {0, 0.12f, 0}, {0.26f, 0.28f, 0.26f}, skin));
+    // Eyes show which way the figure faces.
+    boxes.push_back(MakeInstance(head, {0, 0.15f, 0.12f}, {0.15f, 0.045f, 0.03f}, kFace));
+    if (look.hatOn) {
+        spheres.push_back(MakeInstance(head, {0, 0.22f, -0.01f}, {0.32f, 0.2f, 0.32f}, look.hat));
+    } else if (look.hairOn || plain) {
+        boxes.push_back(MakeInstance(head, {0, 0.245f, -0.02f}, {0.28f, 0.09f, 0.28f}, look.hair));
+        boxes.push_back(MakeInstance(head, {0, 0.14f, -0.125f}, {0.27f, 0.16f, 0.05f}, look.hair));
+        if (look.longHair)
+            boxes.push_back(MakeInstance(head, {0, -0.02f, -0.11f}, {0.26f, 0.3f, 0.07f}, look.hair));
+    }
+
+    // Arms.
+    for (int side = 0; side < 2; ++side) {
+        float s = side == 0 ? -1.0f : 1.0f;
+        glm::mat4 shoulder =
+            Joint(spine, {s * 0.245f, 0.48f, 0}, pose.shoulderPitch[side], s * pose.shoulderRoll[side]);
+        boxes.push_back(MakeInstance(shoulder, {0, -0.14f, 0}, {0.11f, 0.3f, 0.11f}, upperArm));
+        glm::mat4 elbow = Joint(shoulder, {0, -0.29f, 0}, pose.elbow[side]);
+        boxes.push_back(MakeInstance(elbow, {0, -0.13f, 0}, {0.09f, 0.27f, 0.09f}, skin));
+        boxes.push_back(MakeInstance(elbow, {0, -0.29f, 0.01f}, {0.1f, 0.1f, 0.12f}, skin));
+    }
+
+    // Legs.
+    for (int side = 0; side < 2; ++side) {
+        float s = side == 0 ? -1.0f : 1.0f;
+        glm::mat4 hip = Joint(pelvis, {s * 0.1f, -0.03f, 0}, pose.hipPitch[side]);
+        boxes.push_back(MakeInstance(hip, {0, -0.2f, 0}, {0.15f, 0.42f, 0.15f}, thigh));
+        glm::mat4 knee = Joint(hip, {0, -0.41f, 0}, -pose.knee[side]);
+        boxes.push_back(MakeInstance(knee, {0, -0.2f, 0}, {0.12f, 0.42f, 0.12f}, shin));
+        boxes.push_back(MakeInstance(knee, {0, -0.44f, 0.05f}, {0.12f, 0.07f, 0.24f}, kShoe));
+    }
+
+    if (look.frozen)
+        out.clear[DrawLists::Box].push_back(
+            MakeInstance(pelvis, {0, 0.25f, 0}, {0.8f, 1.95f, 0.55f}, look.ice));
+}
+
+} // namespace render

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <glm/mat4x4.hpp>
+
+#include "render/DrawLists.h"
+#include "render/FigureLook.h"
+#include "render/FigurePose.h"
+
+namespace render {
+
+/// Adds the shapes of a jointed figure (hips, torso, head, arms, legs, clothes) posed by `pose` at
+/// `root`, the world matrix of the character's object (feet at its origin, facing its +z).
+void BuildFigure(const glm::mat4& root, const FigurePose& pose, const FigureLook& look, DrawLists& out);
+
+/// The instance of a unit shape scaled to `size`, centred at `at` in the frame `frame`.
+Instance MakeInstance(const glm::mat4& frame, glm::vec3 at, glm::vec3 size, engine::Color color);
+
+} // namespace render

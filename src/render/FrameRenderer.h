@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "render/DevOverlay.h"
+#include "render/ParticlePass.h"
+#include "render/SceneCollector.h"
+#include "render/UiDrawer.h"
+#include "render/ViewSetup.h"
+#include "render/WorldPass.h"
+
+struct SDL_Window;
+
+namespace engine {
+class Camera;
+class Canvas;
+class Joystick;
+class Scene;
+} // namespace engine
+
+namespace render {
+
+/// Draws one frame of a scene: the world through the main camera (or an overhead view of the origin
+/// when the scene has no camera), its particles, the developer overlay, then the interface.
+class FrameRenderer {
+  public:
+    bool Init(SDL_Window* window, void* glContext, std::string& error);
+    /// Tells the scene's cameras and canvases the screen size (before the game's frame runs).
+    void SetScreenSize(engine::Scene& scene, int width, int height);
+    void Draw(const engine::Scene& scene, const engine::Joystick* joystick, double time, FrameStats& stats);
+
+    DevOverlay& Overlay() { return m_overlay; }
+    const SceneCollector& Collected() const { return m_collector; }
+
+  private:
+    ViewSetup MakeView() const;
+
+    SceneCollector m_collector;
+    WorldPass m_world;
+    ParticlePass m_particles;
+    UiDrawer m_ui;
+    DevOverlay m_overlay;
+    std::vector<engine::Camera*> m_cameras;
+    std::vector<engine::Canvas*> m_canvases;
+    int m_width = 1, m_height = 1;
+};
+
+/// The view when the scene has no camera: from (0, 30, -20) down at the origin, 60 degrees high.
+ViewSetup DefaultView(int width, int height);
+
+} // namespace render

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "render/SceneCollector.h"
+#include "render/ShaderProgram.h"
+#include "render/ViewSetup.h"
+
+namespace render {
+
+/// Draws particles as soft round discs facing the camera, blended over the scene, in one call.
+class ParticlePass {
+  public:
+    ParticlePass() = default;
+    ParticlePass(const ParticlePass&) = delete;
+    ParticlePass& operator=(const ParticlePass&) = delete;
+    ~ParticlePass();
+
+    bool Init(std::string& error);
+    void Draw(const std::vector<ParticleInstance>& particles, const ViewSetup& view);
+
+  private:
+    ShaderProgram m_program;
+    GLuint m_vao = 0, m_corners = 0, m_instances = 0;
+    std::size_t m_room = 0;
+    GLint m_viewProj = -1, m_right = -1, m_up = -1;
+};
+
+} // namespace render

@@ -1,0 +1,273 @@
+#include "render/SceneCollector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/Renderer.h"
+#include "engine/visual/SpriteRenderer.h"
+#include "render/FigureBuilder.h"
+#include "render/FigurePose.h"
+
+namespace render {
+
+namespace {
+
+using engine::Color;
+using engine::Vector3;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+/// A well-mixed 32-bit hash, for the look of particles (never the game's random source).
+std::uint32_t Hash(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+float Unit(std::uint32_t seed) {
+    return static_cast<float>(Hash(seed) & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
+
+/// A direction drawn from two unit numbers: uniform on the sphere.
+glm::vec3 SphereDirection(float u, float v) {
+    float z = 2 * u - 1, a = 2 * kPi * v, r = std::sqrt(std::max(0.0f, 1 - z * z));
+    return {r * std::cos(a), z, r * std::sin(a)};
+}
+
+bool IsRingGauge(const engine::Renderer& r, float& degrees) {
+    if (const engine::MaterialPropertyBlock* b = r.BlockFor(0); b && b->HasFloat("_Arc2")) {
+        degrees = b->GetFloat("_Arc2");
+        return true;
+    }
+    if (const engine::Material* m = r.GetMaterial(0); m && m->HasFloat("_Arc2")) {
+        degrees = m->GetFloat("_Arc2");
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Color RendererColor(const engine::Renderer& r) {
+    Color main{1, 1, 1, 1};
+    if (const engine::Material* m = r.GetMaterial(0)) main = m->GetColor();
+    if (const engine::MaterialPropertyBlock* b = r.BlockFor(0); b && b->HasColor("_Color"))
+        main = b->GetColor("_Color");
+    Color c = Multiply(r.GetLook().color, main);
+    // A second material tints the first (a skin's temperature set).
+    if (const engine::Material* second = r.GetMaterial(1)) {
+        Color t = second->GetColor();
+        if (const engine::MaterialPropertyBlock* b = r.BlockFor(1); b && b->HasColor("_Color"))
+            t = b->GetColor("_Color");
+        c = {c.r + (t.r - c.r) * 0.4f, c.g + (t.g - c.g) * 0.4f, c.b + (t.b - c.b) * 0.4f, c.a};
+    }
+    return c;
+}
+
+glm::mat4 WorldMatrix(const engine::GameObject& object) {
+    const engine::Transform& t = object.GetTransform();
+    Vector3 p = t.Position(), s = t.LossyScale();
+    engine::Quaternion q = t.Rotation();
+    Vector3 x = q * Vector3::Right() * s.x, y = q * Vector3::Up() * s.y, z = q * Vector3::Forward() * s.z;
+    return glm::mat4(glm::vec4(x.x, x.y, x.z, 0), glm::vec4(y.x, y.y, y.z, 0), glm::vec4(z.x, z.y, z.z, 0),
+                     glm::vec4(p.x, p.y, p.z, 1));
+}
+
+SceneCollector::SceneCollector() {
+    m_shapes.Reserve(4096);
+    m_particles.reserve(4096);
+    m_labels.reserve(256);
+    m_roots.reserve(1024);
+}
+
+void SceneCollector::Collect(const engine::Scene& scene, double time) {
+    m_shapes.Clear();
+    m_particles.clear();
+    m_labels.clear();
+    m_characters = 0;
+    m_time = time;
+    for (const auto& o : scene.Objects())
+        if (!o->IsTemplate() && !o->GetTransform().Parent()) Visit(*o, nullptr);
+}
+
+void SceneCollector::Visit(const engine::GameObject& object, FigureLook* figure) {
+    if (!object.ActiveInHierarchy()) return;
+    const engine::Animator* animator = nullptr;
+    for (const auto& c : object.Components()) {
+        if (dynamic_cast<const engine::Canvas*>(c.get())) return; // interface trees draw apart
+        if (!animator) animator = dynamic_cast<const engine::Animator*>(c.get());
+    }
+
+    FigureLook own;
+    FigureLook* look = figure;
+    if (animator) look = &own;
+    const FigurePart part = figure && !animator ? FigurePartForName(object.Name()) : FigurePart::None;
+
+    bool haveWorld = false;
+    glm::mat4 world(1.0f);
+    auto World = [&]() -> const glm::mat4& {
+        if (!haveWorld) world = WorldMatrix(object), haveWorld = true;
+        return world;
+    };
+    for (const auto& c : object.Components()) {
+        if (auto* r = dynamic_cast<const engine::Renderer*>(c.get())) {
+            if (!r->Enabled()) continue;
+            if (animator)
+                own.Take(FigurePart::Shirt, RendererColor(*r));
+            else if (part != FigurePart::None)
+                figure->Take(part, RendererColor(*r));
+            else
+                AddRenderer(*r, World());
+        } else if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get())) {
+            if (p->ParticleCount() > 0) AddParticles(*p, World());
+        } else if (auto* t = dynamic_cast<const engine::Text*>(c.get())) {
+            if (!t->GetText().empty())
+                m_labels.push_back(
+                    {object.GetTransform().Position(), &t->GetText(), t->GetColor(), t->FontSize(), false});
+        }
+    }
+    for (const engine::Transform* child : object.GetTransform().Children())
+        Visit(child->GetGameObject(), look);
+
+    if (animator) {
+        ++m_characters;
+        const bool ownStates = animator->Controller() != nullptr;
+        int state = ownStates ? animator->CurrentState() : animator->GetInteger("State");
+        float t = ownStates ? animator->StateTime() : static_cast<float>(std::fmod(m_time, 1000.0));
+        BuildFigure(World(), PoseFor(state, t), own, m_shapes);
+    }
+}
+
+void SceneCollector::AddRenderer(const engine::Renderer& r, const glm::mat4& world) {
+    const engine::Renderer::Look& look = r.GetLook();
+    const Color color = RendererColor(r);
+    const glm::vec3 size(look.size.x, look.size.y, look.size.z);
+    auto& lists = color.a < 0.999f ? m_shapes.clear : m_shapes.opaque;
+    switch (look.primitive) {
+    case engine::PrimitiveKind::None:
+        break;
+    case engine::PrimitiveKind::Box:
+        lists[DrawLists::Box].push_back(MakeInstance(world, {}, size, color));
+        break;
+    case engine::PrimitiveKind::Cylinder:
+        lists[DrawLists::Cylinder].push_back(MakeInstance(world, {}, size, color));
+        break;
+    case engine::PrimitiveKind::Sphere:
+        lists[DrawLists::Sphere].push_back(MakeInstance(world, {}, size, color));
+        break;
+    case engine::PrimitiveKind::Capsule: {
+        float width = std::min(size.x, size.z), body = std::max(0.0f, size.y - width);
+        lists[DrawLists::Cylinder].push_back(MakeInstance(world, {}, {size.x, body, size.z}, color));
+        glm::vec3 end(size.x, width, size.z);
+        lists[DrawLists::Sphere].push_back(MakeInstance(world, {0, body * 0.5f, 0}, end, color));
+        lists[DrawLists::Sphere].push_back(MakeInstance(world, {0, -body * 0.5f, 0}, end, color));
+        break;
+    }
+    case engine::PrimitiveKind::Plane:
+        lists[DrawLists::Plane].push_back(MakeInstance(world, {}, {size.x, 1, size.z}, color));
+        break;
+    case engine::PrimitiveKind::Quad: {
+        float degrees = 0;
+        if (IsRingGauge(r, degrees))
+            AddRing(world, {size.x, size.y}, degrees, color);
+        else
+            lists[DrawLists::Quad].push_back(MakeInstance(world, {}, {size.x, size.y, 1}, color));
+        break;
+    }
+    }
+    if (!look.label.empty()) {
+        glm::vec4 at = world * glm::vec4(0, 0, 0, 1);
+        m_labels.push_back({{at.x, at.y, at.z}, &look.label, {0.12f, 0.12f, 0.14f, 1}, 0.28f, true});
+    }
+}
+
+void SceneCollector::AddRing(const glm::mat4& world, engine::Vector2 size, float degrees, Color color) {
+    // A ring of short flat segments in the sprite's plane, clockwise from the top as seen from its front.
+    constexpr int kSegments = 36;
+    const float arc = std::clamp(degrees, 0.0f, 360.0f);
+    const int shown = static_cast<int>(std::ceil(arc / 360.0f * kSegments - 1e-3f));
+    const float radius = 0.42f, width = 0.16f;
+    const float step = 2 * kPi / kSegments;
+    const float chord = 2 * radius * std::sin(step * 0.5f) * 1.08f;
+    glm::mat4 plane = glm::scale(world, {size.x, size.y, 1});
+    auto& list = color.a < 0.999f ? m_shapes.clear[DrawLists::Quad] : m_shapes.opaque[DrawLists::Quad];
+    for (int i = 0; i < shown; ++i) {
+        float a = (static_cast<float>(i) + 0.5f) * step; // from the top, clockwise seen from +z
+        // Seen from the front (looking along -z) +x is on the left, so clockwise runs towards -x.
+        glm::vec3 at(-std::sin(a) * radius, std::cos(a) * radius, 0);
+        glm::mat4 m = glm::rotate(glm::translate(plane, at), a, {0, 0, 1});
+        list.push_back(MakeInstance(m, {}, {chord, width, 1}, color));
+    }
+}
+
+void SceneCollector::AddParticles(engine::ParticleSystem& system, const glm::mat4& world) {
+    const engine::ParticleSystem::Look& look = system.GetLook();
+    const int count = system.ParticleCount();
+    const float life = std::max(look.startLifetime, 1e-3f);
+    const float rate = system.Emission().RateOverTime();
+    const std::uint64_t emitted = system.EmittedCount();
+    const glm::vec3 origin(world[3]);
+    const glm::vec3 up = glm::normalize(glm::vec3(world[1]) + glm::vec3(1e-6f));
+    for (int k = 0; k < count; ++k) {
+        // Particles leave one after another at the rate; a burst leaves all at once when the pass starts.
+        float age = rate > 0 && system.IsEmitting() ? (static_cast<float>(k) + 0.5f) / rate
+                                                    : std::fmod(system.Time(), life);
+        age = std::min(age, life * 0.98f);
+        auto seed = static_cast<std::uint32_t>((emitted - static_cast<std::uint64_t>(k)) * 3u) ^
+                    static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&system));
+        glm::vec3 dir = SphereDirection(Unit(seed), Unit(seed + 1));
+        glm::vec3 start(0);
+        switch (look.shape) {
+        case engine::ParticleSystem::Shape::Point:
+            break;
+        case engine::ParticleSystem::Shape::Sphere:
+            start = dir * look.shapeRadius * Unit(seed + 2);
+            break;
+        case engine::ParticleSystem::Shape::Hemisphere:
+            if (glm::dot(dir, up) < 0) dir -= 2 * glm::dot(dir, up) * up;
+            start = dir * look.shapeRadius * Unit(seed + 2);
+            break;
+        case engine::ParticleSystem::Shape::Cone: {
+            glm::vec3 side = dir - glm::dot(dir, up) * up;
+            start = side * look.shapeRadius * 0.5f;
+            dir = glm::normalize(up + side * 0.45f);
+            break;
+        }
+        case engine::ParticleSystem::Shape::Box:
+            start =
+                (glm::vec3(Unit(seed + 3), Unit(seed + 4), Unit(seed + 5)) - 0.5f) * look.shapeRadius * 2.0f;
+            dir = up;
+            break;
+        }
+        glm::vec3 p = origin + start + dir * look.startSpeed * age;
+        float share = age / life;
+        ParticleInstance out{};
+        out.position[0] = p.x;
+        out.position[1] = p.y;
+        out.position[2] = p.z;
+        out.size = look.startSize * (1.0f - 0.5f * share);
+        out.color[0] = look.color.r;
+        out.color[1] = look.color.g;
+        out.color[2] = look.color.b;
+        out.color[3] = look.color.a * std::min(1.0f, (1.0f - share) * 3.0f);
+        m_particles.push_back(out);
+    }
+}
+
+} // namespace render

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/math/Vector.h"
+#include "render/DrawLists.h"
+#include "render/FigureLook.h"
+
+namespace engine {
+class GameObject;
+class ParticleSystem;
+class Renderer;
+class Scene;
+} // namespace engine
+
+namespace render {
+
+/// One particle as a camera-facing disc.
+struct ParticleInstance {
+    float position[3];
+    float size;
+    float color[4];
+};
+
+/// Text hung in the world: a renderer's label or a Text component outside any canvas. Drawn facing
+/// the screen over the scene; `height` is the glyph height in metres.
+struct WorldLabel {
+    engine::Vector3 position;
+    const std::string* text = nullptr;
+    engine::Color color;
+    float height = 0.3f;
+    bool plate = false; ///< on a light rounded plate (renderer labels)
+};
+
+/// Walks the scene once a frame and turns what is visible into shapes, particles and labels.
+///
+/// Conventions of the drawing (the game's content follows them):
+/// - A renderer's primitive is centred on its object and scaled to the look's size (its full extents,
+///   in the object's space). Box, Cylinder (upright), Sphere, Capsule (upright, round ends of the
+///   smaller width), Plane (flat, facing up) and Quad (flat, facing the object's +z; sprites) are
+///   drawn; None draws only the label. Hidden objects and disabled renderers are not drawn.
+/// - Colour: the look's colour times the main colour of material 0, where a property block's "_Color"
+///   replaces that main colour. Alpha below 1 draws see-through.
+/// - A sprite whose material (or property block) has the float "_Arc2" is a ring gauge: a ring of
+///   that many degrees, clockwise from the top.
+/// - An object with an Animator is a character: a jointed figure posed by the animator's state, facing
+///   the object's +z with its feet at the origin. Renderers in its subtree named after a figure part
+///   (see FigurePart) colour the figure instead of drawing; a renderer on the character's own object
+///   gives the shirt colour. Other renderers in the subtree draw as usual.
+/// - Particle systems emit along their object's up axis (Cone), outwards (Sphere, Hemisphere), or up
+///   from points in a box of the shape radius (Box), at the look's speed, and fade out over their life.
+/// - Canvas trees are left to the interface drawing.
+class SceneCollector {
+  public:
+    SceneCollector();
+
+    /// Clears the lists and fills them from every active object of `scene`. `time` drives the poses of
+    /// characters whose animators have no states of their own.
+    void Collect(const engine::Scene& scene, double time);
+
+    const DrawLists& Shapes() const { return m_shapes; }
+    const std::vector<ParticleInstance>& Particles() const { return m_particles; }
+    const std::vector<WorldLabel>& Labels() const { return m_labels; }
+    std::size_t CharacterCount() const { return m_characters; }
+
+  private:
+    void Visit(const engine::GameObject& object, FigureLook* figure);
+    void AddRenderer(const engine::Renderer& renderer, const glm::mat4& world);
+    void AddRing(const glm::mat4& world, engine::Vector2 size, float degrees, engine::Color color);
+    /// Only reads the system (its emission settings need a non-const handle).
+    void AddParticles(engine::ParticleSystem& system, const glm::mat4& world);
+
+    DrawLists m_shapes;
+    std::vector<ParticleInstance> m_particles;
+    std::vector<WorldLabel> m_labels;
+    std::vector<const engine::GameObject*> m_roots;
+    std::size_t m_characters = 0;
+    double m_time = 0;
+};
+
+/// The colour a renderer draws with (see SceneCollector).
+engine::Color RendererColor(const engine::Renderer& renderer);
+/// The world matrix of an object: position, rotation and the product of the scales.
+glm::mat4 WorldMatrix(const engine::GameObject& object);
+
+} // namespace render

@@ -1,0 +1,230 @@
+#include "render/UiDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Joystick.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace render {
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+
+bool NameSays(const std::string& name, std::initializer_list<const char*> words) {
+    std::string lower(name);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* w : words)
+        if (lower.find(w) != std::string::npos) return true;
+    return false;
+}
+
+Color Greyed(Color c) {
+    float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    return {grey * 0.75f + 0.1f, grey * 0.75f + 0.1f, grey * 0.75f + 0.1f, c.a};
+}
+
+float Distance(Vector2 a, Vector2 b) {
+    return (a - b).Magnitude();
+}
+
+} // namespace
+
+bool UiDrawer::Init(std::string& error) {
+    const char* chosen = std::getenv("BATHHOUSE_FONT");
+    std::string path = chosen && *chosen ? chosen : std::string(BATHHOUSE_FONT_DIR) + "/DejaVuSans-Bold.ttf";
+    if (!m_font.Load(path, error)) {
+        std::string fallback = std::string(BATHHOUSE_FONT_DIR) + "/DejaVuSans.ttf";
+        std::string second;
+        if (!m_font.Load(fallback, second)) return false;
+    }
+    if (!m_batch.Init(error)) return false;
+    m_canvases.reserve(16);
+    Resize(1280, 720);
+    return true;
+}
+
+void UiDrawer::Resize(int width, int height) {
+    m_scale = std::max(0.25f, static_cast<float>(std::min(width * 9 / 16, height)) / 1080.0f);
+    // Baked a little larger than most texts are drawn, rounded so small resizes keep the picture.
+    m_font.Bake(std::clamp(std::round(m_scale * 80.0f / 8.0f) * 8.0f, 24.0f, 128.0f));
+}
+
+void UiDrawer::Begin(int width, int height) {
+    m_width = std::max(1, width);
+    m_height = std::max(1, height);
+    m_batch.Begin();
+}
+
+void UiDrawer::End() {
+    m_batch.Draw(m_font, m_width, m_height);
+}
+
+void UiDrawer::AddScene(const engine::Scene& scene, const std::vector<WorldLabel>& labels,
+                        const ViewSetup& view, const engine::Joystick* joystick) {
+    DrawLabels(labels, view);
+    m_canvases.clear();
+    scene.FindObjectsOfType(m_canvases);
+    for (const engine::Canvas* canvas : m_canvases)
+        DrawTree(canvas->GetTransform(), *canvas, true);
+    if (joystick && joystick->PointerHeld()) DrawJoystick(*joystick);
+}
+
+void UiDrawer::AddOverlayText(std::string_view text, float x, float y, float pixelHeight, Color color) {
+    m_batch.AddText(m_font, text, x + 1, y - 1, pixelHeight, {0, 0, 0, color.a * 0.7f});
+    m_batch.AddText(m_font, text, x, y, pixelHeight, color);
+}
+
+void UiDrawer::DrawTree(const engine::Transform& t, const engine::Canvas& canvas, bool isRoot) {
+    const engine::GameObject& o = t.GetGameObject();
+    if (!o.ActiveInHierarchy()) return;
+    if (!isRoot && o.GetComponent<engine::Canvas>()) return; // its own tree
+    DrawImage(o, canvas);
+    DrawText(o, canvas);
+    for (const engine::Transform* child : t.Children())
+        DrawTree(*child, canvas, false);
+}
+
+void UiDrawer::DrawImage(const engine::GameObject& o, const engine::Canvas& canvas) {
+    const engine::Image* image = o.GetComponent<engine::Image>();
+    const engine::UIElement* element = o.GetComponent<engine::UIElement>();
+    if (!image || !element || image->GetColor().a <= 0) return;
+    auto corners3 = element->CanvasCorners();
+    Vector2 corners[4];
+    for (int i = 0; i < 4; ++i)
+        corners[i] = canvas.CanvasToScreenPoint({corners3[i].x, corners3[i].y});
+    Vector2 half{Distance(corners[3], corners[0]) * 0.5f, Distance(corners[1], corners[0]) * 0.5f};
+    if (half.x < 0.25f || half.y < 0.25f) return;
+
+    const engine::Button* button = o.GetComponent<engine::Button>();
+    Color color = image->GetColor();
+    if (button && !button->Interactable()) color = Greyed(color);
+    UiFill fill = UiFill::Whole;
+    switch (image->GetFillMethod()) {
+    case engine::FillMethod::None:
+        break;
+    case engine::FillMethod::Horizontal:
+        fill = UiFill::Horizontal;
+        break;
+    case engine::FillMethod::Vertical:
+        fill = UiFill::Vertical;
+        break;
+    case engine::FillMethod::Radial360:
+        fill = UiFill::Radial;
+        break;
+    }
+    const float amount = fill == UiFill::Whole ? 1.0f : image->FillAmount();
+    if (amount <= 0) return;
+
+    const float shortest = std::min(half.x, half.y);
+    const bool round =
+        fill == UiFill::Radial ||
+        NameSays(image->Sprite(), {"circle", "round", "coin", "money", "gold", "dot", "knob", "ring"});
+    const bool rounded = button || image->Sliced();
+    // A round image in a rectangle that is not square comes out as a pill, close enough to an ellipse.
+    const float radius = round ? shortest : rounded ? std::min(shortest * 0.5f, 22.0f * m_scale) : 0.0f;
+    if (button && fill == UiFill::Whole) {
+        float drop = std::max(2.0f, 6.0f * m_scale);
+        Vector2 shadow[4];
+        for (int i = 0; i < 4; ++i)
+            shadow[i] = corners[i] + Vector2{0, -drop};
+        m_batch.AddShape(shadow, half, radius, {0, 0, 0, 0.28f * color.a}, UiFill::Shadow, drop);
+    }
+    m_batch.AddShape(corners, half, radius, color, fill, amount);
+}
+
+void UiDrawer::DrawText(const engine::GameObject& o, const engine::Canvas& canvas) {
+    const engine::Text* text = o.GetComponent<engine::Text>();
+    const engine::UIElement* element = o.GetComponent<engine::UIElement>();
+    if (!text || !element || text->GetText().empty() || text->GetColor().a <= 0) return;
+    engine::Rect r = element->CanvasRect();
+    Vector2 lo = canvas.CanvasToScreenPoint(r.Min()), hi = canvas.CanvasToScreenPoint(r.Max());
+    float scale = canvas.ScaleFactor();
+    float lossy = o.GetTransform().LossyScale().y;
+    float px = text->FontSize() * scale * std::fabs(lossy);
+    if (px < 4) return;
+    TextBlock(text->GetText(), lo.x, lo.y, hi.x - lo.x, hi.y - lo.y, px, static_cast<int>(text->Alignment()),
+              text->GetColor());
+}
+
+void UiDrawer::TextBlock(std::string_view text, float left, float bottom, float width, float height, float px,
+                         int alignment, Color color) {
+    // Lines, top to bottom.
+    int lines = 1;
+    for (char c : text)
+        lines += c == '\n';
+    const float lineHeight = px * 1.2f;
+    const float blockHeight = lineHeight * static_cast<float>(lines);
+    const int column = alignment % 3, row = alignment / 3; // 0 top, 1 middle, 2 bottom
+    const float scaleToPx = px / std::max(1.0f, m_font.BakedHeight());
+    const float ascent = m_font.Ascent() * scaleToPx, descent = m_font.Descent() * scaleToPx;
+    float top = row == 0   ? bottom + height
+                : row == 1 ? bottom + (height + blockHeight) * 0.5f
+                           : bottom + blockHeight;
+    // Light text gets a soft dark shadow to stay readable over the scene.
+    const bool light = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b > 0.6f;
+    const float shadow = std::max(1.0f, px * 0.06f);
+    std::size_t start = 0;
+    for (int line = 0; line < lines; ++line) {
+        std::size_t end = text.find('\n', start);
+        std::string_view part =
+            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+        float w = m_font.Measure(part, px);
+        float x = column == 0 ? left : column == 1 ? left + (width - w) * 0.5f : left + width - w;
+        float lineTop = top - lineHeight * static_cast<float>(line);
+        float baseline = lineTop - (lineHeight - (ascent + descent)) * 0.5f - ascent;
+        if (light)
+            m_batch.AddText(m_font, part, x + shadow * 0.5f, baseline - shadow, px,
+                            {0, 0, 0, 0.45f * color.a});
+        m_batch.AddText(m_font, part, x, baseline, px, color);
+        start = end == std::string_view::npos ? text.size() : end + 1;
+    }
+}
+
+void UiDrawer::DrawLabels(const std::vector<WorldLabel>& labels, const ViewSetup& view) {
+    const glm::mat4 vp = view.ViewProjection();
+    const float vx = static_cast<float>(view.viewport[0]), vy = static_cast<float>(view.viewport[1]);
+    const float vw = static_cast<float>(view.viewport[2]), vh = static_cast<float>(view.viewport[3]);
+    for (const WorldLabel& label : labels) {
+        glm::vec4 clip = vp * glm::vec4(label.position.x, label.position.y, label.position.z, 1);
+        if (clip.w <= 0.05f) continue;
+        float sx = vx + (clip.x / clip.w * 0.5f + 0.5f) * vw, sy = vy + (clip.y / clip.w * 0.5f + 0.5f) * vh;
+        if (sx < -200 || sy < -200 || sx > vw + vx + 200 || sy > vh + vy + 200) continue;
+        float px = std::clamp(label.height * view.focalPixels / clip.w, 9.0f, 120.0f);
+        float w = m_font.Measure(*label.text, px);
+        if (label.plate) {
+            float padX = px * 0.35f, padY = px * 0.2f;
+            m_batch.AddRect(sx - w * 0.5f - padX, sy - px * 0.5f - padY, w + 2 * padX, px + 2 * padY,
+                            (px + 2 * padY) * 0.5f, {1, 1, 1, 0.82f});
+        }
+        TextBlock(*label.text, sx - w * 0.5f - 1, sy - px * 0.6f, w + 2, px * 1.2f, px, 4, label.color);
+    }
+}
+
+void UiDrawer::DrawJoystick(const engine::Joystick& joystick) {
+    const float range = joystick.HandleRange();
+    const Vector2 c = joystick.Center(), h = joystick.Handle();
+    m_batch.AddCircle(c, range * 1.12f, {0, 0, 0, 0.18f});
+    m_batch.AddCircle(c, range, {1, 1, 1, 0.22f});
+    m_batch.AddCircle(h, range * 0.46f, {0, 0, 0, 0.25f});
+    m_batch.AddCircle(h, range * 0.42f, {1, 1, 1, 0.85f});
+    char line[48];
+    Vector2 d = joystick.Direction();
+    std::snprintf(line, sizeof line, "%.2f  %.2f", static_cast<double>(d.x), static_cast<double>(d.y));
+    float px = std::max(12.0f, 22.0f * m_scale);
+    float w = m_font.Measure(line, px);
+    AddOverlayText(line, c.x - w * 0.5f, c.y - range * 1.12f - px * 1.2f, px, {1, 1, 1, 0.9f});
+}
+
+} // namespace render

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "render/FontAtlas.h"
+#include "render/SceneCollector.h"
+#include "render/UiBatch.h"
+#include "render/ViewSetup.h"
+
+namespace engine {
+class Canvas;
+class GameObject;
+class Joystick;
+class Scene;
+class Transform;
+} // namespace engine
+
+namespace render {
+
+/// Draws the game's interface from the engine's interface model, as a mobile game's interface looks:
+/// every canvas of the scene (images as plain, rounded or round shapes with their fills, texts in the
+/// TrueType font), the labels hung in the world, and the floating joystick where it is held.
+///
+/// Image shapes: an image on a button, or a sliced one, is a rounded rectangle with a soft shadow
+/// (greyed while the button is not interactable); an image whose sprite is named like a round thing
+/// ("circle", "round", "coin", "money", "gold", "dot", "knob", "ring") or that fills radially is a circle (an
+/// ellipse in a rectangle that is not square); any other image is a plain rectangle.
+class UiDrawer {
+  public:
+    /// Loads the font (BATHHOUSE_FONT, else DejaVu Sans Bold).
+    bool Init(std::string& error);
+    /// Bakes the font for a screen this size (text stays sharp as the window grows).
+    void Resize(int width, int height);
+    /// Starts a frame's interface on a screen of this size.
+    void Begin(int width, int height);
+    /// The world labels, every canvas of the scene, then the joystick.
+    void AddScene(const engine::Scene& scene, const std::vector<WorldLabel>& labels, const ViewSetup& view,
+                  const engine::Joystick* joystick);
+    /// A line of text over everything (developer read-outs); lower-left origin, pixels.
+    void AddOverlayText(std::string_view text, float x, float y, float pixelHeight, engine::Color color);
+    /// Draws what was added.
+    void End();
+
+    const FontAtlas& Font() const { return m_font; }
+    std::size_t QuadCount() const { return m_batch.QuadCount(); }
+
+  private:
+    void DrawTree(const engine::Transform& t, const engine::Canvas& canvas, bool isRoot);
+    void DrawImage(const engine::GameObject& o, const engine::Canvas& canvas);
+    void DrawText(const engine::GameObject& o, const engine::Canvas& canvas);
+    void DrawLabels(const std::vector<WorldLabel>& labels, const ViewSetup& view);
+    void DrawJoystick(const engine::Joystick& joystick);
+    void TextBlock(std::string_view text, float left, float bottom, float width, float height,
+                   float pixelHeight, int alignment, engine::Color color);
+
+    UiBatch m_batch;
+    FontAtlas m_font;
+    std::vector<engine::Canvas*> m_canvases;
+    float m_scale = 1; // screen height over 1080
+    int m_width = 1, m_height = 1;
+};
+
+} // namespace render

@@ -1,0 +1,237 @@
+#include "render/WindowRunner.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/core/GameSession.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPopup.h"
+#include "render/FrameCapture.h"
+#include "render/FrameRenderer.h"
+#include "render/GlWindow.h"
+#include "render/InputRouter.h"
+#include "render/LeakCheckPause.h"
+
+namespace {
+
+/// The longest real frame the game is told about (a stall must not jump the game far ahead).
+constexpr double kMaxFrameSeconds = 0.25;
+constexpr double kCountedFrameSeconds = 1.0 / 60.0;
+/// Frame time kept by the clock when vsync was asked for but the display cannot give it.
+constexpr double kPacedFrameSeconds = 1.0 / 60.0;
+
+} // namespace
+
+struct WindowRunner::Impl {
+    GameSession& session;
+    render::WindowSettings settings;
+    std::function<void()> onEscape;
+
+    render::GlWindow window;
+    std::unique_ptr<render::FrameRenderer> renderer; // released before the window's context
+    render::InputRouter input;
+    render::FrameStats stats;
+
+    bool running = true;
+    bool paused = false;
+    bool focusLost = false;
+    bool minimised = false;
+    bool escapeWarned = false;
+    int exitCode = 0;
+
+    Impl(GameSession& s, const render::WindowSettings& w) : session(s), settings(w) {}
+    bool Counted() const { return settings.frames > 0; }
+    void SetPaused(bool on);
+    void HandleEvent(const SDL_Event& e);
+    void HandleKey(const SDL_KeyboardEvent& key);
+    void ToggleOptions();
+    int Run();
+};
+
+WindowRunner::WindowRunner(GameSession& session, const render::WindowSettings& settings)
+    : m_impl(std::make_unique<Impl>(session, settings)) {}
+
+WindowRunner::~WindowRunner() = default;
+
+void WindowRunner::SetEscapeHandler(std::function<void()> handler) {
+    m_impl->onEscape = std::move(handler);
+}
+
+int WindowRunner::Run() {
+    int code = m_impl->Run();
+    // The window closes here: the platform's libraries free what they free.
+    render::LeakCheckPause platformEnd;
+    m_impl.reset();
+    return code;
+}
+
+void WindowRunner::Impl::SetPaused(bool on) {
+    if (on == paused) return;
+    paused = on;
+    session.Pause(on);
+}
+
+void WindowRunner::Impl::HandleKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return;
+    const SDL_Keycode k = key.keysym.sym;
+    if (k == SDLK_F11 || (k == SDLK_RETURN && (key.keysym.mod & KMOD_ALT))) {
+        window.ToggleFullscreen();
+    } else if (k == SDLK_F3) {
+        renderer->Overlay().Toggle();
+    } else if (k == SDLK_ESCAPE) {
+        if (onEscape)
+            onEscape();
+        else
+            ToggleOptions();
+    }
+}
+
+void WindowRunner::Impl::ToggleOptions() {
+    // Escape opens the options popup, or closes the popups when it is open, as its own button would.
+    UIManager* ui = session.GetScene().FindObjectOfType<UIManager>();
+    const auto option = static_cast<std::size_t>(PopupType::Option);
+    if (!ui || ui->popups.size() <= option || !ui->popups[option]) {
+        if (!escapeWarned) engine::Log::Info("Escape: the game has no options popup");
+        escapeWarned = true;
+        return;
+    }
+    if (ui->popups[option]->GetGameObject().ActiveInHierarchy())
+        ui->SetPopup(PopupType::None, {}, true);
+    else
+        ui->SetPopup(PopupType::Option, {}, false);
+}
+
+void WindowRunner::Impl::HandleEvent(const SDL_Event& e) {
+    if (renderer->Overlay().HandleEvent(e)) return;
+    engine::Scene& scene = session.GetScene();
+    switch (e.type) {
+    case SDL_QUIT:
+        running = false;
+        break;
+    case SDL_KEYDOWN:
+        HandleKey(e.key);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focusLost = true;
+            input.ReleaseAll(scene);
+            SetPaused(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focusLost = false;
+            if (!minimised) SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised = true;
+            SetPaused(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised = false;
+            if (!focusLost) SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            running = false;
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        input.HandleEvent(e, scene);
+        break;
+    }
+}
+
+int WindowRunner::Impl::Run() {
+    std::string error;
+    std::optional<render::LeakCheckPause> platformStart(std::in_place);
+    if (!window.Open("bathhouse", settings.width, settings.height, settings.vsync, error)) {
+        engine::Log::Error("window: " + error);
+        return 1;
+    }
+    renderer = std::make_unique<render::FrameRenderer>();
+    if (!renderer->Init(window.Handle(), window.Context(), error)) {
+        engine::Log::Error("window: " + error);
+        renderer.reset();
+        return 1;
+    }
+    platformStart.reset();
+    stats.glRenderer = window.RendererName();
+    engine::Scene& scene = session.GetScene();
+
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    Uint64 last = start;
+    std::uint64_t frames = 0;
+    double averageMs = 0;
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            HandleEvent(e);
+        if (!running) break;
+        const bool idle = paused && !Counted();
+        if (idle && minimised) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double realDt = static_cast<double>(now - last) / static_cast<double>(frequency);
+        const double realTime = static_cast<double>(now - start) / static_cast<double>(frequency);
+        last = now;
+        averageMs += (realDt * 1000.0 - averageMs) * 0.05;
+        stats.frameMs = realDt * 1000.0;
+        stats.averageMs = averageMs;
+
+        int w = 1, h = 1, ww = 1, wh = 1;
+        window.DrawableSize(w, h);
+        window.WindowSize(ww, wh);
+        input.SetScreen(ww, wh, w, h);
+        renderer->SetScreenSize(scene, w, h);
+        input.Update(scene, realTime);
+        if (!idle) {
+            double dt = Counted() ? kCountedFrameSeconds : std::clamp(realDt, 0.0, kMaxFrameSeconds);
+            session.RunFrame(static_cast<float>(dt), realTime);
+        }
+        {
+            render::LeakCheckPause driverWork; // the driver compiles and caches as it draws
+            renderer->Draw(scene, input.CurrentStick(), engine::Time::GameTime(), stats);
+        }
+        ++frames;
+
+        if (Counted() && frames >= settings.frames) {
+            if (!settings.screenshotFile.empty()) {
+                if (render::CaptureFrame(settings.screenshotFile, w, h, error))
+                    engine::Log::Info("Screenshot written to " + settings.screenshotFile);
+                else {
+                    engine::Log::Error("screenshot: " + error);
+                    exitCode = 1;
+                }
+            }
+            running = false;
+        }
+        {
+            render::LeakCheckPause driverWork;
+            window.Swap();
+        }
+        if (settings.seconds > 0 && engine::Time::GameTime() >= settings.seconds) running = false;
+        if (idle)
+            SDL_Delay(30); // unfocused: keep drawing, gently
+        else if (settings.vsync && !window.VsyncOn() && !Counted()) {
+            double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+            if (spent < kPacedFrameSeconds)
+                SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - spent) * 1000.0));
+        }
+    }
+    session.Quit();
+    renderer.reset();
+    return exitCode;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "render/WindowSettings.h"
+
+class GameSession;
+
+/// Runs a game in a window: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 when core
+/// is not to be had, or when BATHHOUSE_GLES=1), the frame loop with the real frame time, the drawing
+/// of the scene and its interface every frame, and the player's devices fed into the scene.
+///
+/// Keys: WASD and the arrows walk; Escape opens or closes the options popup; F11 or
+/// Alt+Enter switch fullscreen; F3 shows the developer overlay (navmesh, frame timings).
+/// Losing the focus or minimising pauses the game (the session's pause hook) until it comes back;
+/// closing the window sends the quit hook. The log gets "Joystick direction X Y" when the stick turns.
+class WindowRunner {
+  public:
+    WindowRunner(GameSession& session, const render::WindowSettings& settings);
+    /// From any set of program flags that carries the window's fields (the program's Options).
+    template <class Flags>
+    requires requires(const Flags& f) {
+        f.vsync;
+        f.screenshotFile;
+        f.frames;
+        f.seconds;
+    }
+    WindowRunner(GameSession& session, const Flags& flags)
+        : WindowRunner(session, render::WindowSettings{flags.vsync, flags.screenshotFile, flags.frames,
+                                                       flags.seconds}) {}
+    ~WindowRunner();
+    WindowRunner(const WindowRunner&) = delete;
+    WindowRunner& operator=(const WindowRunner&) = delete;
+
+    /// Called when the player presses Escape instead of the default, which opens the game's options
+    /// popup through its UIManager (or closes the popups when it is open).
+    void SetEscapeHandler(std::function<void()> handler);
+    /// Opens the window and runs until it is closed or a limit is reached. Returns the exit code:
+    /// 0 on a normal close, 1 when the window, OpenGL or the screenshot failed.
+    int Run();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};

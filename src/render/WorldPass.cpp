@@ -1,0 +1,130 @@
+#include "render/WorldPass.h"
+
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "render/FigureBuilder.h"
+
+namespace render {
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The model is a turn times a scale: dividing by the squared scale gives the normal's direction.
+    vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
+    vWorld = world.xyz;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+uniform vec3 uSun;
+uniform vec3 uEye;
+uniform float uGrid;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float sun = max(dot(n, uSun), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 light = vec3(0.42, 0.44, 0.5) * (0.6 + 0.4 * sky) + vec3(0.68, 0.64, 0.58) * sun;
+    vec3 color = vColor.rgb * light;
+    if (uGrid > 0.0) {
+        vec2 cell = abs(fract(vWorld.xz + 0.5) - 0.5) / fwidth(vWorld.xz);
+        vec2 major = abs(fract(vWorld.xz / 10.0 + 0.5) - 0.5) / fwidth(vWorld.xz / 10.0);
+        float line = 1.0 - min(min(cell.x, cell.y), 1.0);
+        float bold = 1.0 - min(min(major.x, major.y), 1.0);
+        color = mix(color, color * 1.45 + 0.03, max(line * 0.5, bold));
+        // Fade the grid into the background far away.
+        float far = clamp(length(vWorld - uEye) / 180.0, 0.0, 1.0);
+        color = mix(color, vColor.rgb * 0.9, far);
+    }
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+} // namespace
+
+bool WorldPass::Init(std::string& error) {
+    if (!m_lit.Build("lit", kVertex, kFragment, error)) return false;
+    m_viewProj = m_lit.Uniform("uViewProj");
+    m_grid = m_lit.Uniform("uGrid");
+    m_sun = m_lit.Uniform("uSun");
+    m_eye = m_lit.Uniform("uEye");
+    m_meshes[DrawLists::Box].Create(MakeBoxMesh());
+    m_meshes[DrawLists::Cylinder].Create(MakeCylinderMesh(10));
+    m_meshes[DrawLists::Sphere].Create(MakeSphereMesh(6, 10));
+    m_meshes[DrawLists::Plane].Create(MakePlaneMesh());
+    m_meshes[DrawLists::Quad].Create(MakeQuadMesh());
+    m_ground.reserve(1);
+    return true;
+}
+
+void WorldPass::DrawList(int shape, const std::vector<Instance>& list) {
+    // Flat shapes show both sides; closed ones only their outside.
+    if (shape == DrawLists::Plane || shape == DrawLists::Quad)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    m_meshes[shape].Draw(list);
+}
+
+void WorldPass::Draw(const DrawLists& shapes, const ViewSetup& view) {
+    glViewport(view.viewport[0], view.viewport[1], view.viewport[2], view.viewport[3]);
+    glClearColor(view.background[0], view.background[1], view.background[2], 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glCullFace(GL_BACK);
+    glFrontFace(view.mirrored ? GL_CW : GL_CCW);
+
+    m_lit.Use();
+    glUniformMatrix4fv(m_viewProj, 1, GL_FALSE, glm::value_ptr(view.ViewProjection()));
+    glm::vec3 sun = glm::normalize(glm::vec3(0.35f, 0.85f, -0.4f));
+    glUniform3f(m_sun, sun.x, sun.y, sun.z);
+    glUniform3f(m_eye, view.eye.x, view.eye.y, view.eye.z);
+
+    // The ground: a wide plane just under the floors, centred under the eye.
+    glUniform1f(m_grid, 1);
+    m_ground.clear();
+    glm::mat4 ground(1.0f);
+    ground[3] = glm::vec4(std::floor(view.eye.x / 10) * 10, -0.04f, std::floor(view.eye.z / 10) * 10, 1);
+    m_ground.push_back(MakeInstance(ground, {}, {600, 1, 600}, {0.30f, 0.33f, 0.36f, 1}));
+    DrawList(DrawLists::Plane, m_ground);
+    glUniform1f(m_grid, 0);
+
+    for (int s = 0; s < DrawLists::ShapeCount; ++s)
+        DrawList(s, shapes.opaque[s]);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (int s = 0; s < DrawLists::ShapeCount; ++s)
+        DrawList(s, shapes.clear[s]);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+}
+
+} // namespace render

@@ -1,0 +1,142 @@
+// What the renderer takes from a scene each frame: only what is visible, in the right lists.
+#ifdef BATHHOUSE_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/Renderer.h"
+#include "engine/visual/SpriteRenderer.h"
+#include "render/FigureBuilder.h"
+#include "render/SceneCollector.h"
+
+using namespace engine;
+using render::DrawLists;
+
+namespace {
+
+class SceneCollector : public ::testing::Test {
+  protected:
+    Scene scene;
+    render::SceneCollector collector;
+
+    Renderer* Add(const char* name, PrimitiveKind kind, Color color = {}, Transform* parent = nullptr) {
+        auto* r = scene.CreateObject(name, parent)->AddComponent<Renderer>();
+        r->EditLook().primitive = kind;
+        r->EditLook().color = color;
+        return r;
+    }
+    std::size_t Opaque(DrawLists::Shape s) const { return collector.Shapes().opaque[s].size(); }
+    std::size_t Clear(DrawLists::Shape s) const { return collector.Shapes().clear[s].size(); }
+};
+
+} // namespace
+
+TEST_F(SceneCollector, DrawsWhatIsShownInItsShapeAndSkipsWhatIsNot) {
+    Add("Floor", PrimitiveKind::Box);
+    Add("Water", PrimitiveKind::Box, {0.3f, 0.6f, 1, 0.5f});
+    Add("Post", PrimitiveKind::Capsule)->EditLook().size = {0.5f, 2, 0.5f};
+    Add("Off", PrimitiveKind::Sphere)->SetEnabled(false);
+    Renderer* hidden = Add("Hidden", PrimitiveKind::Cylinder);
+    Add("UnderHidden", PrimitiveKind::Cylinder, {}, &hidden->GetTransform());
+    hidden->GetGameObject().SetActive(false);
+    Add("LabelOnly", PrimitiveKind::None)->EditLook().label = "$30";
+    GameObject* canvas = scene.CreateObject("UI");
+    canvas->AddComponent<Canvas>();
+    Add("InTheInterface", PrimitiveKind::Box, {}, &canvas->GetTransform());
+    scene.CreateTemplate("Template")->AddComponent<Renderer>()->EditLook().primitive = PrimitiveKind::Box;
+
+    collector.Collect(scene, 0);
+    EXPECT_EQ(Opaque(DrawLists::Box), 1u);
+    EXPECT_EQ(Clear(DrawLists::Box), 1u);
+    EXPECT_EQ(Opaque(DrawLists::Cylinder), 1u); // the capsule's body, not the hidden ones
+    EXPECT_EQ(Opaque(DrawLists::Sphere), 2u);   // the capsule's ends; the disabled sphere is not drawn
+    // The capsule's body is its height less one width, its ends a width round.
+    const render::Instance& body = collector.Shapes().opaque[DrawLists::Cylinder][0];
+    EXPECT_FLOAT_EQ(body.model[5], 1.5f);
+    ASSERT_EQ(collector.Labels().size(), 1u);
+    EXPECT_EQ(*collector.Labels()[0].text, "$30");
+}
+
+TEST_F(SceneCollector, ColourComesFromLookMaterialAndPropertyBlock) {
+    Renderer* r = Add("Tile", PrimitiveKind::Box, {0.5f, 1, 1, 1});
+    r->SetMaterial(0, std::make_shared<Material>("tile", Color{1, 0.5f, 1, 1}));
+    EXPECT_EQ(render::RendererColor(*r), (Color{0.5f, 0.5f, 1, 1}));
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", {1, 1, 0.25f, 1});
+    r->SetPropertyBlock(block);
+    EXPECT_EQ(render::RendererColor(*r), (Color{0.5f, 1, 0.25f, 1}));
+}
+
+TEST_F(SceneCollector, RingGaugeShowsItsArc) {
+    auto* ring = scene.CreateObject("Gauge")->AddComponent<SpriteRenderer>();
+    auto material = std::make_shared<Material>("ring");
+    ring->SetMaterial(0, material);
+    const std::pair<float, std::size_t> cases[] = {{360, 36}, {180, 18}, {10, 1}, {0, 0}};
+    for (auto [degrees, segments] : cases) {
+        material->SetFloat("_Arc2", degrees);
+        collector.Collect(scene, 0);
+        EXPECT_EQ(Opaque(DrawLists::Quad), segments) << degrees;
+    }
+    material->SetFloat("_Arc2", 360);
+    MaterialPropertyBlock block;
+    block.SetFloat("_Arc2", 90);
+    ring->SetPropertyBlock(block);
+    collector.Collect(scene, 0);
+    EXPECT_EQ(Opaque(DrawLists::Quad), 9u); // the block wins
+}
+
+TEST_F(SceneCollector, CharacterIsAFigureColouredByItsNamedParts) {
+    GameObject* customer = scene.CreateObject("Customer");
+    customer->AddComponent<Animator>()->SetInteger("State", 8);
+    Add("Shirt", PrimitiveKind::Box, {1, 0, 0, 1}, &customer->GetTransform());
+    Add("Pants", PrimitiveKind::Box, {0, 0, 1, 1}, &customer->GetTransform());
+    Renderer* hat = Add("TowelHat", PrimitiveKind::Sphere, {0, 1, 0, 1}, &customer->GetTransform());
+    hat->GetGameObject().SetActive(false);
+    Add("Bubble", PrimitiveKind::Sphere, {1, 1, 0, 1}, &customer->GetTransform()); // drawn as it is
+
+    collector.Collect(scene, 0);
+    EXPECT_EQ(collector.CharacterCount(), 1u);
+    render::FigureLook look;
+    look.Take(render::FigurePart::Shirt, {1, 0, 0, 1});
+    look.Take(render::FigurePart::Pants, {0, 0, 1, 1});
+    DrawLists figure;
+    render::BuildFigure(glm::mat4(1.0f), render::PoseFor(8, 0), look, figure);
+    EXPECT_EQ(Opaque(DrawLists::Box), figure.opaque[DrawLists::Box].size());
+    EXPECT_EQ(Opaque(DrawLists::Sphere), figure.opaque[DrawLists::Sphere].size() + 1);
+    auto wears = [&](Color c) {
+        for (const render::Instance& i : collector.Shapes().opaque[DrawLists::Box])
+            if (i.color[0] == c.r && i.color[1] == c.g && i.color[2] == c.b) return true;
+        return false;
+    };
+    EXPECT_TRUE(wears({1, 0, 0, 1}));
+    EXPECT_TRUE(wears({0, 0, 1, 1}));
+    EXPECT_FALSE(wears({0, 1, 0, 1})); // the hidden hat
+}
+
+TEST_F(SceneCollector, ParticlesAndWorldTextAreCollected) {
+    GameObject* fx = scene.CreateObject("Steam");
+    fx->GetTransform().SetPosition({2, 1, 3});
+    auto* steam = fx->AddComponent<ParticleSystem>();
+    steam->SetPlayOnAwake(false);
+    steam->Emission().SetRateOverTime(20);
+    steam->EditLook().shape = ParticleSystem::Shape::Cone;
+    steam->Play();
+    steam->Simulate(0.5f);
+    auto* price = scene.CreateObject("Price")->AddComponent<Text>();
+    price->SetText("Lv.2");
+    price->SetFontSize(0.5f);
+
+    collector.Collect(scene, 0);
+    ASSERT_EQ(collector.Particles().size(), static_cast<std::size_t>(steam->ParticleCount()));
+    ASSERT_GT(steam->ParticleCount(), 0);
+    for (const render::ParticleInstance& p : collector.Particles())
+        EXPECT_GE(p.position[1], 1.0f); // rising
+    ASSERT_EQ(collector.Labels().size(), 1u);
+    EXPECT_FLOAT_EQ(collector.Labels()[0].height, 0.5f);
+}
+
+#endif

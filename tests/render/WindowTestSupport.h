@@ -1,0 +1,196 @@
+#pragma once
+
+// Running the real program in a window for tests: an X display (the one given, or a private Xvfb
+// started on first use), the program started with its output in a file, and PNG pictures read back.
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stb/stb_image.h>
+
+namespace window_test {
+
+inline bool OnPath(const std::string& tool) {
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+/// An X server for test windows.
+class Display {
+  public:
+    /// DISPLAY when it is set, otherwise a private Xvfb. Empty with `why` filled when there is none.
+    static const std::string& Shared(std::string& why) {
+        if (const char* shown = std::getenv("DISPLAY"); shown && *shown) {
+            static const std::string name = shown;
+            return name;
+        }
+        return Private(why);
+    }
+    /// A private Xvfb of this test process (kept until it ends), so that keys and focus changes reach
+    /// only this test's window; DISPLAY when Xvfb is not installed.
+    static const std::string& Private(std::string& why) {
+        static Display d;
+        why = d.m_why;
+        return d.m_name;
+    }
+
+  private:
+    Display() {
+        if (!OnPath("Xvfb")) {
+            if (const char* shown = std::getenv("DISPLAY"); shown && *shown)
+                m_name = shown;
+            else
+                m_why = "no DISPLAY and no Xvfb";
+            return;
+        }
+        int fds[2];
+        if (pipe(fds) != 0) {
+            m_why = "pipe failed";
+            return;
+        }
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buffer[32] = {};
+        ssize_t n = read(fds[0], buffer, sizeof buffer - 1); // the display number, once it is ready
+        close(fds[0]);
+        if (n <= 0) {
+            m_why = "Xvfb did not start";
+            return;
+        }
+        m_name = ":" + std::string(buffer, static_cast<std::size_t>(n));
+        while (!m_name.empty() && (m_name.back() == '\n' || m_name.back() == ' '))
+            m_name.pop_back();
+    }
+    ~Display() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    std::string m_name, m_why;
+    pid_t m_pid = -1;
+};
+
+/// The program running on `display` with its output (both streams) going to `log`.
+class Program {
+  public:
+    Program(const std::vector<std::string>& args, const std::string& log, const std::string& display) {
+        m_pid = fork();
+        if (m_pid == 0) {
+            setenv("DISPLAY", display.c_str(), 1);
+            int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
+            std::vector<char*> argv;
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program() {
+        if (m_pid > 0 && !m_done) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    /// Waits for the exit; -1 when it has not ended within the time (it is then killed).
+    int Wait(std::chrono::seconds limit) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_done = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+    void Signal(int sig) { kill(m_pid, sig); }
+    pid_t Pid() const { return m_pid; }
+
+  private:
+    pid_t m_pid = -1;
+    bool m_done = false;
+};
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// A picture as RGB bytes.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    bool Load(const std::string& path) {
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
+        if (!data) return false;
+        rgb.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    /// Share of pixels that differ from the first pixel by more than a little.
+    double ShareUnlikeFirst() const {
+        std::size_t unlike = 0, n = rgb.size() / 3;
+        for (std::size_t i = 0; i < n; ++i)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(rgb[i * 3 + c] - rgb[c]) > 8) {
+                    ++unlike;
+                    break;
+                }
+        return n ? static_cast<double>(unlike) / static_cast<double>(n) : 0;
+    }
+    /// Share of pixels that differ from the same pixel of `other` by more than a little.
+    double ShareUnlike(const Picture& other) const {
+        std::size_t unlike = 0, n = rgb.size() / 3;
+        for (std::size_t i = 0; i < n; ++i)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(rgb[i * 3 + c] - other.rgb[i * 3 + c]) > 8) {
+                    ++unlike;
+                    break;
+                }
+        return n ? static_cast<double>(unlike) / static_cast<double>(n) : 0;
+    }
+};
+
+/// A fresh folder for one test's files.
+inline std::string ScratchDir(const std::string& name) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("bathhouse-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+} // namespace window_test
