@@ -4,6 +4,7 @@
 #include "engine/nav/NavFloor.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Layers.h"
+#include "game/content/FloorLook.h"
 #include "game/content/RegisterComponents.h"
 
 namespace {
@@ -69,6 +70,7 @@ bool GameContent::BuildScene(engine::Scene& scene, const std::string& contentDir
             auto* nav = scene.CreateObject("Navigation")->AddComponent<engine::NavSystem>();
             if (!nav->Build(floor))
                 stageRoot.Fail("floor", "the navmesh could not be built (see the log above)");
+            BuildFloorLook(scene, floor);
         }
 
         // The stage places templates by name.
