@@ -7,9 +7,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameSession.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPopup.h"
+#include "game/ui/UIPopup_Option.h"
 #include "render/FrameCapture.h"
 #include "render/FrameRenderer.h"
 #include "render/GlWindow.h"
@@ -21,8 +23,6 @@ namespace {
 /// The longest real frame the game is told about (a stall must not jump the game far ahead).
 constexpr double kMaxFrameSeconds = 0.25;
 constexpr double kCountedFrameSeconds = 1.0 / 60.0;
-/// Frame time kept by the clock when vsync was asked for but the display cannot give it.
-constexpr double kPacedFrameSeconds = 1.0 / 60.0;
 
 } // namespace
 
@@ -163,6 +163,14 @@ int WindowRunner::Impl::Run() {
     }
     platformStart.reset();
     stats.glRenderer = window.RendererName();
+    // What the game asks of the platform: a screen that stays awake, its frame rate, and a browser
+    // for the privacy policy (the address is a checked http(s) setting).
+    if (GameManager::ScreenNeverSleeps()) SDL_DisableScreenSaver();
+    const double pacedFrameSeconds = 1.0 / std::max(1, GameManager::TargetFrameRate());
+    UIPopup_Option::OpenUrl = [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0)
+            engine::Log::Warning(std::string("window: cannot open a browser: ") + SDL_GetError());
+    };
     engine::Scene& scene = session.GetScene();
 
     const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -227,8 +235,8 @@ int WindowRunner::Impl::Run() {
         else if (settings.vsync && !window.VsyncOn() && !Counted()) {
             double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
-            if (spent < kPacedFrameSeconds)
-                SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - spent) * 1000.0));
+            if (spent < pacedFrameSeconds)
+                SDL_Delay(static_cast<Uint32>((pacedFrameSeconds - spent) * 1000.0));
         }
     }
     session.Quit();
