@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/core/GameEnums.h"
+
 namespace render {
 
 namespace {
@@ -41,25 +43,25 @@ FigurePose PoseFor(int state, float time) {
     p.shoulderRoll[0] = p.shoulderRoll[1] = 6;
     p.elbow[0] = p.elbow[1] = 8;
 
-    switch (static_cast<FigureState>(state)) {
-    case FigureState::Idle:
+    switch (static_cast<HumanState>(state)) {
+    case HumanState::Idle:
         break;
-    case FigureState::Move:
+    case HumanState::Move:
         Walk(p, time, 3.2f, 32);
         break;
-    case FigureState::ClothChange: // arms overhead, pulling clothes on and off
+    case HumanState::ClothChange: // arms overhead, pulling clothes on and off
         p.shoulderPitch[0] = 160 + 15 * Wave(time, 1.2f);
         p.shoulderPitch[1] = 160 - 15 * Wave(time, 1.2f);
         p.elbow[0] = p.elbow[1] = 40;
         break;
-    case FigureState::Shower: // hands washing the head
+    case HumanState::Shower: // hands washing the head
         p.shoulderPitch[0] = p.shoulderPitch[1] = 150;
         p.shoulderRoll[0] = p.shoulderRoll[1] = 25;
         p.elbow[0] = 110 + 15 * Wave(time, 2.0f);
         p.elbow[1] = 110 - 15 * Wave(time, 2.0f);
         p.headPitch = 15;
         break;
-    case FigureState::Swimming: // chest deep, arms stroking
+    case HumanState::Swimming: // chest deep, arms stroking
         p.hipsHeight = 0.35f;
         p.torsoPitch = 25;
         p.shoulderPitch[0] = 90 + 70 * Wave(time, 0.8f);
@@ -67,15 +69,15 @@ FigurePose PoseFor(int state, float time) {
         p.hipPitch[0] = 15 * Wave(time, 1.5f);
         p.hipPitch[1] = -15 * Wave(time, 1.5f);
         break;
-    case FigureState::SpaSeat:
+    case HumanState::SpaSeat01:
         Sit(p, 0.42f);
         break;
-    case FigureState::SpaSeatBack:
+    case HumanState::SpaSeat02:
         Sit(p, 0.42f);
         p.torsoPitch = -20;
         p.shoulderRoll[0] = p.shoulderRoll[1] = 50;
         break;
-    case FigureState::KilnSeat: // knees hugged
+    case HumanState::GamaSeat: // knees hugged
         Sit(p, 0.3f);
         p.hipPitch[0] = p.hipPitch[1] = 125;
         p.knee[0] = p.knee[1] = 140;
@@ -83,7 +85,7 @@ FigurePose PoseFor(int state, float time) {
         p.shoulderPitch[0] = p.shoulderPitch[1] = 70;
         p.elbow[0] = p.elbow[1] = 60;
         break;
-    case FigureState::Lie: // face down on a bed, arms along the body
+    case HumanState::Lie: // face down on a bed, arms along the body
         p.hipsHeight = 0.14f;
         p.bodyPitch = 90;
         p.shoulderPitch[0] = p.shoulderPitch[1] = 0;
@@ -91,61 +93,63 @@ FigurePose PoseFor(int state, float time) {
         p.elbow[0] = p.elbow[1] = 0;
         p.headPitch = -10;
         break;
-    case FigureState::Bow: {
+    case HumanState::Bow: {
         float t = 0.5f - 0.5f * std::cos(std::fmin(time / 0.6f, 1.0f) * std::numbers::pi_v<float>);
         p.torsoPitch = 50 * t;
         p.headPitch = 10 * t;
         p.shoulderPitch[0] = p.shoulderPitch[1] = 10;
         break;
     }
-    case FigureState::Freeze: // stiff, arms out, no breath
+    case HumanState::Freeze: // stiff, arms out, no breath
         p.shoulderPitch[0] = p.shoulderPitch[1] = 10;
         p.shoulderRoll[0] = p.shoulderRoll[1] = 35;
         p.elbow[0] = p.elbow[1] = 0;
         break;
-    case FigureState::Cold: // arms crossed, shivering
+    case HumanState::Cold: // arms crossed, shivering
         p.bodySway = 0.015f * Wave(time, 9.0f);
         p.shoulderPitch[0] = p.shoulderPitch[1] = 45;
         p.shoulderRoll[0] = p.shoulderRoll[1] = -15;
         p.elbow[0] = p.elbow[1] = 110;
         p.headPitch = 15;
         break;
-    case FigureState::Counter: // hands on the till
+    case HumanState::Counter: // hands on the till
         p.shoulderPitch[0] = 55 + 6 * Wave(time, 2.5f);
         p.shoulderPitch[1] = 55 - 6 * Wave(time, 2.5f);
         p.elbow[0] = p.elbow[1] = 50;
         p.headPitch = 15;
         break;
-    case FigureState::Massage: // pressing down on a back
+    case HumanState::Massage: // pressing down on a back
         p.torsoPitch = 30 + 8 * Wave(time, 1.5f);
         p.shoulderPitch[0] = p.shoulderPitch[1] = 75;
         p.elbow[0] = p.elbow[1] = 15;
         break;
-    case FigureState::Bath: // scrubbing, hands in turn
+    case HumanState::Bath: // scrubbing, hands in turn
         p.torsoPitch = 25;
         p.shoulderPitch[0] = 60 + 20 * Wave(time, 2.0f);
         p.shoulderPitch[1] = 60 - 20 * Wave(time, 2.0f);
         p.elbow[0] = p.elbow[1] = 30;
         break;
-    case FigureState::Clean: // mopping side to side
+    case HumanState::Clean: // mopping side to side
         p.torsoPitch = 20;
         p.torsoYaw = 25 * Wave(time, 0.8f);
         p.shoulderPitch[0] = p.shoulderPitch[1] = 50;
         p.elbow[0] = p.elbow[1] = 20;
         break;
-    case FigureState::SaunaSeat:
+    case HumanState::SaunaSeat:
         Sit(p, 0.45f);
         p.torsoPitch = 15;
         p.shoulderPitch[1] = 140;
         p.elbow[1] = 100 + 10 * Wave(time, 0.7f); // wiping the brow
         break;
+    case HumanState::HappyWalk01:
+    case HumanState::HappyWalk02:
+    case HumanState::HappyWalk03: // springy steps, arms high
+        Walk(p, time, 3.6f, 36);
+        p.hipsHeight += 0.05f * std::fabs(Wave(time, 1.8f));
+        p.shoulderRoll[0] = p.shoulderRoll[1] = 35;
+        p.headPitch = -10;
+        break;
     default:
-        if (state >= 17 && state <= 19) { // happy walk: springy steps, arms high
-            Walk(p, time, 3.6f, 36);
-            p.hipsHeight += 0.05f * std::fabs(Wave(time, 1.8f));
-            p.shoulderRoll[0] = p.shoulderRoll[1] = 35;
-            p.headPitch = -10;
-        }
         break;
     }
     return p;

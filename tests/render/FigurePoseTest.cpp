@@ -10,6 +10,8 @@
 #include "render/FigureBuilder.h"
 #include "render/FigurePose.h"
 
+#include "game/core/GameEnums.h"
+
 using namespace render;
 
 namespace {
@@ -29,24 +31,24 @@ Points Build(int state, float time) {
 } // namespace
 
 TEST(FigurePose, StandingLyingSittingAndBowingPutTheHeadWhereTheyShould) {
-    Points idle = Build(static_cast<int>(FigureState::Idle), 0.3f);
+    Points idle = Build(static_cast<int>(HumanState::Idle), 0.3f);
     EXPECT_NEAR(idle.head.y, 1.7f, 0.12f);
     EXPECT_NEAR(idle.head.z, idle.pelvis.z, 0.02f);
 
     // Lying face down along the way the character faces: head and hips at one height, head ahead.
-    Points lie = Build(static_cast<int>(FigureState::Lie), 0.3f);
+    Points lie = Build(static_cast<int>(HumanState::Lie), 0.3f);
     EXPECT_LT(std::abs(lie.head.y - lie.pelvis.y), 0.15f);
     EXPECT_LT(lie.head.y, 0.4f);
     EXPECT_GT(lie.head.z - lie.pelvis.z, 0.6f);
 
-    for (FigureState seat : {FigureState::SpaSeat, FigureState::KilnSeat, FigureState::SaunaSeat}) {
+    for (HumanState seat : {HumanState::SpaSeat01, HumanState::GamaSeat, HumanState::SaunaSeat}) {
         Points sit = Build(static_cast<int>(seat), 0.3f);
         EXPECT_LT(sit.pelvis.y, idle.pelvis.y - 0.3f) << static_cast<int>(seat);
         EXPECT_GT(sit.head.y, sit.pelvis.y + 0.5f) << static_cast<int>(seat);
     }
 
     // A bow leans forward (+z), it does not lean back.
-    Points bow = Build(static_cast<int>(FigureState::Bow), 1.0f);
+    Points bow = Build(static_cast<int>(HumanState::Bow), 1.0f);
     EXPECT_GT(bow.head.z, idle.head.z + 0.3f);
     EXPECT_LT(bow.head.y, idle.head.y - 0.1f);
 }
