@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -89,6 +90,13 @@ glm::mat4 WorldMatrix(const engine::GameObject& object) {
                      glm::vec4(p.x, p.y, p.z, 1));
 }
 
+float DoorSwingDegrees(std::string_view clipName, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (clipName.find("Open") != std::string_view::npos) return kDoorSwingDegrees * t;
+    if (clipName.find("Close") != std::string_view::npos) return kDoorSwingDegrees * (1.0f - t);
+    return 0.0f;
+}
+
 SceneCollector::SceneCollector() {
     m_shapes.Reserve(4096);
     m_particles.reserve(4096);
@@ -103,15 +111,28 @@ void SceneCollector::Collect(const engine::Scene& scene, double time) {
     m_characters = 0;
     m_time = time;
     for (const auto& o : scene.Objects())
-        if (!o->IsTemplate() && !o->GetTransform().Parent()) Visit(*o, nullptr);
+        if (!o->IsTemplate() && !o->GetTransform().Parent()) Visit(*o, nullptr, glm::mat4(1.0f));
 }
 
-void SceneCollector::Visit(const engine::GameObject& object, FigureLook* figure) {
+void SceneCollector::Visit(const engine::GameObject& object, FigureLook* figure,
+                           const glm::mat4& parentCorrection) {
     if (!object.ActiveInHierarchy()) return;
     const engine::Animator* animator = nullptr;
+    const engine::Animation* clips = nullptr;
     for (const auto& c : object.Components()) {
         if (dynamic_cast<const engine::Canvas*>(c.get())) return; // interface trees draw apart
         if (!animator) animator = dynamic_cast<const engine::Animator*>(c.get());
+        if (!clips) clips = dynamic_cast<const engine::Animation*>(c.get());
+    }
+    glm::mat4 correction = parentCorrection;
+    if (clips && clips->CurrentClip()) {
+        float degrees = DoorSwingDegrees(clips->CurrentClip()->name, clips->NormalizedTime());
+        if (degrees != 0) {
+            const glm::mat4 hinge = WorldMatrix(object);
+            correction = correction * hinge *
+                         glm::rotate(glm::mat4(1.0f), glm::radians(degrees), glm::vec3(0, 1, 0)) *
+                         glm::inverse(hinge);
+        }
     }
 
     FigureLook own;
@@ -122,7 +143,7 @@ void SceneCollector::Visit(const engine::GameObject& object, FigureLook* figure)
     bool haveWorld = false;
     glm::mat4 world(1.0f);
     auto World = [&]() -> const glm::mat4& {
-        if (!haveWorld) world = WorldMatrix(object), haveWorld = true;
+        if (!haveWorld) world = correction * WorldMatrix(object), haveWorld = true;
         return world;
     };
     for (const auto& c : object.Components()) {
@@ -143,7 +164,7 @@ void SceneCollector::Visit(const engine::GameObject& object, FigureLook* figure)
         }
     }
     for (const engine::Transform* child : object.GetTransform().Children())
-        Visit(child->GetGameObject(), look);
+        Visit(child->GetGameObject(), look, correction);
 
     if (animator) {
         ++m_characters;

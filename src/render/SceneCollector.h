@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <string_view>
+
 #include <glm/mat4x4.hpp>
 
 #include "engine/math/Vector.h"
@@ -53,6 +55,10 @@ struct WorldLabel {
 ///   gives the shirt colour. Other renderers in the subtree draw as usual.
 /// - Particle systems emit along their object's up axis (Cone), outwards (Sphere, Hemisphere), or up
 ///   from points in a box of the shape radius (Box), at the look's speed, and fade out over their life.
+/// - An object whose clip player (Animation) plays a clip named "...Open..." or "...Close..." is a hinge:
+///   it and its subtree swing about the object's up axis through its origin, up to kDoorSwingDegrees
+///   open, following the clip's normalised time (a door opens over its opening clip and stays open,
+///   and closes over its closing clip).
 /// - Canvas trees are left to the interface drawing.
 class SceneCollector {
   public:
@@ -68,7 +74,8 @@ class SceneCollector {
     std::size_t CharacterCount() const { return m_characters; }
 
   private:
-    void Visit(const engine::GameObject& object, FigureLook* figure);
+    /// `correction` moves what is drawn from where the transforms put it (the swing of hinges above).
+    void Visit(const engine::GameObject& object, FigureLook* figure, const glm::mat4& correction);
     void AddRenderer(const engine::Renderer& renderer, const glm::mat4& world);
     void AddRing(const glm::mat4& world, engine::Vector2 size, float degrees, engine::Color color);
     /// Only reads the system (its emission settings need a non-const handle).
@@ -86,5 +93,11 @@ class SceneCollector {
 engine::Color RendererColor(const engine::Renderer& renderer);
 /// The world matrix of an object: position, rotation and the product of the scales.
 glm::mat4 WorldMatrix(const engine::GameObject& object);
+
+/// How far an open door stands, in degrees.
+inline constexpr float kDoorSwingDegrees = 100.0f;
+/// The swing of a hinge whose clip player plays `clipName` at normalised time `t`; 0 when the clip is
+/// neither an opening nor a closing one.
+float DoorSwingDegrees(std::string_view clipName, float t);
 
 } // namespace render

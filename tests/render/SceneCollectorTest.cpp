@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -137,6 +141,38 @@ TEST_F(SceneCollector, ParticlesAndWorldTextAreCollected) {
         EXPECT_GE(p.position[1], 1.0f); // rising
     ASSERT_EQ(collector.Labels().size(), 1u);
     EXPECT_FLOAT_EQ(collector.Labels()[0].height, 0.5f);
+}
+
+TEST_F(SceneCollector, ADoorSwingsAboutItsHingeWithItsOpeningAndClosingClips) {
+    // The hinge stands at x = 2; the door panel hangs half a metre to its side (+x).
+    GameObject* hinge = scene.CreateObject("Hinge");
+    hinge->GetTransform().SetPosition({2, 0, 0});
+    auto* clips = hinge->AddComponent<Animation>();
+    clips->AddClip({"DoorOpen", 0.5f, false, {}});
+    clips->AddClip({"DoorClose", 0.5f, false, {}});
+    Renderer* panel = Add("Panel", PrimitiveKind::Box, {}, &hinge->GetTransform());
+    panel->GetTransform().SetLocalPosition({0.5f, 0, 0});
+    Loop loop(scene, 1.0f);
+    scene.Begin();
+    auto panelX = [&] { return collector.Shapes().opaque[DrawLists::Box][0].model[12]; };
+    auto panelZ = [&] { return collector.Shapes().opaque[DrawLists::Box][0].model[14]; };
+
+    collector.Collect(scene, 0); // no clip yet: where the transforms put it
+    EXPECT_FLOAT_EQ(panelX(), 2.5f);
+    clips->Play("DoorOpen");
+    for (int i = 0; i < 40; ++i)
+        loop.RunFrame(1.0f / 60.0f, 0);
+    collector.Collect(scene, 0); // fully open: turned 100 degrees about the hinge
+    float a = render::kDoorSwingDegrees * 3.14159265f / 180.0f;
+    EXPECT_NEAR(panelX(), 2 + 0.5f * std::cos(a), 1e-4f);
+    EXPECT_NEAR(panelZ(), -0.5f * std::sin(a), 1e-4f);
+    clips->Play("DoorClose");
+    for (int i = 0; i < 40; ++i)
+        loop.RunFrame(1.0f / 60.0f, 0);
+    collector.Collect(scene, 0); // closed again
+    EXPECT_NEAR(panelX(), 2.5f, 1e-4f);
+    EXPECT_NEAR(panelZ(), 0, 1e-4f);
+    EXPECT_EQ(render::DoorSwingDegrees("Idle", 0.5f), 0.0f);
 }
 
 #endif
