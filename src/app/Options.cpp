@@ -150,6 +150,14 @@ bool CheckTogether(const Options& o, std::string& error) {
         error = "--screenshot: needs --frames N (the picture is taken after frame N)";
         return false;
     }
+    if (!o.screenshotFile.empty() && o.headless) {
+        error = "--screenshot: a picture needs the window; not with --headless";
+        return false;
+    }
+    if (!o.reportFile.empty() && !o.headless) {
+        error = "--report: the report is written by headless runs; add --headless";
+        return false;
+    }
     if (o.GameStep() > kMaxGameStep + 1e-12) {
         std::ostringstream s;
         s << "--speed, --frame-time: " << o.speed << " x " << o.frameTime << " s is " << o.GameStep()
@@ -231,9 +239,9 @@ std::string HelpText() {
            "  --fresh            start a new game, ignoring the saved one\n"
            "  --speed X          headless: each frame advances X times the frame time (X > 0,\n"
            "                     default 1; at most 1/3 s of game time per frame)\n"
-           "  --report FILE      write a JSON report of the run to FILE at the end\n"
+           "  --report FILE      headless: write a JSON report of the run to FILE at the end\n"
            "  --autoplay         the bot plays (not in this version yet: accepted, warned about, ignored)\n"
-           "  --screenshot FILE  save a picture of frame N to FILE (needs --frames N)\n"
+           "  --screenshot FILE  window: save a picture of frame N to FILE (needs --frames N)\n"
            "  --no-vsync         do not wait for the display's refresh\n"
            "  --frame-time S     headless: seconds of one frame (S > 0, default 1/60)\n"
            "  --content DIR      folder of the game's data (default $BATHHOUSE_CONTENT, else\n"

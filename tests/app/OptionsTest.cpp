@@ -66,7 +66,7 @@ TEST(Options, EveryFlagSetsItsField) {
         {{"--save-dir", "d"}, [](const Options& o) { return o.saveDir == "d"; }},
         {{"--fresh"}, [](const Options& o) { return o.fresh; }},
         {{"--speed", "4"}, [](const Options& o) { return o.speed == 4 && o.GameStep() == 4.0 / 60.0; }},
-        {{"--report", "r.json"}, [](const Options& o) { return o.reportFile == "r.json"; }},
+        {{"--report", "r.json", "--headless"}, [](const Options& o) { return o.reportFile == "r.json"; }},
         {{"--autoplay"}, [](const Options& o) { return o.autoplay; }},
         {{"--screenshot", "s.png", "--frames", "3"},
          [](const Options& o) { return o.screenshotFile == "s.png"; }},
@@ -107,6 +107,9 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
         {{"extra"}, "unexpected argument 'extra' (see --help)"},
         {{"--frames", "2", "--seconds", "1"}, "--frames and --seconds: give one or the other"},
         {{"--screenshot", "s.png"}, "--screenshot: needs --frames N (the picture is taken after frame N)"},
+        {{"--headless", "--screenshot", "s.png", "--frames", "2"},
+         "--screenshot: a picture needs the window; not with --headless"},
+        {{"--report", "r.json"}, "--report: the report is written by headless runs; add --headless"},
     };
     for (const auto& [args, want] : cases) {
         Parsed r = Parse(args);
@@ -137,7 +140,7 @@ TEST(Options, HelpListsEveryFlagTheParserTakes) {
         {"--headless"},      {"--frames", "1"},
         {"--seconds", "1"},  {"--seed", "1"},
         {"--save-dir", "d"}, {"--fresh"},
-        {"--speed", "1"},    {"--report", "f"},
+        {"--speed", "1"},    {"--report", "f", "--headless"},
         {"--autoplay"},      {"--screenshot", "f", "--frames", "1"},
         {"--no-vsync"},      {"--frame-time", "0.1"},
         {"--content", "d"},  {"-h"},
