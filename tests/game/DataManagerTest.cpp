@@ -230,6 +230,10 @@ TEST(DataManager, MalformedTableFilesAreRefusedWithFileRowAndField) {
          "float.json: row 2 of 2, field \"Time\": expected a number, got true"},
         {"range", with("\"Price\": 10", "\"Price\": 3000000000"),
          "range.json: row 2 of 2, field \"Price\": whole number out of range"},
+        {"huge", with("\"Price\": 10", "\"Price\": 18446744073709551615"),
+         "huge.json: row 2 of 2, field \"Price\": whole number out of range"},
+        {"bigfloat", with("\"Time\": 3.5", "\"Time\": 1e300"),
+         "bigfloat.json: row 2 of 2, field \"Time\": number out of range"},
         {"unknown", with("\"Price\": 10", "\"Price\": 10, \"Prize\": 3"),
          "unknown.json: row 2 of 2, field \"Prize\": unknown field"},
     };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "StartUpTestSupport.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GamePaths.h"
 #include "game/data/UserDataManager.h"
+#include "game/presentation/Function.h"
 #include "game/ui/UIFollow.h"
 #include "game/ui/UIGlobal.h"
 #include "game/ui/UIInGame.h"
@@ -227,6 +230,20 @@ TEST_F(UITest, AForcedRefreshStopsTheCountAndLaterCountsStartFromIt) {
     global->RefreshGold(false);
     EXPECT_FALSE(global->Counting());
     EXPECT_EQ(global->moneyText->GetText(), "1.56k");
+}
+
+TEST_F(UITest, ACountNearTheTopOfTheMoneyRangeNeverShowsANegativeAmount) {
+    // In single precision 2147483000 + 647 x 0.99996 rounds to 2^31, one past the largest int.
+    data->SetMoney(2147483000);
+    global->Initialize();
+    data->SetMoney(INT_MAX);
+    global->RefreshGold(false);
+    for (int i = 0; i < 7; ++i) {
+        s.Frame();
+        EXPECT_GE(global->CurMoney(), 2147483000) << "step " << i + 1;
+    }
+    EXPECT_FALSE(global->Counting());
+    EXPECT_EQ(global->moneyText->GetText(), Function::GetMoneyString(INT_MAX));
 }
 
 TEST_F(UITest, FollowersHangOverTheirTargetAndGaugesShowTheirFill) {

@@ -197,6 +197,35 @@ TEST_F(UserDataTest, TwoSoundChangesWithinFiveSecondsGiveOneWriteAndQuitWritesTh
     EXPECT_EQ(OnDisk(SavePath(), "stagedata")["PlayerLv"], 2);
 }
 
+TEST_F(UserDataTest, AWriteThatFailsKeepsTheRecordChangedUntilAWriteSucceeds) {
+    UserDataManager* m = StartAndLoad();
+    m->SaveUserData();
+    ASSERT_EQ(OnDisk(SavePath(), "userdata")["Money"], 77);
+
+    // Another connection makes every write of a record fail.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(SavePath().c_str(), &db), SQLITE_OK);
+    auto exec = [&](const char* sql) {
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    exec("CREATE TRIGGER no_insert BEFORE INSERT ON records BEGIN SELECT RAISE(ABORT, 'full'); END;"
+         "CREATE TRIGGER no_update BEFORE UPDATE ON records BEGIN SELECT RAISE(ABORT, 'full'); END;");
+    m->SetMoney(500);
+    m->SaveUserData();
+    m->SetFacilityLv(1000, 1);
+    EXPECT_TRUE(m->UserDataChanged()) << "the money did not reach the disk";
+    EXPECT_TRUE(m->StageDataChanged()) << "the level did not reach the disk";
+    EXPECT_GE(log.CountContaining("writing a record", engine::LogLevel::Error), 2);
+
+    exec("DROP TRIGGER no_insert; DROP TRIGGER no_update;");
+    sqlite3_close(db);
+    m->OnApplicationPause(true);
+    EXPECT_FALSE(m->UserDataChanged());
+    EXPECT_FALSE(m->StageDataChanged());
+    EXPECT_EQ(OnDisk(SavePath(), "userdata")["Money"], 500);
+    EXPECT_EQ(OnDisk(SavePath(), "stagedata")["OpenFacilityDictionary"]["1000"], 1);
+}
+
 TEST_F(UserDataTest, MoneyIsClampedNeverWrappedAndEveryClampIsLogged) {
     UserDataManager* m = StartAndLoad();
     m->SetMoney(INT_MAX - 3);
@@ -253,6 +282,9 @@ TEST_F(UserDataTest, BrokenRecordsSetTheSaveAsideAndKeepWhatWasGood) {
          R"({"PlayerLv": 3, "Experience": 120, "OpenFacilityDictionary": {"counter": 2}, "RemainMoneyDictionary": {}})",
          true, false},
         {"stage an array", kGoodUser, "[1, 2, 3]", true, false},
+        {"stage level beyond 64 bits", kGoodUser,
+         R"({"PlayerLv": 3, "Experience": 120, "OpenFacilityDictionary": {"1000": 18446744073709551615}, "RemainMoneyDictionary": {}})",
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -66,9 +66,12 @@ bool SaveRecordFields::ReadIntMap(const json& doc, const char* name, std::map<in
         if (ec != std::errc() || end != key.data() + key.size() || key.empty())
             return Wrong(name, "keyed by whole numbers", error);
         const json& value = it.value();
-        if (!value.is_number_integer() || value.get<std::int64_t>() < INT_MIN ||
-            value.get<std::int64_t>() > INT_MAX)
-            return Wrong(name, "a map of 32-bit whole numbers", error);
+        // An unsigned value above 2^63 would read back negative as a signed one.
+        const bool inRange = value.is_number_unsigned()
+                                 ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                                 : value.is_number_integer() && value.get<std::int64_t>() >= INT_MIN &&
+                                       value.get<std::int64_t>() <= INT_MAX;
+        if (!inRange) return Wrong(name, "a map of 32-bit whole numbers", error);
         map[k] = value.get<int>();
     }
     out = std::move(map);

@@ -1,6 +1,8 @@
 #include "game/data/TableReader.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -41,6 +43,9 @@ class RowReader {
 
     void Int(const char* name, int& out) const {
         const json& v = Field(name);
+        // Above 2^63 an unsigned value would read back negative.
+        if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
+            Fail(name, "whole number out of range, got " + Show(v));
         if (v.is_number_integer()) {
             auto n = v.get<std::int64_t>();
             if (n >= INT32_MIN && n <= INT32_MAX) {
@@ -63,6 +68,7 @@ class RowReader {
         if (!v.is_number()) Fail(name, "expected a number, got " + Show(v));
         double d = v.get<double>();
         if (!std::isfinite(d)) Fail(name, "expected a finite number, got " + Show(v));
+        if (std::fabs(d) > FLT_MAX) Fail(name, "number out of range, got " + Show(v));
         out = static_cast<float>(d);
     }
     void Bool(const char* name, bool& out) const {

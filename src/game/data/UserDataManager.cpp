@@ -117,14 +117,15 @@ void UserDataManager::Load(Complete complete) {
 
 void UserDataManager::SaveUserData() {
     if (!m_changeUserData) return;
-    Store().Save(USER_DATA, m_userData.ToJson(m_userExtras), UserData::kFormatVersion);
-    m_changeUserData = false;
+    // A write that failed (the store logs it) leaves the record changed, so the next save retries it.
+    if (Store().Save(USER_DATA, m_userData.ToJson(m_userExtras), UserData::kFormatVersion))
+        m_changeUserData = false;
 }
 
 void UserDataManager::SaveStageData() {
     if (!m_changeStageData) return;
-    Store().Save(STAGE_DATA, m_stageData.ToJson(m_stageExtras), StageData::kFormatVersion);
-    m_changeStageData = false;
+    if (Store().Save(STAGE_DATA, m_stageData.ToJson(m_stageExtras), StageData::kFormatVersion))
+        m_changeStageData = false;
 }
 
 void UserDataManager::SaveAll() {

@@ -1,6 +1,7 @@
 #include "game/ui/UIGlobal.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -51,7 +52,8 @@ std::optional<float> UIGlobal::CountStep() {
     m_countElapsed += kCountStep;
     const float ratio = std::clamp(m_countElapsed / kCountTime, 0.0f, 1.0f);
     const float value = static_cast<float>(m_countFrom) + static_cast<float>(m_countTo - m_countFrom) * ratio;
-    curMoney = static_cast<int>(std::floor(value));
+    // Near the top of the range a float rounds up to 2^31, which no int holds.
+    curMoney = static_cast<int>(std::clamp<double>(std::floor(value), INT_MIN, INT_MAX));
     Show(curMoney);
     if (m_countElapsed >= kCountTime) {
         Show(m_countTo);
