@@ -68,6 +68,28 @@ TEST(SceneLoader, BuildsTreeWithPosesTemplatesAndReferences) {
     EXPECT_EQ(scene.FindObject("DoorT"), nullptr);
 }
 
+TEST(SceneLoader, TemplatesPlacedInsideTemplatesAreCompleteWithTheirReferences) {
+    // "Booth" is read before "DoorT" (names in order), yet its door comes complete and, like every
+    // clone, points at its own hinge.
+    Scene scene;
+    Load(scene, json::parse(R"({
+      "templates": {
+        "Booth": {"name": "Booth", "children": [{"template": "DoorT", "name": "Door"}]},
+        "DoorT": {"name": "DoorT", "components": [{"type": "Door", "speed": 2, "hinge": "./Hinge"}],
+                  "children": [{"name": "Hinge"}]}},
+      "objects": [{"template": "Booth", "name": "X"}, {"template": "Booth", "name": "Y"}]})"));
+    for (const char* name : {"X", "Y"}) {
+        GameObject* booth = scene.FindObject(name);
+        ASSERT_NE(booth, nullptr);
+        Transform* door = booth->GetTransform().Find("Door");
+        ASSERT_NE(door, nullptr) << name;
+        Door* d = door->GetGameObject().GetComponent<Door>();
+        ASSERT_NE(d, nullptr) << name;
+        EXPECT_FLOAT_EQ(d->speed, 2.0f);
+        EXPECT_EQ(d->hinge, &door->Find("Hinge")->GetGameObject()) << name;
+    }
+}
+
 TEST(SceneLoader, BadContentNamesFileAndField) {
     struct Case {
         const char* doc;
@@ -84,6 +106,13 @@ TEST(SceneLoader, BadContentNamesFileAndField) {
         {R"({"objects": [{"components": []}]})", "stage.json: /objects/0/name: missing"},
         {R"({"objects": [{"template": "Missing"}]})",
          "stage.json: /objects/0/template: no template named \"Missing\""},
+        {R"({"templates": {"T": {"name": "T", "children": [{"name": "In", "children": [{"template": "T"}]}]}},
+             "objects": []})",
+         "stage.json: /templates/T/children/0/children/0/template: template \"T\" cannot be placed inside "
+         "itself"},
+        {R"({"templates": {"A": {"name": "A", "children": [{"template": "B"}]},
+                           "B": {"name": "B", "children": [{"template": "A"}]}}, "objects": []})",
+         "stage.json: /templates/B/children/0/template: template \"A\" cannot be placed inside itself"},
         {R"({"objects": [{"name": "Y"}, {"name": "X", "components": [{"type": "Door", "partner": "/Y"}]}]})",
          "stage.json: /objects/1/components/0/partner: the object at \"/Y\" has no such component"},
     };
@@ -104,5 +133,26 @@ TEST(SceneLoader, MissingOrMalformedFileIsNamed) {
         FAIL();
     } catch (const ContentError& e) {
         EXPECT_EQ(e.File(), "/nonexistent/tuning.json");
+    }
+}
+
+TEST(JsonReader, NumbersOutOfRangeAreRefused) {
+    json doc = json::parse(R"({"big": 18446744073709551615, "huge": 1e300, "ok": 2147483647})");
+    JsonReader r(doc, "t.json");
+    int n = 0;
+    float f = 0;
+    r.Read("ok", n);
+    EXPECT_EQ(n, 2147483647);
+    try {
+        r.Read("big", n);
+        ADD_FAILURE() << "read as " << n;
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "t.json: /big: whole number out of range");
+    }
+    try {
+        r.Read("huge", f);
+        ADD_FAILURE() << "read as " << f;
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "t.json: /huge: number out of range");
     }
 }

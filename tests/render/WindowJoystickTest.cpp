@@ -45,9 +45,10 @@ class WindowJoystick : public ::testing::Test {
         std::filesystem::remove_all(m_dir);
     }
 
-    /// Where `line` ends in the log at or after `from`, waiting up to a second for it; npos if absent.
+    /// Where `line` ends in the log at or after `from`, waiting up to five seconds for it (a loaded
+    /// machine and a sanitizer build make frames slow); npos if absent.
     std::size_t LogHas(const std::string& line, std::size_t from) {
-        for (int wait = 0; wait < 10; ++wait) {
+        for (int wait = 0; wait < 50; ++wait) {
             std::size_t at = ReadFile(m_log).find(line, from);
             if (at != std::string::npos) return at + line.size();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

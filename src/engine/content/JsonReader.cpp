@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -52,6 +53,8 @@ void JsonReader::Convert(const JsonReader& r, bool& out) {
 
 void JsonReader::Convert(const JsonReader& r, int& out) {
     const auto& j = r.Json();
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
+        r.Fail("whole number out of range");
     if (j.is_number_integer()) {
         auto v = j.get<std::int64_t>();
         if (v < INT32_MIN || v > INT32_MAX) r.Fail("whole number out of range");
@@ -77,6 +80,7 @@ void JsonReader::Convert(const JsonReader& r, double& out) {
 void JsonReader::Convert(const JsonReader& r, float& out) {
     double d = 0;
     Convert(r, d);
+    if (std::fabs(d) > std::numeric_limits<float>::max()) r.Fail("number out of range");
     out = static_cast<float>(d);
 }
 

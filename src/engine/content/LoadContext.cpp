@@ -44,7 +44,7 @@ void LoadContext::DeferRefAt(const JsonReader& value, std::function<bool(GameObj
     JsonReader::Convert(value, path);
     GameObject* from = m_current;
     std::string file = value.File(), where = value.Path();
-    m_deferred.push_back([this, path, from, file, where, bind = std::move(bind), missing] {
+    Defer([this, path, from, file, where, bind = std::move(bind), missing] {
         GameObject* o = Resolve(path, from);
         if (!o) throw ContentError(file, where, "no object at \"" + path + "\"");
         if (!bind(*o)) throw ContentError(file, where, "the object at \"" + path + "\" " + missing);
@@ -81,10 +81,23 @@ void LoadContext::RefObjectList(const JsonReader& r, std::string_view key, std::
 void LoadContext::Finish() {
     // Fixes may add fixes; run until none is left.
     for (std::size_t i = 0; i < m_deferred.size(); ++i) {
-        auto fix = std::move(m_deferred[i]);
-        fix();
+        auto fix = std::move(m_deferred[i].run);
+        if (fix) fix();
     }
     m_deferred.clear();
+}
+
+void LoadContext::Finish(const GameObject& root) {
+    auto under = [&root](const GameObject* o) {
+        return o && o->GetTransform().IsChildOf(root.GetTransform());
+    };
+    for (std::size_t i = 0; i < m_deferred.size(); ++i) {
+        if (!m_deferred[i].run || !under(m_deferred[i].owner)) continue;
+        auto fix = std::move(m_deferred[i].run);
+        m_deferred[i].run = nullptr;
+        fix();
+    }
+    std::erase_if(m_deferred, [](const Fix& f) { return !f.run; });
 }
 
 } // namespace engine

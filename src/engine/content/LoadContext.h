@@ -63,9 +63,12 @@ class LoadContext {
     void RefObjectList(const JsonReader& r, std::string_view key, std::vector<GameObject*>& slots);
 
     /// Runs `fix` after all objects exist.
-    void Defer(std::function<void()> fix) { m_deferred.push_back(std::move(fix)); }
+    void Defer(std::function<void()> fix) { m_deferred.push_back({m_current, std::move(fix)}); }
     /// Resolves every waiting reference; a dangling one is a ContentError.
     void Finish();
+    /// Resolves only the references read for the objects under `root` (a template about to be cloned
+    /// while other templates are still being read).
+    void Finish(const GameObject& root);
 
   private:
     void DeferRef(const JsonReader& r, std::string_view key, std::function<bool(GameObject&)> bind,
@@ -76,7 +79,11 @@ class LoadContext {
     std::string m_file;
     GameObject* m_current = nullptr;
     std::map<std::string, GameObject*> m_templates;
-    std::vector<std::function<void()>> m_deferred;
+    struct Fix {
+        GameObject* owner; // the object being read when it was deferred
+        std::function<void()> run;
+    };
+    std::vector<Fix> m_deferred;
 };
 
 } // namespace engine

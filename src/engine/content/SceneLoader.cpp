@@ -12,23 +12,33 @@ void SetLayerResolver(LayerResolver resolver) {
 
 void SceneLoader::LoadTemplates(const JsonReader& templates, LoadContext& ctx) {
     templates.ExpectObject();
-    // Names first, so that templates may place other templates regardless of order in the file.
+    // Names first, so that templates may place other templates regardless of order in the file; a
+    // template placed by another is read (and its references resolved) before it is cloned.
     for (auto it = templates.Json().begin(); it != templates.Json().end(); ++it) {
         GameObject* root = m_scene.CreateTemplate(it.key());
         ctx.AddTemplate(it.key(), root);
     }
-    for (auto it = templates.Json().begin(); it != templates.Json().end(); ++it) {
-        JsonReader node = templates.Child(it.key());
-        node.ExpectObject();
-        GameObject* root = ctx.FindTemplate(it.key());
-        ReadPose(node, *root);
-        ReadComponents(node, *root, ctx);
-        if (node.Has("children")) LoadObjects(node.Child("children"), &root->GetTransform(), ctx);
-        if (node.Has("template")) node.Fail("template", "a template cannot itself be placed from a template");
-    }
+    m_templates = &templates;
+    m_filled.clear();
+    for (auto it = templates.Json().begin(); it != templates.Json().end(); ++it)
+        FillTemplate(it.key(), ctx);
+    m_templates = nullptr;
+    m_filled.clear();
     // Templates are complete before anything clones them, so their references are resolved now;
     // they may point into themselves or at other templates, not at scene objects.
     ctx.Finish();
+}
+
+void SceneLoader::FillTemplate(const std::string& name, LoadContext& ctx) {
+    if (!m_filled.try_emplace(name, false).second) return;
+    JsonReader node = m_templates->Child(name);
+    node.ExpectObject();
+    GameObject* root = ctx.FindTemplate(name);
+    ReadPose(node, *root);
+    ReadComponents(node, *root, ctx);
+    if (node.Has("children")) LoadObjects(node.Child("children"), &root->GetTransform(), ctx);
+    if (node.Has("template")) node.Fail("template", "a template cannot itself be placed from a template");
+    m_filled[name] = true;
 }
 
 void SceneLoader::LoadObjects(const JsonReader& objects, Transform* parent, LoadContext& ctx) {
@@ -44,6 +54,13 @@ GameObject* SceneLoader::LoadObject(const JsonReader& node, Transform* parent, L
         std::string name = node.Get<std::string>("template");
         GameObject* t = ctx.FindTemplate(name);
         if (!t) node.Fail("template", "no template named \"" + name + "\"");
+        if (m_templates) { // placed inside another template: read it completely first
+            auto filled = m_filled.find(name);
+            if (filled != m_filled.end() && !filled->second)
+                node.Fail("template", "template \"" + name + "\" cannot be placed inside itself");
+            FillTemplate(name, ctx);
+            ctx.Finish(*t);
+        }
         o = m_scene.Instantiate(*t, parent);
         o->SetName(node.GetOr<std::string>("name", name));
     } else {

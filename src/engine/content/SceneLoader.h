@@ -29,11 +29,15 @@ class SceneLoader {
     GameObject* LoadObject(const JsonReader& node, Transform* parent, LoadContext& ctx);
 
   private:
+    void FillTemplate(const std::string& name, LoadContext& ctx);
     void ReadPose(const JsonReader& node, GameObject& o) const;
     void ReadComponents(const JsonReader& node, GameObject& o, LoadContext& ctx) const;
 
     Scene& m_scene;
     const ComponentRegistry& m_registry;
+    // While templates are read: their descriptions, and which are read (true) or being read (false).
+    const JsonReader* m_templates = nullptr;
+    std::map<std::string, bool> m_filled;
 };
 
 /// Resolves a layer name for content; the physics layer table lives in the physics module, which

@@ -40,20 +40,38 @@ void GameObject::PropagateActive(bool parentActive) {
     bool now = m_activeSelf && parentActive;
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
+    // Hooks run from here may add components, create or re-parent children, or flip this object
+    // again: lists are walked by index, and once a nested change has taken over, this one stops.
+    const std::size_t components = m_components.size(); // ones added meanwhile start in the new state
+    auto notifyComponents = [this, components, now] {
+        for (std::size_t i = 0; i < components && m_activeInHierarchy == now; ++i)
+            m_components[i]->OnActiveChanged(now);
+    };
+    auto propagateChildren = [this] {
+        const std::vector<Transform*>& kids = m_transform.Children();
+        std::size_t count = kids.size();
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            kids[i]->GetGameObject().PropagateActive(m_activeInHierarchy);
+            if (kids.size() != count) { // a child came or went: start over, done ones return at once
+                count = kids.size();
+                i = static_cast<std::size_t>(-1);
+            }
+        }
+    };
     // Children change before or after their parent so that hooks run top-down on activation and
     // bottom-up on deactivation.
     if (now) {
-        for (auto& c : m_components)
-            c->OnActiveChanged(true);
+        notifyComponents();
+        if (m_activeInHierarchy != now) return;
         m_scene->ObjectActiveChanged(*this, true);
-        for (Transform* t : m_transform.Children())
-            t->GetGameObject().PropagateActive(true);
+        if (m_activeInHierarchy != now) return;
+        propagateChildren();
     } else {
-        for (Transform* t : m_transform.Children())
-            t->GetGameObject().PropagateActive(false);
+        propagateChildren();
+        if (m_activeInHierarchy != now) return;
         m_scene->ObjectActiveChanged(*this, false);
-        for (auto& c : m_components)
-            c->OnActiveChanged(false);
+        if (m_activeInHierarchy != now) return;
+        notifyComponents();
     }
 }
 

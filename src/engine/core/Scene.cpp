@@ -16,6 +16,9 @@ Scene::Scene() : m_physics(std::make_unique<PhysicsWorld>()) {
 }
 
 Scene::~Scene() {
+    // Nothing wakes during teardown: objects made or activated by these hooks stay asleep, so the
+    // behaviour list does not change under the loops.
+    m_begun = false;
     for (Behaviour* b : m_behaviours) {
         if (b->m_live) {
             b->m_live = false;
@@ -90,8 +93,11 @@ GameObject* Scene::CloneRecursive(const GameObject& original, Transform* parent,
         map.Add(c.get(), cc.get());
         copy->Attach(std::move(cc));
     }
-    for (Transform* child : ot.Children())
+    for (Transform* child : ot.Children()) {
+        // Cloned under its own subtree, the copy's root is now among the originals: skip it.
+        if (child == &made.front()->m_transform) continue;
         CloneRecursive(child->GetGameObject(), &copy->m_transform, map, made);
+    }
     return copy;
 }
 
@@ -120,10 +126,7 @@ void Scene::ComponentAdded(Component& c) {
     GameObject& o = c.GetGameObject();
     if (o.IsTemplate() || !o.ActiveInHierarchy()) return;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        b->m_order = o.Serial() << 16 | (o.Components().size() - 1);
-        if (!b->m_awake) {
-            AwakeObject(o); // only the new behaviour is not yet awake
-        }
+        if (!b->m_awake) AwakeBehaviour(*b, o.Components().size() - 1);
     }
 }
 
@@ -139,44 +142,49 @@ void Scene::Begin(const std::function<void()>& beforeAwake) {
 
 void Scene::AwakeObject(GameObject& o) {
     auto& comps = o.Components();
-    for (std::size_t i = 0; i < comps.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(comps[i].get());
-        if (!b || b->m_awake) continue;
-        b->m_awake = true;
-        b->m_order = o.Serial() << 16 | i;
-        // Keep the behaviour list in creation order; new objects almost always go at the end.
-        auto pos = std::upper_bound(m_behaviours.begin(), m_behaviours.end(), b,
-                                    [](Behaviour* x, Behaviour* y) { return x->m_order < y->m_order; });
-        m_behaviours.insert(pos, b);
-        m_pendingStart.push_back(b);
-        if (m_inPhase)
-            m_joinQueue.push_back(b);
-        else
-            JoinLists(b);
+    for (std::size_t i = 0; i < comps.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(comps[i].get()); b && !b->m_awake) AwakeBehaviour(*b, i);
+}
+
+void Scene::AwakeBehaviour(Behaviour& behaviour, std::size_t index) {
+    Behaviour* b = &behaviour;
+    GameObject& o = b->GetGameObject();
+    b->m_awake = true;
+    b->m_order = o.Serial() << 16 | index;
+    // Keep the behaviour list in creation order; new objects almost always go at the end.
+    auto pos = std::upper_bound(m_behaviours.begin(), m_behaviours.end(), b,
+                                [](Behaviour* x, Behaviour* y) { return x->m_order < y->m_order; });
+    m_behaviours.insert(pos, b);
+    m_pendingStart.push_back(b);
+    if (m_inPhase)
+        m_joinQueue.push_back(b);
+    else
+        JoinLists(b);
+    b->m_joinPhase = m_phase;
+    b->Awake();
+    if (b->m_enabled && o.ActiveInHierarchy() && !b->m_live) {
+        b->m_live = true;
         b->m_joinPhase = m_phase;
-        b->Awake();
-        if (b->m_enabled && o.ActiveInHierarchy() && !b->m_live) {
-            b->m_live = true;
-            b->m_joinPhase = m_phase;
-            b->OnEnable();
-        }
+        b->OnEnable();
     }
 }
 
 void Scene::ObjectActiveChanged(GameObject& o, bool active) {
     if (!m_begun || o.IsTemplate()) return;
-    if (active) {
-        AwakeObject(o);
-        for (auto& c : o.Components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (b && b->m_awake) BehaviourLiveChanged(*b);
-        }
-    } else {
-        for (auto& c : o.Components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    // By index, in creation order: the hooks may add components to this object. Once a hook has
+    // flipped the object back, the nested change has done the rest.
+    auto& comps = o.Components();
+    for (std::size_t i = 0; i < comps.size() && o.ActiveInHierarchy() == active; ++i) {
+        auto* b = dynamic_cast<Behaviour*>(comps[i].get());
+        if (!b) continue;
+        if (active) {
+            if (!b->m_awake)
+                AwakeBehaviour(*b, i);
+            else
                 BehaviourLiveChanged(*b);
-                m_routines.StopAll(*b);
-            }
+        } else {
+            BehaviourLiveChanged(*b);
+            if (!o.ActiveInHierarchy()) m_routines.StopAll(*b);
         }
     }
 }
@@ -187,7 +195,7 @@ void Scene::BehaviourLiveChanged(Behaviour& b) {
     b.m_live = live;
     if (live) {
         b.m_joinPhase = m_phase;
-        if (!b.m_started) m_pendingStart.push_back(&b);
+        // One not yet started is still waiting in m_pendingStart since it woke.
         b.OnEnable();
     } else {
         b.OnDisable();

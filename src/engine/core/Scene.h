@@ -66,6 +66,8 @@ class Scene {
     PhysicsWorld& Physics() { return *m_physics; }
     /// Behaviours of live objects per hook (for tests and benchmarks).
     std::size_t HookListSize(Hook h) const { return m_lists[static_cast<int>(h)].size(); }
+    /// Behaviours awake but not yet started (for tests).
+    std::size_t PendingStartCount() const { return m_pendingStart.size(); }
     /// Room for this many behaviours, so that a steady game does not grow the lists.
     void Reserve(std::size_t behaviours);
 
@@ -76,6 +78,7 @@ class Scene {
     void ObjectActiveChanged(GameObject& o, bool active);
     void BehaviourLiveChanged(Behaviour& b);
     void AwakeObject(GameObject& o);
+    void AwakeBehaviour(Behaviour& b, std::size_t index);
     void RunStarts();
     void JoinLists(Behaviour* b);
     void RunPhase(Hook h);
