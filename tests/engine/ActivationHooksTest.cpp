@@ -166,3 +166,32 @@ TEST(ActivationHooks, InstantiateUnderItsOwnSubtreeCopiesItOnce) {
     EXPECT_EQ(self->GetTransform().ChildCount(), 1u); // its copy of C, with C's copy of R below
     EXPECT_EQ(root->GetTransform().ChildCount(), 2u);
 }
+
+namespace {
+class PauseCounter : public Cloneable<PauseCounter, Behaviour> {
+  public:
+    int pauses = 0;
+    GameObject* wakeOnPause = nullptr;
+    void OnApplicationPause(bool) override {
+        ++pauses;
+        if (wakeOnPause) wakeOnPause->SetActive(true);
+    }
+};
+} // namespace
+
+TEST(ActivationHooks, PauseHookThatWakesAnOlderObjectReachesEveryoneOnce) {
+    Scene scene;
+    // "Sleeper" comes first in creation order but is inactive; its never-woken behaviour joins the
+    // list ahead of the others when the pause hook of a later one wakes it.
+    GameObject* sleeper = scene.CreateObject("Sleeper");
+    sleeper->AddComponent<PauseCounter>();
+    sleeper->SetActive(false);
+    auto* a = scene.CreateObject("A")->AddComponent<PauseCounter>();
+    auto* b = scene.CreateObject("B")->AddComponent<PauseCounter>();
+    scene.Begin();
+    a->wakeOnPause = sleeper;
+    scene.SendPause(true);
+    EXPECT_EQ(a->pauses, 1);
+    EXPECT_EQ(b->pauses, 1);
+    EXPECT_EQ(sleeper->GetComponent<PauseCounter>()->pauses, 0); // woke after the pause was sent
+}

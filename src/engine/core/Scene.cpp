@@ -259,13 +259,17 @@ void Scene::RunPhase(Hook h) {
 }
 
 void Scene::SendPause(bool paused) {
-    for (std::size_t i = 0; i < m_behaviours.size(); ++i)
-        if (m_behaviours[i]->m_live) m_behaviours[i]->OnApplicationPause(paused);
+    // The hooks may wake objects, which inserts into the list: walk a copy of who was there (this is
+    // not a per-frame path), each still live when its turn comes.
+    const std::vector<Behaviour*> behaviours = m_behaviours;
+    for (Behaviour* b : behaviours)
+        if (b->m_live) b->OnApplicationPause(paused);
 }
 
 void Scene::SendQuit() {
-    for (std::size_t i = 0; i < m_behaviours.size(); ++i)
-        if (m_behaviours[i]->m_live) m_behaviours[i]->OnApplicationQuit();
+    const std::vector<Behaviour*> behaviours = m_behaviours;
+    for (Behaviour* b : behaviours)
+        if (b->m_live) b->OnApplicationQuit();
 }
 
 // --- Behaviour members that need the scene ---
