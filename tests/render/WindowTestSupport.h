@@ -54,10 +54,20 @@ class Display {
                 m_why = "no DISPLAY and no Xvfb";
             return;
         }
+        // A server that reported its number can still be unreachable on a loaded machine (seen when
+        // servers of parallel tests come and go); such a one is stopped and another started.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (Start() && Answers()) return;
+            Stop();
+        }
+        m_name.clear();
+        m_why = "Xvfb started but its display could not be opened";
+    }
+    bool Start() {
         int fds[2];
         if (pipe(fds) != 0) {
             m_why = "pipe failed";
-            return;
+            return false;
         }
         m_pid = fork();
         if (m_pid == 0) {
@@ -76,18 +86,31 @@ class Display {
         close(fds[0]);
         if (n <= 0) {
             m_why = "Xvfb did not start";
-            return;
+            return false;
         }
         m_name = ":" + std::string(buffer, static_cast<std::size_t>(n));
         while (!m_name.empty() && (m_name.back() == '\n' || m_name.back() == ' '))
             m_name.pop_back();
+        return true;
     }
-    ~Display() {
+    /// Whether a client can connect (asked with xdotool for a few seconds; assumed without it).
+    bool Answers() const {
+        if (!OnPath("xdotool")) return true;
+        const std::string ask = "DISPLAY=" + m_name + " xdotool getmouselocation >/dev/null 2>&1";
+        for (int wait = 0; wait < 30; ++wait) {
+            if (std::system(ask.c_str()) == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    void Stop() {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
         }
+        m_pid = -1;
     }
+    ~Display() { Stop(); }
 
     std::string m_name, m_why;
     pid_t m_pid = -1;
