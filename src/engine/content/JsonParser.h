@@ -20,10 +20,12 @@ class JsonParser {
     struct Failure {
         enum class Kind { Syntax, TooDeep, NumberOutOfRange };
         Kind kind = Kind::Syntax;
-        std::string source;   ///< the file or record the text came from
-        std::string path;     ///< JSON path of the value being read, "/" for the document itself
-        std::string message;  ///< for syntax errors it carries the line and column
-        std::size_t byte = 0; ///< offset in the text where the parser stopped
+        std::string source;  ///< the file or record the text came from
+        std::string path;    ///< JSON path of the value being read, "/" for the document itself
+        std::string message; ///< for syntax errors it carries the line and column
+        /// Where the parser stopped, counted in bytes from 1 (one past the end when the text ends too
+        /// soon); 0 for nesting too deep, which is refused by level rather than by place.
+        std::size_t byte = 0;
 
         /// "<source>: <path>: <message>".
         std::string Line() const { return source + ": " + path + ": " + message; }
