@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonParser.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavFloor.h"
 
@@ -129,12 +130,22 @@ TEST(NavFloor, FaultyEntryIsSkippedAndTheRestKept) {
 TEST(NavFloor, LoadFileReportsMissingAndBrokenFiles) {
     const std::string dir = ::testing::TempDir();
     const std::string broken = dir + "nav_broken.json", floorless = dir + "nav_floorless.json";
+    const std::string deep = dir + "nav_deep.json", huge = dir + "nav_huge.json";
     std::ofstream(broken) << "{\"floor\": [";
     std::ofstream(floorless) << R"({"objects": []})";
+    std::ofstream(deep) << "{\"floor\": {\"areas\": " << std::string(100000, '[') << std::string(100000, ']')
+                        << "}}";
+    std::ofstream(huge) << R"({"floor": {"agent": {"radius": 1e999}}})";
+    std::string levels;
+    for (std::size_t i = 2; i < JsonParser::kMaxDepth; ++i)
+        levels += "/0";
     const std::pair<std::string, std::string> cases[] = {
         {"/nonexistent/stage.json", "/nonexistent/stage.json: cannot be read"},
         {broken, broken + ": is not valid JSON"},
         {floorless, floorless + ": floor: missing"},
+        {deep, deep + ": /floor/areas" + levels + ": nested deeper than " +
+                   std::to_string(JsonParser::kMaxDepth) + " levels"},
+        {huge, huge + ": /floor/agent/radius: number out of range"},
     };
     for (const auto& [path, message] : cases) {
         Errors errors;

@@ -179,11 +179,14 @@ TEST(SaveStore, RecordsThatAreNotJsonObjectsAreReportedAsMalformed) {
         s.Open(path);
     }
     Sql(path, "INSERT INTO records VALUES ('a', 1, '{\"Money\": '), ('b', 1, '[1, 2]'), ('c', 1, '')");
+    // Nested past what the game reads (a walk over it would run out of stack), or a number no double holds.
+    Sql(path, "INSERT INTO records VALUES ('d', 1, '{\"Money\": 5, \"Costume\": " + std::string(100000, '[') +
+                  std::string(100000, ']') + "}'), ('e', 1, '{\"Money\": 1e999}')");
     SaveStore store;
     ASSERT_TRUE(store.Open(path));
     json doc;
     int format = 0;
-    for (const char* key : {"a", "b", "c"})
+    for (const char* key : {"a", "b", "c", "d", "e"})
         EXPECT_EQ(store.Load(key, doc, format), SaveStore::LoadStatus::Malformed) << key;
 }
 

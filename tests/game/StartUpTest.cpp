@@ -359,3 +359,29 @@ TEST(GameProgram, ExitsNonZeroOnABrokenTableBeforeTheStageStarts) {
         << err;
     EXPECT_EQ(out.find("GameManager Initialize"), std::string::npos);
 }
+
+TEST(GameProgram, DeeplyNestedJsonOrAHugeNumberInContentEndsInOneLineAndStatusOne) {
+    struct Case {
+        const char* file;
+        std::string text, where;
+    };
+    const Case cases[] = {
+        {"tuning.json", R"({"PayTime": [0, 1e999]})", ": /PayTime/1: number out of range"},
+        {"tables/TablePlayer.json", "[{\"PlayerLv\": 0, \"Experience\": " + std::string(100000, '['),
+         ": /0/Experience/0/0/"},
+    };
+    for (const auto& [file, text, where] : cases) {
+        TempDir dir;
+        fs::copy(ContentInUse(), dir.File("content"), fs::copy_options::recursive);
+        startup_test::WriteFile(dir.File("content/") + file, text);
+        std::string out, err;
+        EXPECT_EQ(RunGame("--headless --frames 5 --content '" + dir.File("content") + "' --save-dir '" +
+                              dir.File("save") + "'",
+                          dir, out, err),
+                  1)
+            << file;
+        const std::vector<std::string> lines = Lines(err);
+        ASSERT_EQ(lines.size(), 1u) << err;
+        EXPECT_NE(lines[0].find(dir.File("content/") + file + where), std::string::npos) << lines[0];
+    }
+}

@@ -282,6 +282,10 @@ TEST_F(UserDataTest, BrokenRecordsSetTheSaveAsideAndKeepWhatWasGood) {
          R"({"PlayerLv": 3, "Experience": 120, "OpenFacilityDictionary": {"counter": 2}, "RemainMoneyDictionary": {}})",
          true, false},
         {"stage an array", kGoodUser, "[1, 2, 3]", true, false},
+        {"user nested too deep",
+         R"({"Mode": 0, "CurrentStageNo": 0, "Money": 1, "Haptic": false, "Sound": false, "Test": {}, "Costume": )" +
+             std::string(100000, '[') + std::string(100000, ']') + "}",
+         kGoodStage, false, true},
         {"stage level beyond 64 bits", kGoodUser,
          R"({"PlayerLv": 3, "Experience": 120, "OpenFacilityDictionary": {"1000": 18446744073709551615}, "RemainMoneyDictionary": {}})",
          true, false},

@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/content/JsonParser.h"
+
 namespace engine {
 
 namespace {
@@ -142,13 +144,7 @@ nlohmann::json ParseJsonFile(const std::string& path) {
     if (!in) throw ContentError(path, "/", "cannot open the file");
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        return nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string msg = e.what();
-        auto p = msg.find("parse error");
-        throw ContentError(path, "/", "not valid JSON: " + (p == std::string::npos ? msg : msg.substr(p)));
-    }
+    return JsonParser::ParseOrThrow(ss.str(), path);
 }
 
 } // namespace engine

@@ -91,7 +91,8 @@ class JsonReader {
     std::string m_path;
 };
 
-/// Parses a JSON file; a missing or malformed file is a ContentError naming it.
+/// Parses a JSON file through JsonParser; a missing, malformed, too deeply nested file or one with a
+/// number out of range is a ContentError naming it.
 nlohmann::json ParseJsonFile(const std::string& path);
 
 } // namespace engine

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonParser.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavTypes.h"
 
@@ -331,14 +333,18 @@ bool NavFloor::FromJson(const nlohmann::json& j, std::string_view file, NavFloor
 
 bool NavFloor::LoadFile(const std::string& path, NavFloor& out) {
     out = NavFloor{};
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error(path + ": cannot be read");
         return false;
     }
-    json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error(path + ": is not valid JSON");
+    std::stringstream text;
+    text << in.rdbuf();
+    json doc;
+    JsonParser::Failure failure;
+    if (!JsonParser::Parse(text.str(), path, doc, failure)) {
+        Log::Error(failure.kind == JsonParser::Failure::Kind::Syntax ? path + ": is not valid JSON"
+                                                                     : failure.Line());
         return false;
     }
     if (!doc.is_object() || !doc.contains("floor")) {

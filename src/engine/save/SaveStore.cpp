@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/content/JsonParser.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -225,8 +226,10 @@ SaveStore::LoadStatus SaveStore::Load(std::string_view key, nlohmann::json& docu
         int size = sqlite3_column_bytes(m_select, 0);
         formatVersion = sqlite3_column_int(m_select, 1);
         std::string_view body(text ? text : "", text ? static_cast<std::size_t>(size) : 0);
-        nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
-        if (parsed.is_object()) {
+        nlohmann::json parsed;
+        JsonParser::Failure failure;
+        if (JsonParser::Parse(body, "save record \"" + std::string(key) + "\"", parsed, failure) &&
+            parsed.is_object()) {
             document = std::move(parsed);
             status = LoadStatus::Ok;
         } else {

@@ -24,7 +24,7 @@ class SaveStore {
     enum class LoadStatus {
         Ok,        ///< the document was read
         NotFound,  ///< nothing is stored under the key
-        Malformed, ///< the stored text is not a JSON object
+        Malformed, ///< the stored text is not a JSON object JsonParser accepts
         Failed,    ///< the database could not be read (logged)
     };
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/JsonParser.h"
 
 using nlohmann::json;
 
@@ -97,15 +98,7 @@ json ParseTable(const std::string& path) {
     if (!in) throw engine::ContentError(path, "the file", "missing or unreadable");
     std::stringstream text;
     text << in.rdbuf();
-    json doc;
-    try {
-        doc = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        std::string msg = e.what();
-        auto p = msg.find("parse error");
-        throw engine::ContentError(path, "the file",
-                                   "not valid JSON: " + (p == std::string::npos ? msg : msg.substr(p)));
-    }
+    json doc = engine::JsonParser::ParseOrThrow(text.str(), path, "the file");
     if (!doc.is_array())
         throw engine::ContentError(path, "the file", "expected an array of rows, got " + Show(doc));
     return doc;
