@@ -66,8 +66,10 @@ bool NavGrid::Check(const NavFloor& floor, std::string& field, std::string& prob
                                                    {"agent.climb", floor.agentClimb},
                                                    {"cell.size", floor.cellSize},
                                                    {"cell.height", floor.cellHeight}};
-    for (auto [f, v] : sizes)
-        if (!(v > 0) || !std::isfinite(v)) return fault(f, "must be greater than 0");
+    for (auto [f, v] : sizes) {
+        if (!std::isfinite(v)) return fault(f, "must be finite");
+        if (!(v > 0)) return fault(f, "must be greater than 0");
+    }
     if (floor.regions.size() > static_cast<std::size_t>(NavMeshBuilder::kMaxRegions))
         return fault("regions", std::to_string(floor.regions.size()) + " regions, at most " +
                                     std::to_string(NavMeshBuilder::kMaxRegions) + " fit the navmesh");
