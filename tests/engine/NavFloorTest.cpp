@@ -10,6 +10,7 @@
 #include "engine/content/JsonParser.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavFloor.h"
+#include "engine/nav/NavMesh.h"
 
 using namespace engine;
 
@@ -107,6 +108,29 @@ TEST(NavFloor, FaultsNameTheFileAndTheField) {
         {R"({"points": {"spawn": [[1, 2, 3, 4]]}, "areas": [{"rect": [0, 0, 4, 4]}]})",
          "stage.json: floor.points.spawn[0]: must be a point [x, y, z] or [x, z]"},
         {R"([1, 2])", "stage.json: floor.: must be an object"},
+        // Sizes that would blow up the build grid or leave Recast's ranges.
+        {R"({"areas": [{"rect": [0, 0, 1e39, 4]}]})",
+         "stage.json: floor.areas[0].rect: must be [minX, minZ, maxX, maxZ] of finite numbers"},
+        {R"({"areas": [{"outline": [[0, 0], [4, 0], [4, -1e39]]}]})",
+         "stage.json: floor.areas[0].outline[2]: must be a point [x, z] of finite numbers"},
+        {R"({"areas": [{"rect": [0, 0, 100000, 100000]}]})",
+         "stage.json: floor.cell.size: 0.15 is too small for a floor of 1e+05 by 1e+05 m: the grid would "
+         "have 4.444e+11 cells (at most 4194304)"},
+        {R"({"areas": [{"rect": [0, 0, 20000, 1]}]})",
+         "stage.json: floor.cell.size: 0.15 is too small for a floor of 2e+04 by 1 m: the grid would be "
+         "1.333e+05 cells across (at most 65535)"},
+        {R"({"cell": {"height": 0.001}, "areas": [{"rect": [0, 0, 4, 4]}]})",
+         "stage.json: floor.cell.height: 0.001 is too small for agent.height 1.8: at least 1/200 of it "
+         "(0.009)"},
+        {R"({"cell": {"height": 0.5}, "areas": [{"rect": [0, 0, 4, 4]}]})",
+         "stage.json: floor.cell.height: 0.5 is too large for agent.climb 0.3: at most the climb"},
+        {R"({"agent": {"radius": 1}, "cell": {"size": 0.05}, "areas": [{"rect": [0, 0, 4, 4]}]})",
+         "stage.json: floor.cell.size: 0.05 is too small for agent.radius 1: at least 1/10 of it (0.1)"},
+        {R"({"areas": [{"rect": [0, 0, 4, 4]}, {"rect": [0, 0, 4, 4], "y": 1000}]})",
+         "stage.json: floor.areas: the floor and the room above it span 1003 m, 2.006e+04 layers of "
+         "cell.height 0.05 (at most 8191)"},
+        {R"({"points": {"spawn": [[1, 1e39, 3]]}, "areas": [{"rect": [0, 0, 4, 4]}]})",
+         "stage.json: floor.points.spawn[0]: must be a point [x, y, z] or [x, z] of finite numbers"},
     };
     for (const Case& c : cases) {
         Errors errors;
@@ -114,6 +138,66 @@ TEST(NavFloor, FaultsNameTheFileAndTheField) {
         EXPECT_FALSE(NavFloor::FromJson(nlohmann::json::parse(c.json), "stage.json", f)) << c.json;
         ASSERT_FALSE(errors.lines.empty()) << c.json;
         EXPECT_EQ(errors.lines[0].rfind(c.message, 0), 0u) << errors.lines[0];
+    }
+}
+
+TEST(NavFloor, MoreRegionsThanTheNavmeshHoldsAreRefused) {
+    auto j = nlohmann::json::parse(R"({"tags": ["Ground", "Gate"], "areas": [{"rect": [0, 0, 50, 4]}]})");
+    for (int i = 0; i < 44; ++i)
+        j["regions"].push_back({{"name", "R" + std::to_string(i)}, {"tag", 1}, {"rect", {i, 0, i + 1, 4}}});
+    Errors errors;
+    NavFloor f;
+    EXPECT_FALSE(NavFloor::FromJson(j, "stage.json", f));
+    EXPECT_EQ(errors.lines,
+              std::vector<std::string>{"stage.json: floor.regions: 44 regions, at most 43 fit the navmesh"});
+    j["regions"].erase(43);
+    Errors none;
+    EXPECT_TRUE(NavFloor::FromJson(j, "stage.json", f));
+    EXPECT_TRUE(none.lines.empty());
+}
+
+// Each bad cell size of the shipped stage is refused with one line, by the layout reader and by the
+// builder for a floor made in code; the builder logs nothing else, so Recast never got to allocate.
+TEST(NavFloor, CellSizesOutsideTheGridLimitsAreRefusedBeforeBuilding) {
+    const std::string path = std::string(BATHHOUSE_CONTENT_DIR) + "/stage.json";
+    std::ifstream in(path);
+    const nlohmann::json stage = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(stage.is_object());
+    {
+        NavFloor f;
+        ASSERT_TRUE(NavFloor::FromJson(stage["floor"], path, f));
+        NavMesh mesh;
+        ASSERT_TRUE(mesh.Build(f)) << "the shipped stage builds";
+    }
+    struct Case {
+        float size;
+        std::string problem;
+    };
+    const std::string stageCells = " is too small for a floor of 48 by 52 m: the grid would have ";
+    const Case cases[] = {
+        {0.001f, "0.001" + stageCells + "2.496e+09 cells (at most 4194304)"},
+        {0.01f, "0.01" + stageCells + "2.496e+07 cells (at most 4194304)"},
+        {0.03f, "0.03 is too small for agent.radius 0.35: at least 1/10 of it (0.035)"},
+        {0, "must be greater than 0"},
+        {-0.15f, "must be greater than 0"},
+        {1000, "1000 is too large for agent.radius 0.35: at most the radius"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json j = stage["floor"];
+        j["cell"]["size"] = c.size;
+        NavFloor f;
+        {
+            Errors errors;
+            ASSERT_FALSE(NavFloor::FromJson(j, "content/stage.json", f)) << c.size;
+            EXPECT_EQ(errors.lines,
+                      std::vector<std::string>{"content/stage.json: floor.cell.size: " + c.problem});
+        }
+        f.cellSize = c.size;
+        Errors errors;
+        NavMesh mesh;
+        EXPECT_FALSE(mesh.Build(f)) << c.size;
+        EXPECT_FALSE(mesh.IsBuilt());
+        EXPECT_EQ(errors.lines, std::vector<std::string>{"navmesh build: floor.cell.size: " + c.problem});
     }
 }
 

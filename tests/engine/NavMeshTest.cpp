@@ -151,3 +151,38 @@ TEST(NavMeshBuild, RefusesFloorWithoutArea) {
     EXPECT_EQ(mesh.FindPath({0, 0, 0}, {1, 0, 1}, 1, nullptr), NavPathStatus::NoStart);
     Log::SetConsole(true);
 }
+
+// When no polygons come out, the error says why: the agent is too wide only when the radius ate the floor.
+TEST(NavMeshBuild, ReportsWhyNoFloorIsLeft) {
+    struct Case {
+        const char* name;
+        NavFloor floor;
+        const char* message;
+    };
+    NavFloor strip, covered, crumbs;
+    strip.areas = {{"Strip", Rect(0, 0, 10, 0.5f), 0, 0}};
+    covered.areas = {{"Hall", Rect(0, 0, 10, 10), 0, 0}};
+    covered.obstacles = {{"Slab", Rect(-1, -1, 11, 11)}};
+    crumbs.areas = {{"Tile", Rect(0, 0, 1.5f, 1.5f), 0, 0}}; // a few cells left inside the radius
+    const Case cases[] = {
+        {"too narrow for the agent", strip,
+         "navmesh build: no walkable floor is left once agents keep floor.agent.radius (0.35 m) from the "
+         "edges: the agent is too wide for the floor"},
+        {"under an obstacle", covered, "navmesh build: the obstacles cover the whole floor"},
+        {"in crumbs", crumbs,
+         "navmesh build: the walkable floor is in pieces too small to keep (under 16 cells each); no "
+         "polygons were made"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        int hook = Log::AddHook([&](std::string_view m, std::string_view, LogLevel l) {
+            if (l == LogLevel::Error) errors.emplace_back(m);
+        });
+        Log::SetConsole(false);
+        NavMesh mesh;
+        EXPECT_FALSE(mesh.Build(c.floor)) << c.name;
+        Log::SetConsole(true);
+        Log::RemoveHook(hook);
+        EXPECT_EQ(errors, std::vector<std::string>{c.message}) << c.name;
+    }
+}

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "StartUpTestSupport.h"
 #include "engine/content/ContentError.h"
@@ -258,6 +261,104 @@ TEST(DataManager, MalformedTableFilesAreRefusedWithFileRowAndField) {
             std::string(e.what()).find("row 1 of 1, field \"RandomAct01\": expected true or false, got 1"),
             std::string::npos)
             << e.what();
+    }
+}
+
+// Each number field's range: one below the lowest value is refused naming file, row and field, the
+// lowest value itself is read. Keys and "0 or less: none" numbers take negatives.
+TEST(DataManager, NumbersBelowTheirRangeAreRefusedWithFileRowAndField) {
+    constexpr int kAnyValue = INT32_MIN;
+    struct Table {
+        const char* file;
+        const char* row;
+        std::function<void(const std::string&)> read;
+        std::vector<std::pair<const char*, int>> lowest; // field, lowest value
+    };
+    const Table tables[] = {
+        {"TableFacility.json",
+         kGoodFacilityRow,
+         [](const std::string& p) {
+             TableFacility t;
+             TableReader::Read(p, t);
+         },
+         {{"FacilityNo", kAnyValue},
+          {"Lv", 1},
+          {"Experience", 0},
+          {"Price", 0},
+          {"Income_1", 0},
+          {"Income_2", 0},
+          {"Time", 0},
+          {"CustomerCapacity", 0},
+          {"CustomerEnterCount", 0},
+          {"DirtyCondition", 0},
+          {"MoveSpeed", 0},
+          {"CleanSpeed", 0}}},
+        {"TableFacilityUnlock.json",
+         R"({"FacilityNo": 2001, "Lv": 2, "UnlockConditionFacilityNo01": 2001, "UnlockConditionFacilityLv01": 1,
+             "UnlockConditionFacilityNo02": 1000, "UnlockConditionFacilityLv02": 2})",
+         [](const std::string& p) {
+             TableFacilityUnlock t;
+             TableReader::Read(p, t);
+         },
+         {{"FacilityNo", kAnyValue},
+          {"Lv", 1},
+          {"UnlockConditionFacilityNo01", kAnyValue},
+          {"UnlockConditionFacilityLv01", kAnyValue},
+          {"UnlockConditionFacilityNo02", kAnyValue},
+          {"UnlockConditionFacilityLv02", kAnyValue}}},
+        {"TableCustomer.json",
+         R"({"PlayerLv": 1, "CustomerNo": 1, "RandomAct01": true, "RandomAct02": false, "RandomAct03": false,
+             "DesignatedAct01": 2001, "DesignatedAct02": 0, "DesignatedAct03": 0, "Rate": 40})",
+         [](const std::string& p) {
+             TableCustomer t;
+             TableReader::Read(p, t);
+         },
+         {{"PlayerLv", kAnyValue},
+          {"CustomerNo", kAnyValue},
+          {"DesignatedAct01", kAnyValue},
+          {"DesignatedAct02", kAnyValue},
+          {"DesignatedAct03", kAnyValue},
+          {"Rate", 0}}},
+        {"TablePlayer.json",
+         R"({"PlayerLv": 3, "Experience": 90})",
+         [](const std::string& p) {
+             TablePlayer t;
+             TableReader::Read(p, t);
+         },
+         {{"PlayerLv", kAnyValue}, {"Experience", 0}}},
+    };
+    TempDir dir;
+    for (const Table& t : tables) {
+        const nlohmann::json good = nlohmann::json::parse(t.row);
+        const std::string path = dir.File(t.file);
+        auto error = [&](const char* field, const nlohmann::json& value) -> std::string {
+            nlohmann::json row = good;
+            row[field] = value;
+            startup_test::WriteFile(path, nlohmann::json::array({good, row}).dump());
+            try {
+                t.read(path);
+            } catch (const engine::ContentError& e) {
+                return e.what();
+            }
+            return "";
+        };
+        for (const auto& [field, lowest] : t.lowest) {
+            const std::string where = t.file + std::string(": row 2 of 2, field \"") + field + "\": ";
+            if (lowest == kAnyValue) {
+                EXPECT_EQ(error(field, -1), "") << where << "takes negatives";
+                continue;
+            }
+            EXPECT_EQ(error(field, lowest), "") << where << "takes " << lowest;
+            // Whole numbers one below; numbers with fractions just below.
+            const nlohmann::json below =
+                good[field].is_number_float() ? nlohmann::json(lowest - 0.5) : nlohmann::json(lowest - 1);
+            const std::string message = error(field, below);
+            EXPECT_NE(
+                message.find(where + "must be " + std::to_string(lowest) + " or more, got " + below.dump()),
+                std::string::npos)
+                << where << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos);
+        }
     }
 }
 

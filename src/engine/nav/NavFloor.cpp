@@ -9,6 +9,7 @@
 
 #include "engine/content/JsonParser.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavGrid.h"
 #include "engine/nav/NavTypes.h"
 
 namespace engine {
@@ -49,26 +50,28 @@ struct Reader {
         out = v;
     }
 
+    /// Coordinates beyond float range would turn into infinities.
+    static bool Coordinate(const json& j, float& out) {
+        if (!j.is_number()) return false;
+        out = j.get<float>();
+        return std::isfinite(out);
+    }
+
     bool Point2(const json& j, const std::string& field, Vector2& out) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
-            Fault(field, "must be a point [x, z]");
+        if (!j.is_array() || j.size() != 2 || !Coordinate(j[0], out.x) || !Coordinate(j[1], out.y)) {
+            Fault(field, "must be a point [x, z] of finite numbers");
             return false;
         }
-        out = {j[0].get<float>(), j[1].get<float>()};
         return true;
     }
 
     bool Point3(const json& j, const std::string& field, Vector3& out) {
-        if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-            out = {j[0].get<float>(), 0, j[1].get<float>()};
-            return true;
-        }
-        if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
-            out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-            return true;
-        }
-        Fault(field, "must be a point [x, y, z] or [x, z]");
-        return false;
+        out = {};
+        bool ok = j.is_array() && (j.size() == 2 || j.size() == 3);
+        for (std::size_t i = 0; ok && i < j.size(); ++i)
+            ok = Coordinate(j[i], i == 0 ? out.x : i + 1 == j.size() ? out.z : out.y);
+        if (!ok) Fault(field, "must be a point [x, y, z] or [x, z] of finite numbers");
+        return ok;
     }
 
     /// "outline": [[x, z], ...] (convex) or "rect": [minX, minZ, maxX, maxZ].
@@ -76,13 +79,12 @@ struct Reader {
         out.clear();
         if (entry.contains("rect")) {
             const json& r = entry["rect"];
-            if (!r.is_array() || r.size() != 4 || !r[0].is_number() || !r[1].is_number() ||
-                !r[2].is_number() || !r[3].is_number()) {
-                Fault(field + ".rect", "must be [minX, minZ, maxX, maxZ]");
+            float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+            if (!r.is_array() || r.size() != 4 || !Coordinate(r[0], x0) || !Coordinate(r[1], z0) ||
+                !Coordinate(r[2], x1) || !Coordinate(r[3], z1)) {
+                Fault(field + ".rect", "must be [minX, minZ, maxX, maxZ] of finite numbers");
                 return false;
             }
-            float x0 = r[0].get<float>(), z0 = r[1].get<float>(), x1 = r[2].get<float>(),
-                  z1 = r[3].get<float>();
             if (!(x1 > x0) || !(z1 > z0)) {
                 Fault(field + ".rect", "max must be greater than min");
                 return false;
@@ -328,6 +330,10 @@ bool NavFloor::FromJson(const nlohmann::json& j, std::string_view file, NavFloor
         }
     }
     if (out.areas.empty()) r.Fault("areas", "the floor has no area");
+    // The sizes together decide how big the build grid gets; refuse it here rather than run out of
+    // memory or get a wrong navmesh later.
+    std::string field, problem;
+    if (!NavGrid::Check(out, field, problem)) r.Fault(field, problem);
     return r.ok;
 }
 

@@ -62,7 +62,8 @@ struct NavFloor {
 
     /// Reads the "floor" object of a layout. `file` names the source in error lines, which read
     /// "<file>: floor.<field>: <problem>". Faulty entries are logged and skipped; returns false when
-    /// anything was faulty or the floor has no area at all.
+    /// anything was faulty, the floor has no area at all, or its sizes break the build grid's limits
+    /// (NavGrid: cells, cell sizes for the agent, heights, regions).
     static bool FromJson(const nlohmann::json& floor, std::string_view file, NavFloor& out);
     /// Reads the "floor" object of the layout file at `path`.
     static bool LoadFile(const std::string& path, NavFloor& out);

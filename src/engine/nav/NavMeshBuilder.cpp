@@ -11,6 +11,7 @@
 #include <Recast.h>
 
 #include "engine/core/Log.h"
+#include "engine/nav/NavGrid.h"
 #include "engine/nav/NavTypes.h"
 
 namespace engine {
@@ -53,6 +54,21 @@ std::vector<float> Outline3(const std::vector<Vector2>& outline, float y) {
     return v;
 }
 
+/// Spans of the compact heightfield that agents may stand on.
+int WalkableSpans(const rcCompactHeightfield& chf) {
+    int n = 0;
+    for (int i = 0; i < chf.spanCount; ++i)
+        n += chf.areas[i] != RC_NULL_AREA;
+    return n;
+}
+
+std::string Metres(float v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s + " m";
+}
+
 } // namespace
 
 int NavMeshBuilder::TagOfArea(unsigned char area) {
@@ -70,8 +86,10 @@ bool NavMeshBuilder::Build(const NavFloor& floor, unsigned char*& data, int& siz
     data = nullptr;
     size = 0;
     LogContext ctx;
-    if (floor.regions.size() > static_cast<std::size_t>(kMaxRegions)) {
-        Log::Error("navmesh build: more than " + std::to_string(kMaxRegions) + " regions");
+    // Nothing is allocated for a floor whose grid would not fit.
+    std::string field, problem;
+    if (!NavGrid::Check(floor, field, problem)) {
+        Log::Error("navmesh build: floor." + field + ": " + problem);
         return false;
     }
 
@@ -117,11 +135,9 @@ bool NavMeshBuilder::Build(const NavFloor& floor, unsigned char*& data, int& siz
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
-    // Room above the floor for the agents, and a grid that starts one cell below the lowest floor so
-    // that every floor height lands on a cell boundary.
-    cfg.bmin[1] = lowest - cfg.ch;
-    cfg.bmax[1] = highest + floor.agentHeight + 1.0f;
+    const NavGrid grid = NavGrid::Of(floor);
+    rcVcopy(cfg.bmin, grid.bmin);
+    rcVcopy(cfg.bmax, grid.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     RcPtr<rcHeightfield> solid(rcAllocHeightfield());
@@ -142,6 +158,18 @@ bool NavMeshBuilder::Build(const NavFloor& floor, unsigned char*& data, int& siz
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return false;
     solid.reset();
+    // The compact heightfield numbers its spans in 24 bits; beyond that its cells point at wrong spans.
+    // The grid limits keep a floor of one level far below this; only many stacked areas could reach it.
+    if (chf->spanCount > (1 << 24)) {
+        Log::Error("navmesh build: the floor has " + std::to_string(chf->spanCount) +
+                   " spans, more than the build can number (16777216); make floor.cell.size larger");
+        return false;
+    }
+
+    if (WalkableSpans(*chf) == 0) {
+        Log::Error("navmesh build: the areas give no floor to walk on");
+        return false;
+    }
 
     // Obstacles cut the floor before it is shrunk by the agent radius, so agents keep clear of them.
     const float hmin = lowest - 1.0f, hmax = highest + floor.agentHeight;
@@ -150,7 +178,16 @@ bool NavMeshBuilder::Build(const NavFloor& floor, unsigned char*& data, int& siz
         rcMarkConvexPolyArea(&ctx, v.data(), static_cast<int>(o.outline.size()), hmin, hmax, RC_NULL_AREA,
                              *chf);
     }
+    if (WalkableSpans(*chf) == 0) {
+        Log::Error("navmesh build: the obstacles cover the whole floor");
+        return false;
+    }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return false;
+    if (WalkableSpans(*chf) == 0) {
+        Log::Error("navmesh build: no walkable floor is left once agents keep floor.agent.radius (" +
+                   Metres(floor.agentRadius) + ") from the edges: the agent is too wide for the floor");
+        return false;
+    }
     // Regions, then painted floor (water keeps its tag inside a wing).
     for (std::size_t r = 0; r < floor.regions.size(); ++r) {
         for (const std::vector<Vector2>& part : floor.regions[r].parts) {
@@ -178,7 +215,8 @@ bool NavMeshBuilder::Build(const NavFloor& floor, unsigned char*& data, int& siz
         !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return false;
     if (pmesh->npolys == 0) {
-        Log::Error("navmesh build: no walkable floor is left (agent too wide for the floor?)");
+        Log::Error("navmesh build: the walkable floor is in pieces too small to keep (under " +
+                   std::to_string(cfg.minRegionArea) + " cells each); no polygons were made");
         return false;
     }
 

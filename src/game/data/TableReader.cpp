@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonParser.h"
@@ -23,6 +25,19 @@ std::string Show(const json& v) {
     return s;
 }
 
+/// The lowest value a number field takes; a row below it is refused. Keys, and facility numbers where
+/// "0 or less" means "none", take any value.
+constexpr double kAny = -std::numeric_limits<double>::infinity();
+constexpr double kNonNegative = 0;
+constexpr double kFromOne = 1;
+
+/// One field of a row class: its name in the file, the member it fills and the lowest value it takes.
+template <class Row> struct Column {
+    const char* name;
+    std::variant<int Row::*, float Row::*, bool Row::*> member;
+    double min = kAny;
+};
+
 /// The fields of one row, with the row's place for the error lines.
 class RowReader {
   public:
@@ -33,13 +48,28 @@ class RowReader {
             throw engine::ContentError(m_file, m_where, "expected an object, got " + Show(row));
     }
 
-    void OnlyFields(std::initializer_list<std::string_view> names) const {
+    /// Fills `row` from its columns: every column present, within its range, and no other field.
+    template <class Row, std::size_t N> void Columns(const Column<Row> (&columns)[N], Row& row) const {
         for (auto it = m_row.begin(); it != m_row.end(); ++it) {
             bool known = false;
-            for (std::string_view n : names)
-                known = known || it.key() == n;
+            for (const Column<Row>& c : columns)
+                known = known || it.key() == c.name;
             if (!known) Fail(it.key(), "unknown field");
         }
+        for (const Column<Row>& c : columns)
+            std::visit([&](auto member) { Read(c, row.*member); }, c.member);
+    }
+
+  private:
+    template <class Row> void Read(const Column<Row>& c, bool& out) const { Bool(c.name, out); }
+    template <class Row, class Number> void Read(const Column<Row>& c, Number& out) const {
+        if constexpr (std::is_same_v<Number, int>)
+            Int(c.name, out);
+        else
+            Float(c.name, out);
+        if (out < c.min)
+            Fail(c.name, "must be " + std::to_string(static_cast<int>(c.min)) + " or more, got " +
+                             Show(Field(c.name)));
     }
 
     void Int(const char* name, int& out) const {
@@ -78,7 +108,6 @@ class RowReader {
         out = v.get<bool>();
     }
 
-  private:
     const json& Field(const char* name) const {
         auto it = m_row.find(name);
         if (it == m_row.end()) Fail(name, "missing");
@@ -115,60 +144,69 @@ template <class Table, class ReadRow> void ReadRows(const std::string& path, Tab
     table.Data = std::move(rows);
 }
 
+/// The columns of each table, in the order of the row classes. Amounts, times, counts and speeds are
+/// never negative (0 is a real value: a free level, a post without service time, no dirt); levels of
+/// facilities count from 1.
+const Column<FacilityInfo> kFacilityColumns[] = {
+    {"FacilityNo", &FacilityInfo::FacilityNo},
+    {"Lv", &FacilityInfo::Lv, kFromOne},
+    {"Experience", &FacilityInfo::Experience, kNonNegative},
+    {"Price", &FacilityInfo::Price, kNonNegative},
+    {"Income_1", &FacilityInfo::Income_1, kNonNegative},
+    {"Income_2", &FacilityInfo::Income_2, kNonNegative},
+    {"Time", &FacilityInfo::Time, kNonNegative},
+    {"CustomerCapacity", &FacilityInfo::CustomerCapacity, kNonNegative},
+    {"CustomerEnterCount", &FacilityInfo::CustomerEnterCount, kNonNegative},
+    {"DirtyCondition", &FacilityInfo::DirtyCondition, kNonNegative},
+    {"MoveSpeed", &FacilityInfo::MoveSpeed, kNonNegative},
+    {"CleanSpeed", &FacilityInfo::CleanSpeed, kNonNegative},
+};
+
+const Column<FacilityUnlockInfo> kFacilityUnlockColumns[] = {
+    {"FacilityNo", &FacilityUnlockInfo::FacilityNo},
+    {"Lv", &FacilityUnlockInfo::Lv, kFromOne},
+    {"UnlockConditionFacilityNo01", &FacilityUnlockInfo::UnlockConditionFacilityNo01},
+    {"UnlockConditionFacilityLv01", &FacilityUnlockInfo::UnlockConditionFacilityLv01},
+    {"UnlockConditionFacilityNo02", &FacilityUnlockInfo::UnlockConditionFacilityNo02},
+    {"UnlockConditionFacilityLv02", &FacilityUnlockInfo::UnlockConditionFacilityLv02},
+};
+
+const Column<CustomerInfo> kCustomerColumns[] = {
+    {"PlayerLv", &CustomerInfo::PlayerLv},
+    {"CustomerNo", &CustomerInfo::CustomerNo},
+    {"RandomAct01", &CustomerInfo::RandomAct01},
+    {"RandomAct02", &CustomerInfo::RandomAct02},
+    {"RandomAct03", &CustomerInfo::RandomAct03},
+    {"DesignatedAct01", &CustomerInfo::DesignatedAct01},
+    {"DesignatedAct02", &CustomerInfo::DesignatedAct02},
+    {"DesignatedAct03", &CustomerInfo::DesignatedAct03},
+    {"Rate", &CustomerInfo::Rate, kNonNegative},
+};
+
+const Column<PlayerInfo> kPlayerColumns[] = {
+    {"PlayerLv", &PlayerInfo::PlayerLv},
+    {"Experience", &PlayerInfo::Experience, kNonNegative},
+};
+
+template <class Table, class Row, std::size_t N>
+void ReadTable(const std::string& path, Table& table, const Column<Row> (&columns)[N]) {
+    ReadRows(path, table, [&](const RowReader& r, Row& row) { r.Columns(columns, row); });
+}
+
 } // namespace
 
 void TableReader::Read(const std::string& path, TableFacility& table) {
-    ReadRows(path, table, [](const RowReader& r, FacilityInfo& f) {
-        r.OnlyFields({"FacilityNo", "Lv", "Experience", "Price", "Income_1", "Income_2", "Time",
-                      "CustomerCapacity", "CustomerEnterCount", "DirtyCondition", "MoveSpeed", "CleanSpeed"});
-        r.Int("FacilityNo", f.FacilityNo);
-        r.Int("Lv", f.Lv);
-        r.Int("Experience", f.Experience);
-        r.Int("Price", f.Price);
-        r.Int("Income_1", f.Income_1);
-        r.Int("Income_2", f.Income_2);
-        r.Float("Time", f.Time);
-        r.Int("CustomerCapacity", f.CustomerCapacity);
-        r.Int("CustomerEnterCount", f.CustomerEnterCount);
-        r.Int("DirtyCondition", f.DirtyCondition);
-        r.Float("MoveSpeed", f.MoveSpeed);
-        r.Float("CleanSpeed", f.CleanSpeed);
-    });
+    ReadTable(path, table, kFacilityColumns);
 }
 
 void TableReader::Read(const std::string& path, TableFacilityUnlock& table) {
-    ReadRows(path, table, [](const RowReader& r, FacilityUnlockInfo& u) {
-        r.OnlyFields({"FacilityNo", "Lv", "UnlockConditionFacilityNo01", "UnlockConditionFacilityLv01",
-                      "UnlockConditionFacilityNo02", "UnlockConditionFacilityLv02"});
-        r.Int("FacilityNo", u.FacilityNo);
-        r.Int("Lv", u.Lv);
-        r.Int("UnlockConditionFacilityNo01", u.UnlockConditionFacilityNo01);
-        r.Int("UnlockConditionFacilityLv01", u.UnlockConditionFacilityLv01);
-        r.Int("UnlockConditionFacilityNo02", u.UnlockConditionFacilityNo02);
-        r.Int("UnlockConditionFacilityLv02", u.UnlockConditionFacilityLv02);
-    });
+    ReadTable(path, table, kFacilityUnlockColumns);
 }
 
 void TableReader::Read(const std::string& path, TableCustomer& table) {
-    ReadRows(path, table, [](const RowReader& r, CustomerInfo& c) {
-        r.OnlyFields({"PlayerLv", "CustomerNo", "RandomAct01", "RandomAct02", "RandomAct03",
-                      "DesignatedAct01", "DesignatedAct02", "DesignatedAct03", "Rate"});
-        r.Int("PlayerLv", c.PlayerLv);
-        r.Int("CustomerNo", c.CustomerNo);
-        r.Bool("RandomAct01", c.RandomAct01);
-        r.Bool("RandomAct02", c.RandomAct02);
-        r.Bool("RandomAct03", c.RandomAct03);
-        r.Int("DesignatedAct01", c.DesignatedAct01);
-        r.Int("DesignatedAct02", c.DesignatedAct02);
-        r.Int("DesignatedAct03", c.DesignatedAct03);
-        r.Int("Rate", c.Rate);
-    });
+    ReadTable(path, table, kCustomerColumns);
 }
 
 void TableReader::Read(const std::string& path, TablePlayer& table) {
-    ReadRows(path, table, [](const RowReader& r, PlayerInfo& p) {
-        r.OnlyFields({"PlayerLv", "Experience"});
-        r.Int("PlayerLv", p.PlayerLv);
-        r.Int("Experience", p.Experience);
-    });
+    ReadTable(path, table, kPlayerColumns);
 }

@@ -5,11 +5,12 @@
 #include "game/data/DesignTable.h"
 
 /// Reads the design tables from their files: one JSON array of row objects each, every field of the
-/// row class present, named as the class names it and of its type; no other fields.
+/// row class present, named as the class names it, of its type and within its range (amounts, times,
+/// counts and speeds 0 or more, facility levels 1 or more); no other fields.
 ///
 /// Anything else throws engine::ContentError with one line naming the file, the row (counted from 1)
-/// and the field, e.g. `tables/TableFacility.json: row 3 of 84, field "Price": expected a whole number,
-/// got "ten"`. Rows are not checked against each other here (duplicates are the DataManager's).
+/// and the field, e.g. `tables/TableFacility.json: row 3 of 84, field "Price": must be 0 or more, got
+/// -10`. Rows are not checked against each other here (duplicates are the DataManager's).
 class TableReader {
   public:
     TableReader() = delete;
