@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "game/core/GamePaths.h"
 #include "game/core/VariableManager.h"
+#include "game/data/DataManager.h"
+#include "game/data/SaveRecordRepair.h"
 
 namespace {
 
@@ -88,6 +90,10 @@ void UserDataManager::Load(Complete complete) {
             return StageData::FromJson(doc, m_stageData, m_stageExtras, error);
         },
         stageReason);
+    // Values outside what the tables allow are brought to the nearest allowed one.
+    const SaveRecordRepair repair(GetGameObject().GetScene().FindObjectOfType<DataManager>());
+    if (user == Loaded::Ok && repair.Repair(m_userData) > 0) MarkUser();
+    if (stage == Loaded::Ok && repair.Repair(m_stageData) > 0) MarkStage();
 
     // A save that cannot be written is played as it is: nothing is set aside, nothing carried over.
     const bool writable = store.IsOpen() && !store.IsReadOnly();

@@ -29,8 +29,9 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
 
     /// The load step: loads both records, or makes new ones (a new user record gets the tuning's
     /// StartMoney and is written at the next save; a new stage record waits for its first change).
-    /// A record that is not valid or lacks fields sets the save aside and starts that record anew. A
-    /// save that can be read but not written is played as it is and never set aside; the notice says that
+    /// A record that is not valid or lacks fields sets the save aside and starts that record anew; a
+    /// value outside what the tables allow is repaired to the nearest allowed one (logged). A save that
+    /// can be read but not written is played as it is and never set aside; the notice says that
     /// progress will not be saved.
     void Load(Complete complete) override;
     /// Write one record if it has changed, then mark it clean.
