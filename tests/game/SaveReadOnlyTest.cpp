@@ -184,12 +184,14 @@ TEST_F(SaveReadOnly, EveryWriteProtectedLayoutIsReadAndNoneIsMovedAside) {
         bool folderProtected; // else only the files are
         bool crashed;         // the journal still holds the record: the game was killed after the write
         bool noSave;
+        bool indexLost = false; // killed, and the journal's index is gone since
     };
     const std::vector<Layout> layouts = {
         {"closed cleanly", true, false, false},
         {"killed after the write, journal and index left", true, true, false},
         {"only the files are protected", false, false, false},
         {"no save in a protected folder", true, false, true},
+        {"killed after the write, the journal's index gone", true, true, false, true},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);
@@ -203,7 +205,8 @@ TEST_F(SaveReadOnly, EveryWriteProtectedLayoutIsReadAndNoneIsMovedAside) {
             ASSERT_TRUE(store.Open(live.File("save.db")));
             ASSERT_TRUE(store.Save(UserDataManager::USER_DATA, json::parse(kUser), 1));
             for (const char* f : {"save.db", "save.db-wal", "save.db-shm"})
-                fs::copy_file(live.File(f), dir.File(f));
+                if (!layout.indexLost || std::string(f) != "save.db-shm")
+                    fs::copy_file(live.File(f), dir.File(f));
         } else if (!layout.noSave) {
             PutUser();
         }
@@ -226,6 +229,13 @@ TEST_F(SaveReadOnly, EveryWriteProtectedLayoutIsReadAndNoneIsMovedAside) {
                 return 0;
             }
             if (!check.Expect(opened && store.IsReadOnly(), "not opened read-only")) return 1;
+            if (layout.indexLost) {
+                // Read as it is, without the journal, and said so.
+                check.Expect(childLog.CountContaining("-wal cannot be read", engine::LogLevel::Warning) == 1,
+                             "no line says the journal cannot be read");
+                check.Expect(childLog.Errors() == 0, "an error was logged");
+                return 0;
+            }
             json doc;
             int format = 0;
             check.Expect(store.Load(UserDataManager::USER_DATA, doc, format) == SaveStore::LoadStatus::Ok &&

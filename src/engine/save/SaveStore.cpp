@@ -160,9 +160,9 @@ bool SaveStore::OpenReadOnly(const std::string& cause, std::string& why) {
         if (!TryOpen(Mode::Immutable, why, code)) return false;
         std::error_code ec;
         if (Exists(m_path + "-wal") && fs::file_size(m_path + "-wal", ec) > 0 && !ec)
-            Log::Warning("Save: the journal " + m_path +
-                         "-wal cannot be read in this folder; the last moments of play before it was "
-                         "written may be missing");
+            Log::Warning("Save: " + m_path +
+                         "-wal cannot be read in a folder that cannot be written; what was saved just "
+                         "before the game last stopped may be missing");
     }
     m_readOnly = true;
     Log::Warning("Save: " + m_path + " can be read but not written (" + cause +
