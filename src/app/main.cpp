@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
         return 1;
     case engine::SaveDirLock::Status::Failed:
         std::fprintf(stderr, "bathhouse: %s; the game goes on without the lock\n", error.c_str());
+        error.clear();
         break;
     default:
         break;

@@ -120,6 +120,17 @@ TEST(SaveDirLock, ASecondCopyOfTheGameRefusesTheFolderAndLeavesTheLiveSaveInPlac
     EXPECT_EQ(RunGame("--headless --fresh --frames 10 --save-dir '" + save + "'", dir, err), 0) << err;
 }
 
+TEST(SaveDirLock, AFolderThatCannotBeMadeIsPlayedWithoutTheLockAndWithoutSaving) {
+    TempDir dir;
+    startup_test::WriteFile(dir.File("file"), "x");
+    const std::string save = dir.File("file/save");
+    std::string err;
+    EXPECT_EQ(RunGame("--headless --fresh --seconds 2 --save-dir '" + save + "'", dir, err), 0) << err;
+    EXPECT_NE(err.find("bathhouse: the save folder " + save + " cannot be made"), std::string::npos) << err;
+    EXPECT_NE(err.find("the game goes on without the lock"), std::string::npos) << err;
+    EXPECT_EQ(err.find("--fresh"), std::string::npos) << err;
+}
+
 TEST(SaveDirLock, AFolderThatCannotBeWrittenIsPlayedWithoutALockOrWithTheOneItHas) {
     TempDir dir;
     const std::string folder = dir.Path();

@@ -224,6 +224,7 @@ void UserDataManager::OnDestroy() {
 
 bool UserDataManager::StartFresh(const std::string& saveDir, std::string& error) {
     const std::string path = saveDir + "/" + kSaveFile;
+    error.clear();
     std::string moved = engine::SaveStore::MoveAside(path, "old", error);
     if (!moved.empty())
         engine::Log::Info("Save: starting a new game; the old save was moved aside as " + moved);
