@@ -4,10 +4,12 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "engine/save/SaveDirLock.h"
 #include "game/core/GameSession.h"
 #include "game/data/UserDataManager.h"
 
 #ifdef BATHHOUSE_HAS_WINDOW
+#include "render/ErrorBox.h"
 #include "render/WindowRunner.h"
 #endif
 
@@ -37,6 +39,22 @@ int main(int argc, char** argv) {
     }
 
     if (options.autoplay) std::fprintf(stderr, "bathhouse: --autoplay: the bot is not in this version yet; you play\n");
+    // One running copy per save folder, held until the end, taken before --fresh moves anything.
+    engine::SaveDirLock saveLock;
+    switch (saveLock.Acquire(options.saveDir, error)) {
+    case engine::SaveDirLock::Status::InUse:
+        std::fprintf(stderr, "bathhouse: %s\n", error.c_str());
+#ifdef BATHHOUSE_HAS_WINDOW
+        if (!options.headless) render::ErrorBox::Show("bathhouse", error);
+#endif
+        return 1;
+    case engine::SaveDirLock::Status::Failed:
+        std::fprintf(stderr, "bathhouse: %s; the game goes on without the lock\n", error.c_str());
+        error.clear();
+        break;
+    default:
+        break;
+    }
     if (options.fresh && !UserDataManager::StartFresh(options.saveDir, error)) {
         std::fprintf(stderr, "bathhouse: --fresh: %s\n", error.c_str());
         return 1;

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 #include "engine/content/JsonParser.h"
 #include "engine/core/Log.h"
@@ -47,15 +49,54 @@ bool Exists(const fs::path& p) {
     return fs::exists(p, ec);
 }
 
+/// The failure says the file or its folder may be read but not written.
+bool CannotWrite(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+           primary == SQLITE_AUTH;
+}
+
+/// This process may change the file (when it exists) and make files in its folder.
+bool Writable(const fs::path& file) {
+    fs::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    return !Exists(file) || faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+/// The SQLite URI of a file with one query parameter.
+std::string Uri(const std::string& path, const char* parameter) {
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + parameter;
+}
+
 } // namespace
 
 SaveStore::~SaveStore() {
     Close();
 }
 
-bool SaveStore::Open(const std::string& path) {
+bool SaveStore::Open(const std::string& path, Access access) {
     Close();
     m_path = path;
+    m_readOnly = false;
+    std::string why;
+    if (access == Access::ReadOnly) {
+        if (OpenReadOnly("it was opened for reading only", why)) return true;
+        Close();
+        Log::Error("Save: " + path + " cannot be read (" + why + "); progress will not be saved");
+        return false;
+    }
+
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
@@ -72,9 +113,29 @@ bool SaveStore::Open(const std::string& path) {
                 break;
             }
 
-    std::string why;
-    if (TryOpen(why)) return true;
+    int code = SQLITE_OK;
+    if (TryOpen(Mode::ReadWrite, why, code)) {
+        // SQLite opens a write-protected file for reading without a word.
+        if (sqlite3_db_readonly(m_db, "main") != 1) return true;
+        why = "the file cannot be written";
+        code = SQLITE_READONLY;
+    } else if (m_db && sqlite3_db_readonly(m_db, "main") == 1) {
+        code = SQLITE_READONLY;
+    }
     Close();
+
+    // A save that cannot be written is still the player's progress: read it, never set it aside.
+    if (CannotWrite(code) || !Writable(path)) {
+        std::string readWhy;
+        if (OpenReadOnly(why, readWhy)) return true;
+        Close();
+        if (!Exists(path)) {
+            Log::Error("Save: cannot make a save at " + path + " (" + why + "); progress will not be saved");
+            return false;
+        }
+        why = readWhy;
+    }
+
     std::string error;
     std::string moved = MoveAside(path, "broken", error);
     if (moved.empty()) {
@@ -85,10 +146,29 @@ bool SaveStore::Open(const std::string& path) {
     Report("Save: " + path + " could not be used (" + why + "); it was moved aside as " + moved +
            " and a new save was started");
     std::string again;
-    if (TryOpen(again)) return true;
+    if (TryOpen(Mode::ReadWrite, again, code)) return true;
     Close();
     Log::Error("Save: cannot make a new save at " + path + " (" + again + "); progress will not be saved");
     return false;
+}
+
+bool SaveStore::OpenReadOnly(const std::string& cause, std::string& why) {
+    int code = SQLITE_OK;
+    if (!TryOpen(Mode::ReadOnly, why, code)) {
+        Close();
+        // A save in WAL mode needs its shared-memory index beside it; where the folder cannot hold
+        // one, the file is read as one that nobody changes.
+        if (!TryOpen(Mode::Immutable, why, code)) return false;
+        std::error_code ec;
+        if (Exists(m_path + "-wal") && fs::file_size(m_path + "-wal", ec) > 0 && !ec)
+            Log::Warning("Save: " + m_path +
+                         "-wal cannot be read in a folder that cannot be written; what was saved just "
+                         "before the game last stopped may be missing");
+    }
+    m_readOnly = true;
+    Log::Warning("Save: " + m_path + " can be read but not written (" + cause +
+                 "); the saved game is played, but progress will not be saved");
+    return true;
 }
 
 bool SaveStore::Exec(const char* sql, std::string& why) {
@@ -99,29 +179,38 @@ bool SaveStore::Exec(const char* sql, std::string& why) {
     return false;
 }
 
-bool SaveStore::TryOpen(std::string& why) {
-    int rc = sqlite3_open_v2(m_path.c_str(), &m_db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+bool SaveStore::TryOpen(Mode mode, std::string& why, int& code) {
+    const bool writing = mode == Mode::ReadWrite;
+    const std::string name =
+        writing ? m_path : Uri(m_path, mode == Mode::ReadOnly ? "mode=ro" : "immutable=1");
+    const int flags =
+        (writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) |
+        SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        code = m_db ? sqlite3_extended_errcode(m_db) : rc;
         return false;
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 2000);
+    // The failure of the last call on the connection.
+    auto failed = [this, &why, &code] {
+        why = sqlite3_errmsg(m_db);
+        code = sqlite3_extended_errcode(m_db);
+        return false;
+    };
 
     // One-row pragmas: read the answer.
-    auto ask = [this, &why](const char* sql, std::string& answer) {
+    auto ask = [this, &failed](const char* sql, std::string& answer) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK) {
-            why = sqlite3_errmsg(m_db);
-            return false;
-        }
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK) return failed();
         int step = sqlite3_step(st);
         if (step == SQLITE_ROW) {
             const unsigned char* text = sqlite3_column_text(st, 0);
             answer = text ? reinterpret_cast<const char*>(text) : "";
         } else if (step != SQLITE_DONE) {
-            why = sqlite3_errmsg(m_db);
+            failed();
             sqlite3_finalize(st);
             return false;
         }
@@ -134,10 +223,8 @@ bool SaveStore::TryOpen(std::string& why) {
     // The whole file must check out, and be ours, before anything in it is changed or read.
     {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
-            why = sqlite3_errmsg(m_db);
-            return false;
-        }
+        if (sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
+            return failed();
         std::string first;
         int rows = 0, step;
         while ((step = sqlite3_step(st)) == SQLITE_ROW) {
@@ -146,11 +233,15 @@ bool SaveStore::TryOpen(std::string& why) {
                 first = text ? reinterpret_cast<const char*>(text) : "";
             }
         }
-        bool failed = step != SQLITE_DONE;
-        if (failed) first = sqlite3_errmsg(m_db);
+        if (step != SQLITE_DONE) {
+            failed();
+            sqlite3_finalize(st);
+            return false;
+        }
         sqlite3_finalize(st);
-        if (failed || rows != 1 || first != "ok") {
+        if (rows != 1 || first != "ok") {
             why = "integrity check failed: " + first;
+            code = SQLITE_CORRUPT;
             return false;
         }
     }
@@ -159,26 +250,38 @@ bool SaveStore::TryOpen(std::string& why) {
     int appId = std::atoi(answer.c_str());
     if (appId != 0 && appId != kApplicationId) {
         why = "it is not a save of this game";
+        code = SQLITE_NOTADB;
         return false;
     }
+
+    auto prepare = [this, &failed](const char* sql, sqlite3_stmt*& st) {
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) == SQLITE_OK)
+            return true;
+        return failed();
+    };
+    if (!writing) {
+        // Nothing is changed; a file without our table simply holds no records.
+        if (!ask("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'records'", answer))
+            return false;
+        if (answer == "0") return true;
+        return prepare("SELECT document, format FROM records WHERE key = ?1", m_select) &&
+               prepare("SELECT 1 FROM records WHERE key = ?1", m_exists);
+    }
+
     if (!ask("PRAGMA journal_mode=WAL", answer)) return false;
     if (answer != "wal") {
         why = "the journal cannot be switched to WAL (got \"" + answer + "\")";
+        code = SQLITE_ERROR;
         return false;
     }
-    if (!Exec("PRAGMA synchronous=FULL", why)) return false;
-    if (!Exec("CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY NOT NULL, format INTEGER NOT NULL, "
+    if (!Exec("PRAGMA synchronous=FULL", why) ||
+        !Exec("CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY NOT NULL, format INTEGER NOT NULL, "
               "document TEXT NOT NULL) WITHOUT ROWID",
-              why))
+              why) ||
+        (appId == 0 && !Exec(kMarkAsOurs, why))) {
+        code = sqlite3_extended_errcode(m_db);
         return false;
-    if (appId == 0 && !Exec(kMarkAsOurs, why)) return false;
-
-    auto prepare = [this, &why](const char* sql, sqlite3_stmt*& st) {
-        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) == SQLITE_OK)
-            return true;
-        why = sqlite3_errmsg(m_db);
-        return false;
-    };
+    }
     return prepare("SELECT document, format FROM records WHERE key = ?1", m_select) &&
            prepare("SELECT 1 FROM records WHERE key = ?1", m_exists) &&
            prepare("INSERT INTO records (key, format, document) VALUES (?1, ?2, ?3) "
@@ -206,7 +309,7 @@ void SaveStore::LogFailure(const char* what) {
 }
 
 bool SaveStore::HasKey(std::string_view key) {
-    if (!m_db) return false;
+    if (!m_exists) return false;
     sqlite3_bind_text(m_exists, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     int rc = sqlite3_step(m_exists);
     bool found = rc == SQLITE_ROW;
@@ -218,6 +321,7 @@ bool SaveStore::HasKey(std::string_view key) {
 
 SaveStore::LoadStatus SaveStore::Load(std::string_view key, nlohmann::json& document, int& formatVersion) {
     if (!m_db) return LoadStatus::Failed;
+    if (!m_select) return LoadStatus::NotFound; // a read-only file without records
     sqlite3_bind_text(m_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     LoadStatus status = LoadStatus::NotFound;
     int rc = sqlite3_step(m_select);
@@ -245,7 +349,7 @@ SaveStore::LoadStatus SaveStore::Load(std::string_view key, nlohmann::json& docu
 }
 
 bool SaveStore::Save(std::string_view key, const nlohmann::json& document, int formatVersion) {
-    if (!m_db) return false;
+    if (!m_upsert) return false;
     // Bad UTF-8 in a text is replaced rather than thrown about.
     std::string text = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -285,6 +389,7 @@ int SaveStore::SynchronousMode() {
 }
 
 std::string SaveStore::Quarantine(const std::string& reason) {
+    if (IsReadOnly()) return {};
     Close();
     std::string error;
     std::string moved = MoveAside(m_path, "broken", error);
@@ -295,7 +400,8 @@ std::string SaveStore::Quarantine(const std::string& reason) {
     }
     Report("Save: " + reason + "; the save was moved aside as " + moved + " and a new save was started");
     std::string why;
-    if (!TryOpen(why)) {
+    int code = SQLITE_OK;
+    if (!TryOpen(Mode::ReadWrite, why, code)) {
         Close();
         Log::Error("Save: cannot make a new save at " + m_path + " (" + why +
                    "); progress will not be saved");

@@ -19,8 +19,16 @@ namespace engine {
 /// each call. A database that cannot be opened or fails its integrity check is moved aside (nothing is
 /// deleted) as "<file>.broken-<stamp>", reported once in the log and in Reports(), and a new one is
 /// started in its place.
+///
+/// A save that can be read but not written (a write-protected file or folder, a read-only disk) is
+/// opened read-only instead: its records load, one log line says that progress will not be saved, and
+/// every write fails quietly. It is never taken for broken and never moved aside.
 class SaveStore {
   public:
+    enum class Access {
+        ReadWrite, ///< read and write; falls back to ReadOnly when the save cannot be written
+        ReadOnly,  ///< read only, even where writing would be allowed
+    };
     enum class LoadStatus {
         Ok,        ///< the document was read
         NotFound,  ///< nothing is stored under the key
@@ -34,21 +42,24 @@ class SaveStore {
     ~SaveStore();
 
     /// Opens the database at `path`, making it and its folder when missing. A broken file is moved
-    /// aside and replaced by a new one. False only when no usable database can be made at all; every
+    /// aside and replaced by a new one. False only when no usable database can be opened at all; every
     /// other call then fails softly.
-    bool Open(const std::string& path);
+    bool Open(const std::string& path, Access access = Access::ReadWrite);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
+    /// Open, but only for reading: Save() returns false without a word and Quarantine() does nothing.
+    bool IsReadOnly() const { return m_db != nullptr && m_readOnly; }
     const std::string& Path() const { return m_path; }
 
     bool HasKey(std::string_view key);
     LoadStatus Load(std::string_view key, nlohmann::json& document, int& formatVersion);
-    /// Stores `document` under `key` in its own transaction. False when the write failed (logged).
+    /// Stores `document` under `key` in its own transaction. False when the write failed (logged), and
+    /// on a read-only save (not logged: the open said so once).
     bool Save(std::string_view key, const nlohmann::json& document, int formatVersion);
 
     /// The open database holds something the game cannot use: closes it, moves it aside with its
     /// journal files, reports `reason`, and opens a new empty database in its place. Returns the name
-    /// the old file was moved to.
+    /// the old file was moved to; empty, with nothing done, on a read-only save.
     std::string Quarantine(const std::string& reason);
 
     /// Moves the database file at `path` and its "-wal" and "-shm" companions aside as
@@ -66,7 +77,11 @@ class SaveStore {
     std::uint64_t WriteCount() const { return m_writes; }
 
   private:
-    bool TryOpen(std::string& why);
+    enum class Mode { ReadWrite, ReadOnly, Immutable };
+    /// One attempt at opening in `mode`; false with `why` and the SQLite result `code` of the failure.
+    bool TryOpen(Mode mode, std::string& why, int& code);
+    /// Opens the save for reading only; logs once that progress will not be saved.
+    bool OpenReadOnly(const std::string& cause, std::string& why);
     void Report(const std::string& line);
     void LogFailure(const char* what);
     bool Exec(const char* sql, std::string& why);
@@ -76,6 +91,7 @@ class SaveStore {
     sqlite3_stmt* m_select = nullptr;
     sqlite3_stmt* m_exists = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
+    bool m_readOnly = false;
     std::vector<std::string> m_reports;
     std::uint64_t m_writes = 0;
 };

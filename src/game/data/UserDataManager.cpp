@@ -7,10 +7,14 @@
 #include "engine/core/Time.h"
 #include "game/core/GamePaths.h"
 #include "game/core/VariableManager.h"
+#include "game/data/DataManager.h"
+#include "game/data/SaveRecordRepair.h"
 
 namespace {
 
 const char* kNotice = "Your saved game could not be read. It was kept aside and a new game was started.";
+const char* kReadOnlyNotice = "Your saved game can be read but not changed: progress will not be saved.";
+const char* kNoSaveNotice = "Your game cannot be saved: progress will not be saved.";
 
 enum class Loaded { Fresh, Ok, Bad };
 
@@ -54,11 +58,13 @@ UserDataManager::UserDataManager(const UserDataManager& other)
       m_stageData(other.m_stageData), m_userExtras(other.m_userExtras), m_stageExtras(other.m_stageExtras) {}
 
 engine::SaveStore& UserDataManager::Store() {
-    if (!m_store) {
-        m_store = std::make_unique<engine::SaveStore>();
-        m_store->Open(GamePaths::Save(kSaveFile));
-    }
+    if (!m_store) OpenStore(engine::SaveStore::Access::ReadWrite);
     return *m_store;
+}
+
+void UserDataManager::OpenStore(engine::SaveStore::Access access) {
+    m_store = std::make_unique<engine::SaveStore>();
+    m_store->Open(GamePaths::Save(kSaveFile), access);
 }
 
 int UserDataManager::StartMoney() {
@@ -84,8 +90,17 @@ void UserDataManager::Load(Complete complete) {
             return StageData::FromJson(doc, m_stageData, m_stageExtras, error);
         },
         stageReason);
+    // Values outside what the tables allow are brought to the nearest allowed one.
+    const SaveRecordRepair repair(GetGameObject().GetScene().FindObjectOfType<DataManager>());
+    if (user == Loaded::Ok && repair.Repair(m_userData) > 0) MarkUser();
+    if (stage == Loaded::Ok && repair.Repair(m_stageData) > 0) MarkStage();
 
-    if (user == Loaded::Bad || stage == Loaded::Bad) {
+    // A save that cannot be written is played as it is: nothing is set aside, nothing carried over.
+    const bool writable = store.IsOpen() && !store.IsReadOnly();
+    if (!writable && store.IsOpen() && (user == Loaded::Bad || stage == Loaded::Bad))
+        engine::Log::Warning("Save: " + userReason + (userReason.empty() || stageReason.empty() ? "" : "; ") +
+                             stageReason + "; the save cannot be changed, so it is left as it is");
+    if (writable && (user == Loaded::Bad || stage == Loaded::Bad)) {
         std::string reason = userReason;
         if (!stageReason.empty()) reason += (reason.empty() ? "" : "; ") + stageReason;
         store.Quarantine(reason);
@@ -111,7 +126,12 @@ void UserDataManager::Load(Complete complete) {
                              "; it is now " + std::to_string(m_userData.Money));
         MarkUser();
     }
-    if (reopened) m_saveNotice = kNotice;
+    if (!store.IsOpen())
+        m_saveNotice = kNoSaveNotice;
+    else if (store.IsReadOnly())
+        m_saveNotice = kReadOnlyNotice;
+    else if (reopened)
+        m_saveNotice = kNotice;
     if (complete) complete();
 }
 
@@ -204,6 +224,7 @@ void UserDataManager::OnDestroy() {
 
 bool UserDataManager::StartFresh(const std::string& saveDir, std::string& error) {
     const std::string path = saveDir + "/" + kSaveFile;
+    error.clear();
     std::string moved = engine::SaveStore::MoveAside(path, "old", error);
     if (!moved.empty())
         engine::Log::Info("Save: starting a new game; the old save was moved aside as " + moved);

@@ -29,7 +29,10 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
 
     /// The load step: loads both records, or makes new ones (a new user record gets the tuning's
     /// StartMoney and is written at the next save; a new stage record waits for its first change).
-    /// A record that is not valid or lacks fields sets the save aside and starts that record anew.
+    /// A record that is not valid or lacks fields sets the save aside and starts that record anew; a
+    /// value outside what the tables allow is repaired to the nearest allowed one (logged). A save that
+    /// can be read but not written is played as it is and never set aside; the notice says that
+    /// progress will not be saved.
     void Load(Complete complete) override;
     /// Write one record if it has changed, then mark it clean.
     void SaveUserData();
@@ -64,10 +67,14 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     bool StageDataChanged() const { return m_changeStageData; }
     float SaveTime() const { return m_saveTime; }
 
-    /// What the player is told when the save had to be set aside at this launch; empty otherwise.
+    /// What the player is told when the save had to be set aside at this launch, or when progress will
+    /// not be saved (the save cannot be written); empty otherwise.
     const std::string& SaveNotice() const { return m_saveNotice; }
     /// The save store, opened on first use at the save folder's save.db.
     engine::SaveStore& Store();
+    /// Opens the save store now, in place of the one in use; with `ReadOnly` the saved game is played
+    /// without ever being written.
+    void OpenStore(engine::SaveStore::Access access);
 
     /// Moves the save in `saveDir` aside ("save.db.old-<stamp>"), so that the next launch starts a new
     /// game. True when there was nothing to move or it was moved; false with `error` otherwise. Call it
