@@ -22,6 +22,7 @@ using EffectParameters = std::span<const EffectParameter>;
 /// start. The wait is a routine on this object, so a return (which deactivates it) cancels it.
 class Effect : public engine::Cloneable<Effect, engine::Behaviour> {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Presentation; }
     /// Lifetime in seconds, set per template. 0 or less: stays until its user returns it.
     float time = 0;
 
