@@ -1,6 +1,7 @@
 // Cost of the runtime's frame: an empty frame, a frame of many behaviours that only use the per-frame
-// hook, a frame of behaviours with repeating routines, and the heap allocations a steady frame makes
-// (counted with the program's allocation counter; the goal is none).
+// hook (all in one phase, then spread over every phase), a frame of behaviours with repeating routines, and
+// the heap allocations a steady frame makes (counted with the program's allocation counter; the goal is
+// none).
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +82,29 @@ void BM_UpdateOnlyBehaviours(benchmark::State& state) {
     RunSteadyFrames(state, scene, n);
 }
 BENCHMARK(BM_UpdateOnlyBehaviours)->Arg(10000);
+
+/// Overrides only the per-frame hook, in a phase given when it is made.
+class PhasedTicker : public engine::Cloneable<PhasedTicker, engine::Behaviour> {
+  public:
+    engine::UpdatePhase Phase() const override { return m_phase; }
+    void Update() override { ++m_ticks; }
+    engine::UpdatePhase m_phase = engine::UpdatePhase::Default;
+    std::uint64_t m_ticks = 0;
+};
+
+/// The same frame with the behaviours spread over every phase, made in an order unlike the phases'.
+void BM_PhasedBehaviours(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    engine::Scene scene;
+    scene.Reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        auto* t = scene.CreateObject("ticker " + std::to_string(i))->AddComponent<PhasedTicker>();
+        t->m_phase = static_cast<engine::UpdatePhase>((i * 7) % engine::UpdatePhaseCount);
+    }
+    scene.Begin();
+    RunSteadyFrames(state, scene, n);
+}
+BENCHMARK(BM_PhasedBehaviours)->Arg(10000);
 
 void BM_RepeatingRoutines(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));

@@ -15,7 +15,10 @@ std::vector<std::string> g_calls;
 class Recorder : public Cloneable<Recorder, Behaviour> {
   public:
     std::string tag;
+    UpdatePhase phase = UpdatePhase::Default;
     GameObject* spawnOnUpdate = nullptr; // activated during this behaviour's Update
+    Behaviour* enableOnUpdate = nullptr; // enabled during this behaviour's Update
+    UpdatePhase Phase() const override { return phase; }
     void Awake() override { g_calls.push_back(tag + ".Awake"); }
     void OnEnable() override { g_calls.push_back(tag + ".OnEnable"); }
     void Start() override { g_calls.push_back(tag + ".Start"); }
@@ -25,6 +28,10 @@ class Recorder : public Cloneable<Recorder, Behaviour> {
         if (spawnOnUpdate) {
             spawnOnUpdate->SetActive(true);
             spawnOnUpdate = nullptr;
+        }
+        if (enableOnUpdate) {
+            enableOnUpdate->SetEnabled(true);
+            enableOnUpdate = nullptr;
         }
     }
     void LateUpdate() override { g_calls.push_back(tag + ".Late"); }
@@ -38,9 +45,10 @@ class UpdateOnly : public Cloneable<UpdateOnly, Behaviour> {
     void Update() override { ++updates; }
 };
 
-Recorder* Make(Scene& s, const std::string& tag) {
+Recorder* Make(Scene& s, const std::string& tag, UpdatePhase phase = UpdatePhase::Default) {
     auto* r = s.CreateObject(tag)->AddComponent<Recorder>();
     r->tag = tag;
+    r->phase = phase;
     return r;
 }
 
@@ -130,4 +138,63 @@ TEST(Routines, WaitInGameTimeAndCancelOnDeactivate) {
         loop.RunFrame(1.0f / 60.0f, 0);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(ticks, 2);
+}
+
+TEST(BehaviourOrder, EveryPassRunsThePhasesInTheirOrderAndCreationOrderInsideAPhase) {
+    g_calls.clear();
+    Scene scene;
+    Loop loop(scene, 1.0f / 60.0f); // one fixed step per frame
+    // Made in an order unlike the phases: S(aving), P(resentation), then two of Player, C(haracters).
+    Make(scene, "S", UpdatePhase::Saving);
+    Make(scene, "P", UpdatePhase::Presentation);
+    Make(scene, "Y1", UpdatePhase::Player);
+    Make(scene, "D", UpdatePhase::Default);
+    Make(scene, "C", UpdatePhase::Characters);
+    Make(scene, "Y2", UpdatePhase::Player);
+    Make(scene, "I", UpdatePhase::Input);
+    scene.Begin();
+    g_calls.clear();
+    loop.RunFrame(1.0f / 60.0f, 0);
+    const std::vector<std::string> order = {"I", "Y1", "Y2", "C", "D", "P", "S"};
+    std::vector<std::string> want;
+    // Starts keep the order of waking: creation order.
+    for (const char* t : {"S", "P", "Y1", "D", "C", "Y2", "I"})
+        want.push_back(std::string(t) + ".Start");
+    for (const char* hook : {".Fixed", ".Update", ".Late"})
+        for (const std::string& t : order)
+            want.push_back(t + hook);
+    EXPECT_EQ(g_calls, want);
+    EXPECT_EQ(scene.HookListSize(Hook::Update), order.size());
+}
+
+TEST(BehaviourOrder, OneWokenOrEnabledDuringAPassJoinsAtTheNextPassInItsPhase) {
+    g_calls.clear();
+    Scene scene;
+    Loop loop(scene, 1.0f); // no fixed step in a 1/60 frame
+    Recorder* input = Make(scene, "I", UpdatePhase::Input);
+    Recorder* chars = Make(scene, "C", UpdatePhase::Characters);
+    Recorder* money = Make(scene, "M", UpdatePhase::Money);
+    // Woken during C's Update: E belongs to a phase already run, L to one still to come in that pass.
+    Recorder* early = Make(scene, "E", UpdatePhase::Player);
+    Recorder* late = Make(scene, "L", UpdatePhase::Presentation);
+    early->GetGameObject().SetActive(false);
+    late->GetGameObject().SetActive(false);
+    scene.Begin();
+    loop.RunFrame(1.0f / 60.0f, 0);
+    // M, started and then disabled, is enabled during C's Update too: it also waits for the next pass.
+    money->SetEnabled(false);
+    chars->spawnOnUpdate = &late->GetGameObject();
+    input->spawnOnUpdate = &early->GetGameObject();
+    chars->enableOnUpdate = money;
+    g_calls.clear();
+    loop.RunFrame(1.0f / 60.0f, 0);
+    std::vector<std::string> want = {"I.Update",   "E.Awake",    "E.OnEnable", "C.Update", "L.Awake",
+                                     "L.OnEnable", "M.OnEnable", "E.Start",    "L.Start",  "I.Late",
+                                     "E.Late",     "C.Late",     "M.Late",     "L.Late"};
+    EXPECT_EQ(g_calls, want);
+    g_calls.clear();
+    loop.RunFrame(1.0f / 60.0f, 0);
+    want = {"I.Update", "E.Update", "C.Update", "M.Update", "L.Update",
+            "I.Late",   "E.Late",   "C.Late",   "M.Late",   "L.Late"};
+    EXPECT_EQ(g_calls, want);
 }

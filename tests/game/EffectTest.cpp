@@ -165,3 +165,49 @@ TEST(EmojiPool, ClearingACharacterReturnsItsEmoji) {
     t.manager->ClearEmoji(a); // nothing left to clear
     EXPECT_EQ(t.manager->Pool(EffectType::Emoji_Exit1).size(), 1u);
 }
+
+TEST(EffectPool, AHoldersHandleGoesStaleWhenTheEffectReturnsByItselfAndWhenItIsReused) {
+    EffectTestScene t(1.5f);
+    Effect* dust = t.manager->GenerateEffect(EffectType::Dust);
+    dust->Initialize(EffectParameters{});
+    EffectHandle held = t.manager->Handle(dust); // a customer keeps its cloud
+    EXPECT_EQ(held.Get(), dust);
+    t.RunUntil(1.5); // its lifetime gives it back
+    ASSERT_TRUE(EffectTestScene::IsIdle(dust));
+    EXPECT_EQ(held.Get(), nullptr);
+
+    // Another customer gets the same instance: the first customer's handle stays stale.
+    ASSERT_EQ(t.manager->GenerateEffect(EffectType::Dust), dust);
+    EffectHandle other = t.manager->Handle(dust);
+    EXPECT_EQ(held.Get(), nullptr);
+    EXPECT_EQ(other.Get(), dust);
+    t.manager->ReturnEffect(dust, true);
+    t.manager->ReturnEffect(dust, true); // a second return changes nothing
+    EXPECT_EQ(other.Get(), nullptr);
+    EXPECT_EQ(t.manager->Pool(EffectType::Dust).size(), 1u);
+    EXPECT_TRUE(t.manager->Handle(dust).Empty());
+    EXPECT_TRUE(t.manager->Handle(nullptr).Empty());
+}
+
+TEST(EffectPool, TheUseListKeepsExactlyTheEffectsInUseWhateverOrderTheyReturn) {
+    EffectTestScene t(0.0f);
+    std::vector<Effect*> e;
+    for (int i = 0; i < 5; ++i)
+        e.push_back(t.manager->GenerateEffect(EffectType::Shower));
+    auto listed = [&] {
+        std::vector<Effect*> l = t.manager->UseList();
+        std::sort(l.begin(), l.end());
+        return l;
+    };
+    std::vector<Effect*> want = e;
+    for (int k : {1, 4, 0, 3, 2}) { // from the middle, the end, the front
+        t.manager->ReturnEffect(e[k], true);
+        std::erase(want, e[k]);
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(listed(), want) << "after returning " << k;
+    }
+    // Out again in the order they went back, each listed once.
+    for (int k : {1, 4, 0, 3, 2})
+        EXPECT_EQ(t.manager->GenerateEffect(EffectType::Shower), e[k]);
+    EXPECT_EQ(t.manager->UseList().size(), 5u);
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <typeinfo>
 
 #include "StartUpTestSupport.h"
 #include "engine/core/GameObject.h"
@@ -147,6 +148,30 @@ TEST_F(GameStartUp, RunsTheWholeSequenceInOrderAndEndsInGame) {
         for (const std::string& line : log.Texts())
             EXPECT_EQ(line.find(value), std::string::npos) << secret;
     }
+}
+
+TEST_F(GameStartUp, EveryKindWithAFrameHookDeclaresItsPhaseAndRunsInPhaseOrder) {
+    std::string error;
+    ASSERT_TRUE(Load(error)) << error;
+    session->Begin();
+    // Past the start-up, so the in-game screen and whatever the stage start woke are in the lists.
+    for (int i = 0; i < 90; ++i)
+        Frame();
+    int updaters = 0;
+    for (engine::Hook h : {engine::Hook::FixedUpdate, engine::Hook::Update, engine::Hook::LateUpdate}) {
+        engine::UpdatePhase previous = engine::UpdatePhase::Input;
+        for (engine::Behaviour* b : session->GetScene().HookList(h)) {
+            const char* kind = typeid(*b).name();
+            EXPECT_NE(b->Phase(), engine::UpdatePhase::Default) << kind << " declares no phase";
+            EXPECT_GE(b->Phase(), previous) << kind << " runs out of phase order";
+            previous = b->Phase();
+            updaters += h == engine::Hook::Update;
+        }
+    }
+    EXPECT_GT(updaters, 3);
+    // The save is the last thing a frame does.
+    ASSERT_FALSE(session->GetScene().HookList(engine::Hook::Update).empty());
+    EXPECT_EQ(session->GetScene().HookList(engine::Hook::Update).back(), UserDataManager::instance());
 }
 
 TEST_F(GameStartUp, ABrokenTableStopsTheLoadWithOneLineNamingFileRowAndField) {

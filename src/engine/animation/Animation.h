@@ -16,6 +16,7 @@ namespace engine {
 /// component freezes it.
 class Animation : public Cloneable<Animation, Behaviour> {
   public:
+    UpdatePhase Phase() const override { return UpdatePhase::Animation; }
     Animation() = default;
     Animation(const Animation& other);
 

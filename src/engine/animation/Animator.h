@@ -21,6 +21,7 @@ namespace engine {
 /// Parameters are looked up by name; setting an unknown name creates it, reading one gives 0 (false).
 class Animator : public Cloneable<Animator, Behaviour> {
   public:
+    UpdatePhase Phase() const override { return UpdatePhase::Animation; }
     /// Starts the controller's default state at time 0 (its time-0 events fire on the next step).
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& Controller() const { return m_controller; }

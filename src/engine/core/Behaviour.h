@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/UpdatePhase.h"
 
 namespace engine {
 
@@ -20,9 +21,10 @@ enum class Hook : std::uint8_t { FixedUpdate, Update, LateUpdate, Count };
 /// Order of the hooks: `Awake` then `OnEnable` when the object first becomes active in a started scene
 /// (all objects of a scene being loaded wait for Scene::Begin); `Start` once, before the first
 /// FixedUpdate, Update or LateUpdate it gets; then `FixedUpdate` each physics step, `Update` and
-/// `LateUpdate` each frame. Within a phase behaviours run in creation order; one created, enabled or
-/// activated during a phase joins at the next phase. `OnDisable` when disabled or deactivated,
-/// `OnDestroy` when the scene is torn down.
+/// `LateUpdate` each frame. Each pass of a per-frame hook runs the behaviours by the phase their kind
+/// declares (Phase()), in creation order inside a phase; one created, enabled or activated during a
+/// pass joins at the next pass. `OnDisable` when disabled or deactivated, `OnDestroy` when the scene
+/// is torn down. The whole frame is written down in Loop.h.
 ///
 /// Overrides must not call the empty base versions of the per-frame hooks: a call to one of them is how
 /// the scene learns that the hook is not used.
@@ -43,6 +45,9 @@ class Behaviour : public Component {
     RoutineHandle Delay(float wait, std::function<void()> done);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
+
+    /// The phase of the frame in which this kind gets its per-frame hooks; read once, when it wakes.
+    virtual UpdatePhase Phase() const { return UpdatePhase::Default; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -67,8 +72,9 @@ class Behaviour : public Component {
     bool m_started = false; // Start has run
     bool m_live = false;    // awake, enabled and active in hierarchy
     std::uint8_t m_unused = 0;
-    std::uint64_t m_joinPhase = 0; // phase in which it became live; it skips that phase
-    std::uint64_t m_order = 0;     // creation order
+    UpdatePhase m_phase = UpdatePhase::Default; // Phase() as read when it woke
+    std::uint64_t m_joinPass = 0;               // hook pass in which it became live; it skips that pass
+    std::uint64_t m_order = 0;                  // creation order
     int m_routineCount = 0;
 };
 

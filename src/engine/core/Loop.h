@@ -6,9 +6,25 @@ namespace engine {
 
 class Scene;
 
-/// Runs frames of a scene: input, physics steps (fixed step with trigger events), per-frame hooks,
-/// late-frame hooks, then routines. The caller chooses the frame time: fixed in headless runs, the
-/// measured one (clamped) in a window.
+/// Runs frames of a scene. The caller chooses the frame time: fixed in headless runs, the measured one
+/// (clamped) in a window.
+///
+/// The order of one frame, the one place it is written down:
+///  1. Clocks: the frame time is clamped to MaxDeltaTime and game time advances by it.
+///  2. Input: the frame's input is applied (SetInput) before anything of the game runs.
+///  3. Physics, zero or more fixed steps as the accumulated time allows; each step is
+///     a. the FixedUpdate pass, then
+///     b. the trigger events of that step: exits, then enters (order in PhysicsWorld.h).
+///  4. The Update pass.
+///  5. The LateUpdate pass.
+///  6. Routines whose wait is over, in the order they were started.
+/// Every pass (3a, 4, 5) first runs Start for those woken since, in wake order, then calls the hook
+/// phase by phase in UpdatePhase order:
+///     Input, Services, Player, Characters, Navigation, LinesAndSeats, Facilities, Money, Default,
+///     Animation, Presentation, Saving,
+/// and inside a phase in creation order (scene object creation, then component order on the object).
+/// A behaviour that wakes or is enabled during a pass, in any phase, joins at the next pass. The
+/// window draws after the frame, from what the scene then holds.
 class Loop {
   public:
     explicit Loop(Scene& scene, float fixedStep = 0.02f);

@@ -151,20 +151,21 @@ void Scene::AwakeBehaviour(Behaviour& behaviour, std::size_t index) {
     GameObject& o = b->GetGameObject();
     b->m_awake = true;
     b->m_order = o.Serial() << 16 | index;
+    b->m_phase = b->Phase();
     // Keep the behaviour list in creation order; new objects almost always go at the end.
     auto pos = std::upper_bound(m_behaviours.begin(), m_behaviours.end(), b,
                                 [](Behaviour* x, Behaviour* y) { return x->m_order < y->m_order; });
     m_behaviours.insert(pos, b);
     m_pendingStart.push_back(b);
-    if (m_inPhase)
+    if (m_inPass)
         m_joinQueue.push_back(b);
     else
         JoinLists(b);
-    b->m_joinPhase = m_phase;
+    b->m_joinPass = m_pass;
     b->Awake();
     if (b->m_enabled && o.ActiveInHierarchy() && !b->m_live) {
         b->m_live = true;
-        b->m_joinPhase = m_phase;
+        b->m_joinPass = m_pass;
         b->OnEnable();
     }
 }
@@ -194,7 +195,7 @@ void Scene::BehaviourLiveChanged(Behaviour& b) {
     if (live == b.m_live) return;
     b.m_live = live;
     if (live) {
-        b.m_joinPhase = m_phase;
+        b.m_joinPass = m_pass;
         // One not yet started is still waiting in m_pendingStart since it woke.
         b.OnEnable();
     } else {
@@ -203,42 +204,45 @@ void Scene::BehaviourLiveChanged(Behaviour& b) {
 }
 
 void Scene::JoinLists(Behaviour* b) {
+    // By phase, then creation order. A late joiner of a phase goes to that phase's end, so the move
+    // is of the later phases' entries only.
+    auto before = [](const Behaviour* x, const Behaviour* y) {
+        return x->m_phase != y->m_phase ? x->m_phase < y->m_phase : x->m_order < y->m_order;
+    };
     for (int h = 0; h < static_cast<int>(Hook::Count); ++h) {
         auto& l = m_lists[h];
         if (b->m_unused & Behaviour::Bit(static_cast<Hook>(h))) continue;
-        auto p = std::upper_bound(l.begin(), l.end(), b,
-                                  [](Behaviour* x, Behaviour* y) { return x->m_order < y->m_order; });
-        l.insert(p, b);
+        l.insert(std::upper_bound(l.begin(), l.end(), b, before), b);
     }
 }
 
 void Scene::RunStarts() {
     for (std::size_t i = 0; i < m_pendingStart.size(); ++i) {
         Behaviour* b = m_pendingStart[i];
-        if (b->m_started || !b->m_live || b->m_joinPhase == m_phase) continue;
+        if (b->m_started || !b->m_live || b->m_joinPass == m_pass) continue;
         b->m_started = true;
         b->Start();
     }
     std::erase_if(m_pendingStart, [](Behaviour* b) { return b->m_started; });
 }
 
-void Scene::RunPhase(Hook h) {
-    ++m_phase;
+void Scene::RunPass(Hook h) {
+    ++m_pass;
     if (!m_joinQueue.empty()) {
         for (Behaviour* b : m_joinQueue)
             JoinLists(b);
         m_joinQueue.clear();
     }
-    m_inPhase = true;
+    m_inPass = true;
     if (!m_pendingStart.empty()) RunStarts();
     auto& list = m_lists[static_cast<int>(h)];
     const std::uint8_t bit = Behaviour::Bit(h);
-    const std::uint64_t phase = m_phase;
+    const std::uint64_t pass = m_pass;
     const std::size_t n = list.size();
     bool drop = false;
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (!b->m_live || !b->m_started || b->m_joinPhase == phase) continue;
+        if (!b->m_live || !b->m_started || b->m_joinPass == pass) continue;
         switch (h) {
         case Hook::FixedUpdate:
             b->FixedUpdate();
@@ -254,7 +258,7 @@ void Scene::RunPhase(Hook h) {
         }
         drop |= (b->m_unused & bit) != 0;
     }
-    m_inPhase = false;
+    m_inPass = false;
     if (drop) std::erase_if(list, [bit](Behaviour* b) { return (b->m_unused & bit) != 0; });
 }
 

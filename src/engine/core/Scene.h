@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace engine {
 class PhysicsWorld;
 
 /// Owns every scene object, calls the behaviours' hooks in a fixed order and keeps their routines.
+/// Each per-frame hook has one list, kept sorted by (declared phase, creation order): a pass walks it
+/// once, a behaviour joins it with one sorted insert, and a hook a behaviour never overrode drops out
+/// of its list. The order of a frame is written down in Loop.h.
 /// One scene is current at a time (the last one constructed), so singletons can find their instance.
 class Scene {
   public:
@@ -55,9 +59,9 @@ class Scene {
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_objects; }
 
     // The loop drives these.
-    void RunFixedUpdate() { RunPhase(Hook::FixedUpdate); }
-    void RunUpdate() { RunPhase(Hook::Update); }
-    void RunLateUpdate() { RunPhase(Hook::LateUpdate); }
+    void RunFixedUpdate() { RunPass(Hook::FixedUpdate); }
+    void RunUpdate() { RunPass(Hook::Update); }
+    void RunLateUpdate() { RunPass(Hook::LateUpdate); }
     void RunRoutines(double now) { m_routines.Run(now); }
     void SendPause(bool paused);
     void SendQuit();
@@ -66,6 +70,8 @@ class Scene {
     PhysicsWorld& Physics() { return *m_physics; }
     /// Behaviours of live objects per hook (for tests and benchmarks).
     std::size_t HookListSize(Hook h) const { return m_lists[static_cast<int>(h)].size(); }
+    /// The behaviours a pass of `h` walks, in the order it walks them (for tests).
+    std::span<Behaviour* const> HookList(Hook h) const { return m_lists[static_cast<int>(h)]; }
     /// Behaviours awake but not yet started (for tests).
     std::size_t PendingStartCount() const { return m_pendingStart.size(); }
     /// Room for this many behaviours, so that a steady game does not grow the lists.
@@ -81,7 +87,7 @@ class Scene {
     void AwakeBehaviour(Behaviour& b, std::size_t index);
     void RunStarts();
     void JoinLists(Behaviour* b);
-    void RunPhase(Hook h);
+    void RunPass(Hook h);
     GameObject* CloneRecursive(const GameObject& original, Transform* parent, CloneMap& map,
                                std::vector<GameObject*>& made);
 
@@ -91,14 +97,14 @@ class Scene {
     std::vector<Behaviour*> m_behaviours; // every awake behaviour, creation order
     std::array<std::vector<Behaviour*>, static_cast<int>(Hook::Count)> m_lists;
     std::vector<Behaviour*> m_pendingStart;
-    std::vector<Behaviour*> m_joinQueue; // woke during a phase; joins the hook lists at the next one
+    std::vector<Behaviour*> m_joinQueue; // woke during a pass; joins the hook lists at the next one
     RoutineScheduler m_routines;
     std::unique_ptr<PhysicsWorld> m_physics;
     std::uint64_t m_nextSerial = 1;
-    std::uint64_t m_phase = 1;
+    std::uint64_t m_pass = 1;
     bool m_begun = false;
     bool m_instantiating = false;
-    bool m_inPhase = false;
+    bool m_inPass = false;
 };
 
 } // namespace engine

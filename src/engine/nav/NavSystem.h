@@ -12,11 +12,12 @@ namespace engine {
 class NavAgent;
 class Scene;
 
-/// The navigation of one scene: its navmesh and the agents walking on it. Put one on a scene object
-/// made before the characters; every frame it searches the agents' paths (a few per frame, in turn)
-/// and moves them, each steering round the others.
+/// The navigation of one scene: its navmesh and the agents walking on it. Every frame, in the
+/// Navigation phase (after the characters have chosen where to go), it searches the agents' paths (a
+/// few per frame, in turn) and moves them, each steering round the others.
 class NavSystem : public Cloneable<NavSystem, Behaviour> {
   public:
+    UpdatePhase Phase() const override { return UpdatePhase::Navigation; }
     NavSystem();
     /// A copy has the settings but no navmesh and no agents.
     NavSystem(const NavSystem& other);

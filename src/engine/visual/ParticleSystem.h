@@ -18,6 +18,7 @@ namespace engine {
 /// The game only drives it; the renderer draws ParticleCount() particles with the look.
 class ParticleSystem : public Cloneable<ParticleSystem, Behaviour> {
   public:
+    UpdatePhase Phase() const override { return UpdatePhase::Presentation; }
     enum class Shape : std::uint8_t { Point, Sphere, Hemisphere, Cone, Box };
     struct Look {
         Color color;

@@ -6,6 +6,7 @@
 /// through the interface.
 class InputManager : public engine::Cloneable<InputManager, SceneSingleton<InputManager>> {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Input; }
     void Load(Complete complete) override {
         if (complete) complete();
     }

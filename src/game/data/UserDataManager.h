@@ -18,6 +18,7 @@
 /// logged.
 class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton<UserDataManager>> {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Saving; }
     static constexpr const char* USER_DATA = "userdata";
     static constexpr const char* STAGE_DATA = "stagedata";
     static constexpr float SAVE_CYCLE_TIME = 5.0f;

@@ -15,6 +15,7 @@ class GameObject;
 /// the trigger "ChangeState" makes the controller pick the clip for it.
 class HumanContoller : public engine::Cloneable<HumanContoller, engine::Behaviour> {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Characters; }
     // Set in the editor.
     engine::GameObject* m_shadow = nullptr; // the blob shadow under the character
     float m_moveSpeed = 0;                  // walking speed; only the player reads it

@@ -21,6 +21,7 @@ class Transform;
 /// Runs late in the frame, after every character has moved.
 class CameraFollow : public engine::Cloneable<CameraFollow, SceneSingleton<CameraFollow>> {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Presentation; }
     enum class CameraState : int { Lock = 0, Move = 1 };
 
     // Set in the editor.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <variant>
 
@@ -22,8 +23,13 @@ using EffectParameters = std::span<const EffectParameter>;
 /// start. The wait is a routine on this object, so a return (which deactivates it) cancels it.
 class Effect : public engine::Cloneable<Effect, engine::Behaviour> {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Presentation; }
     /// Lifetime in seconds, set per template. 0 or less: stays until its user returns it.
     float time = 0;
+
+    Effect() = default;
+    /// A copy (an instance of a template) is in no use list and has no lifetime running.
+    Effect(const Effect& o) : Cloneable(o), time(o.time), m_effectType(o.m_effectType) {}
 
     /// The pool the effect belongs to, stamped by the manager when it is made.
     virtual ::EffectType EffectType() const { return m_effectType; }
@@ -36,6 +42,10 @@ class Effect : public engine::Cloneable<Effect, engine::Behaviour> {
     virtual void ReturnEffect();
 
   private:
+    friend class EffectManager;
+    static constexpr std::uint32_t kNotInUse = UINT32_MAX;
+
     ::EffectType m_effectType = ::EffectType::None;
     engine::RoutineHandle m_lifetime;
+    std::uint32_t m_useIndex = kNotInUse; // place in the manager's use list
 };

@@ -11,12 +11,11 @@
 
 Effect* EffectManager::generateEffect(EffectType type) {
     auto pool = effectDictionary.find(type);
-    if (pool != effectDictionary.end() && !pool->second.empty()) {
-        Effect* effect = pool->second.front();
-        pool->second.erase(pool->second.begin());
-        effect->GetGameObject().SetActive(true);
-        return effect;
-    }
+    if (pool != effectDictionary.end())
+        if (Effect* effect = pool->second.Take()) {
+            effect->GetGameObject().SetActive(true);
+            return effect;
+        }
     const int index = static_cast<int>(type);
     engine::GameObject* original =
         index >= 0 && index < static_cast<int>(effectObjects.size()) ? effectObjects[index] : nullptr;
@@ -27,22 +26,37 @@ Effect* EffectManager::generateEffect(EffectType type) {
     engine::GameObject* made = GetGameObject().GetScene().Instantiate(*original, &GetTransform());
     Effect* effect = made->GetComponent<Effect>();
     effect->Initialize(type);
+    effectDictionary[type].Adopt(*effect);
     return effect;
 }
 
 Effect* EffectManager::GenerateEffect(EffectType type) {
     Effect* effect = generateEffect(type);
-    if (effect) useList.push_back(effect);
+    if (effect && effect->m_useIndex == Effect::kNotInUse) {
+        effect->m_useIndex = static_cast<std::uint32_t>(useList.size());
+        useList.push_back(effect);
+    }
     return effect;
 }
 
 void EffectManager::ReturnEffect(Effect* effect, bool removeUseList) {
     if (!effect) return;
-    std::vector<Effect*>& pool = effectDictionary[effect->EffectType()];
-    if (std::find(pool.begin(), pool.end(), effect) == pool.end()) pool.push_back(effect);
+    effectDictionary[effect->EffectType()].Return(*effect); // false for a second return: no change
     effect->GetTransform().SetParent(&GetTransform());
     effect->GetGameObject().SetActive(false);
-    if (removeUseList) std::erase(useList, effect);
+    if (removeUseList && effect->m_useIndex != Effect::kNotInUse) {
+        Effect* last = useList.back();
+        useList[effect->m_useIndex] = last;
+        last->m_useIndex = effect->m_useIndex;
+        useList.pop_back();
+        effect->m_useIndex = Effect::kNotInUse;
+    }
+}
+
+EffectHandle EffectManager::Handle(const Effect* effect) const {
+    if (!effect) return {};
+    auto pool = effectDictionary.find(effect->EffectType());
+    return pool == effectDictionary.end() ? EffectHandle() : pool->second.HandleOf(*effect);
 }
 
 Effect* EffectManager::GenerateEmojiEffect(engine::GameObject* parent, EffectType type) {
@@ -86,8 +100,8 @@ bool EffectManager::HasEmoji(const engine::GameObject* character) const {
     return std::find(m_useEmojiList.begin(), m_useEmojiList.end(), character) != m_useEmojiList.end();
 }
 
-std::span<Effect* const> EffectManager::Pool(EffectType type) const {
+engine::FifoPool<Effect>::IdleList EffectManager::Pool(EffectType type) const {
+    static const engine::FifoPool<Effect> kNone;
     auto pool = effectDictionary.find(type);
-    if (pool == effectDictionary.end()) return {};
-    return pool->second;
+    return pool == effectDictionary.end() ? kNone.Idle() : pool->second.Idle();
 }

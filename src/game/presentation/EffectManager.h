@@ -4,10 +4,14 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/FifoPool.h"
 #include "game/core/GameEnums.h"
 #include "game/core/SceneSingleton.h"
 
 class Effect;
+
+/// A holder's reference to a pooled effect (a cloud kept over a customer, a shower's spray).
+using EffectHandle = engine::PoolHandle<Effect>;
 
 /// Owns the pooled effects: one first-in-first-out pool per EffectType, the list of effects handed
 /// out, and the rule that a character carries at most one emoji at a time. An effect is instantiated
@@ -15,6 +19,9 @@ class Effect;
 ///
 /// The caller of a generate operation places the effect itself and then starts it with
 /// Effect::Initialize(parameters); the manager neither places nor starts effects.
+///
+/// Taking from and returning to a pool are constant time. A holder keeps an EffectHandle (Handle), which
+/// goes stale when the effect goes back to its pool, by its lifetime or by anyone's return.
 ///
 /// Characters that are cleared while an emoji hangs over them (a customer going back to its pool)
 /// must call ClearEmoji: otherwise the emoji, deactivated with the character, never runs out and the
@@ -29,8 +36,11 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     /// manager; recorded as in use. nullptr, with an error line, when `type` has no template.
     Effect* GenerateEffect(EffectType type);
     /// Puts the effect back into its pool (once, however often it is returned), under the manager,
-    /// inactive; with `removeUseList` it also leaves the list of effects in use.
+    /// inactive; with `removeUseList` it also leaves the list of effects in use. The handles of its
+    /// turn go stale.
     void ReturnEffect(Effect* effect, bool removeUseList);
+    /// The handle of the turn `effect` is on; empty when it is idle (or was not made by the manager).
+    EffectHandle Handle(const Effect* effect) const;
     /// nullptr when `parent` already has an emoji; otherwise records `parent` and generates.
     Effect* GenerateEmojiEffect(engine::GameObject* parent, EffectType type);
     /// Forgets `paraent` and returns the effect.
@@ -46,14 +56,15 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     void ClearEmoji(engine::GameObject* character);
 
     bool HasEmoji(const engine::GameObject* character) const;
+    /// Effects in use, in no particular order (a return moves the last one into the gap).
     const std::vector<Effect*>& UseList() const { return useList; }
     /// Idle effects of `type`, oldest first (empty before the first return of that type).
-    std::span<Effect* const> Pool(EffectType type) const;
+    engine::FifoPool<Effect>::IdleList Pool(EffectType type) const;
 
   private:
     Effect* generateEffect(EffectType type);
 
     std::vector<engine::GameObject*> m_useEmojiList;
-    std::map<EffectType, std::vector<Effect*>> effectDictionary;
+    std::map<EffectType, engine::FifoPool<Effect>> effectDictionary;
     std::vector<Effect*> useList;
 };

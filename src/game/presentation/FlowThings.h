@@ -8,6 +8,7 @@
 /// object gets its own random phase, so a row of them does not move in step.
 class FlowThings : public engine::Cloneable<FlowThings, engine::Behaviour> {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Presentation; }
     float height = 0.1f;
     float period = 1.0f;
     engine::Vector3 initialPosition; // world position at creation

@@ -7,6 +7,7 @@
 /// is enabled and whenever its value is changed (`OnValidate`).
 class GetCameraDepth : public engine::Cloneable<GetCameraDepth, engine::Behaviour> {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Presentation; }
     bool RenderDepth = true;
 
     void OnEnable() override;

@@ -17,21 +17,20 @@ engine::GameObject* ObjectManager::GenerateObject(ObjectType type) {
                            " is not pooled");
         return nullptr;
     }
-    std::vector<engine::GameObject*>& idle = pool->second;
-    if (idle.size() < 1) {
-        const int index = static_cast<int>(type);
-        engine::GameObject* original =
-            index >= 0 && index < static_cast<int>(m_objects.size()) ? m_objects[index] : nullptr;
-        if (!original) {
-            engine::Log::Error("ObjectManager: no template for object type " + std::to_string(index));
-            return nullptr;
-        }
-        return GetGameObject().GetScene().Instantiate(*original, &GetTransform());
+    if (engine::GameObject* obj = pool->second.Take()) {
+        obj->SetActive(true);
+        return obj;
     }
-    engine::GameObject* obj = idle.front();
-    idle.erase(idle.begin());
-    obj->SetActive(true);
-    return obj;
+    const int index = static_cast<int>(type);
+    engine::GameObject* original =
+        index >= 0 && index < static_cast<int>(m_objects.size()) ? m_objects[index] : nullptr;
+    if (!original) {
+        engine::Log::Error("ObjectManager: no template for object type " + std::to_string(index));
+        return nullptr;
+    }
+    engine::GameObject* made = GetGameObject().GetScene().Instantiate(*original, &GetTransform());
+    pool->second.Adopt(*made);
+    return made;
 }
 
 void ObjectManager::ReturnObject(ObjectType type, engine::GameObject* obj) {
@@ -42,17 +41,27 @@ void ObjectManager::ReturnObject(ObjectType type, engine::GameObject* obj) {
                            " is not pooled");
         return;
     }
+    if (pool->second.IsIdle(*obj)) {
+        engine::Log::Error("ObjectManager: \"" + obj->Name() + "\" returned while already in its pool");
+        return;
+    }
     engine::Transform& t = obj->GetTransform();
     t.SetParent(&GetTransform());
     t.SetLocalScale(engine::Vector3::One());
     t.SetLocalPosition(engine::Vector3::Zero());
     t.SetLocalRotation(engine::Quaternion::Identity());
-    pool->second.push_back(obj);
+    pool->second.Return(*obj);
     obj->SetActive(false);
 }
 
-std::span<engine::GameObject* const> ObjectManager::Pool(ObjectType type) const {
+ObjectHandle ObjectManager::Handle(ObjectType type, const engine::GameObject* obj) const {
     auto pool = m_objectDictionary.find(type);
-    if (pool == m_objectDictionary.end()) return {};
-    return pool->second;
+    if (!obj || pool == m_objectDictionary.end()) return {};
+    return pool->second.HandleOf(*obj);
+}
+
+engine::FifoPool<engine::GameObject>::IdleList ObjectManager::Pool(ObjectType type) const {
+    static const engine::FifoPool<engine::GameObject> kNone;
+    auto pool = m_objectDictionary.find(type);
+    return pool == m_objectDictionary.end() ? kNone.Idle() : pool->second.Idle();
 }

@@ -25,6 +25,7 @@ enum class TweenPlayType : int { Once = 0, PingPong = 1, Loop = 2 };
 /// is served once per play, not between passes.
 class Tween : public engine::Cloneable<Tween, engine::Behaviour> {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Presentation; }
     using Callback = std::function<void(engine::GameObject&)>;
 
     // Set in the editor.

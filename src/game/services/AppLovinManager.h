@@ -10,6 +10,7 @@ struct ServiceConfig;
 /// Starts the ad-mediation service at launch and reports back when it is up. The game shows no adverts.
 class AppLovinManager : public engine::Cloneable<AppLovinManager, SceneSingleton<AppLovinManager>> {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Services; }
     /// Takes the SDK key and the start delay from the settings.
     void Configure(const ServiceConfig& config);
     void SetSdkKey(std::string key) { m_sdkKey = std::move(key); }

@@ -22,6 +22,7 @@ class Text;
 /// hidden by its Close button. The logs grow while the panel is hidden.
 class UIDebug : public engine::Cloneable<UIDebug, engine::Behaviour> {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Presentation; }
     /// The index of each button in `buttons`.
     enum class ButtonType : int {
         Close = 0,

@@ -12,6 +12,7 @@ class Transform;
 /// camera sees the object, plus an offset in canvas units.
 class UIFollow : public engine::Cloneable<UIFollow, engine::Behaviour> {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Presentation; }
     engine::Vector2 position;             // editor-set offset added to the mapped point
     engine::Transform* target = nullptr;  // the followed object; may be empty
     static inline engine::Canvas* canvas; // shared by all followers: the interface canvas

@@ -11,6 +11,7 @@ class Transform;
 /// seven short steps over about 0.1 s. Its object is also the parent of money-flight effects.
 class UIGlobal : public engine::Cloneable<UIGlobal, engine::Behaviour> {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Presentation; }
     /// Seconds between two steps of a count and the length of a count.
     static constexpr float kCountStep = 0.016666f;
     static constexpr float kCountTime = 0.1f;

@@ -20,6 +20,7 @@ class UIPopup;
 /// strip and the joystick. Shows exactly one screen root at a time and opens or closes popups.
 class UIManager : public engine::Cloneable<UIManager, SceneSingleton<UIManager>> {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Presentation; }
     // Editor-set.
     std::vector<UIRoot*> uis;     // indexed by GameStep: loading, in-game, result
     std::vector<UIPopup*> popups; // indexed by PopupType: options

@@ -10,6 +10,7 @@ class Button;
 /// The behaviour on a popup root. Its exit button closes every popup.
 class UIPopup : public engine::Cloneable<UIPopup, engine::Behaviour> {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Presentation; }
     engine::Button* m_exitButton = nullptr; // editor-set
 
     /// Makes the exit button close every popup.

@@ -12,6 +12,7 @@ using UIParameters = std::vector<std::any>;
 /// and calls OnEnter each time it is shown.
 class UIRoot : public engine::Behaviour {
   public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Presentation; }
     virtual void Initialize() = 0;
     virtual void OnEnter(const UIParameters& parameters) = 0;
 };
