@@ -50,6 +50,8 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     const std::vector<Effect*>& UseList() const { return useList; }
     /// Idle effects of `type`, oldest first (empty before the first return of that type).
     std::span<Effect* const> Pool(EffectType type) const;
+    /// The pools hang below the manager: looks only, out of the state hash.
+    bool IsPresentation() const override { return true; }
 
   private:
     Effect* generateEffect(EffectType type);

@@ -16,4 +16,6 @@ class FlowThings : public engine::Cloneable<FlowThings, engine::Behaviour> {
 
     void Awake() override;
     void Update() override;
+    /// Decoration: its bobbing stays out of the state hash.
+    bool IsPresentation() const override { return true; }
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHasher.h"
 
 void ObjectManager::Awake() {
     SceneSingleton<ObjectManager>::Awake();
@@ -55,4 +56,12 @@ std::span<engine::GameObject* const> ObjectManager::Pool(ObjectType type) const 
     auto pool = m_objectDictionary.find(type);
     if (pool == m_objectDictionary.end()) return {};
     return pool->second;
+}
+
+void ObjectManager::HashState(engine::StateHasher& h) const {
+    h.Word(m_objectDictionary.size());
+    for (const auto& [type, pool] : m_objectDictionary) {
+        h.Enum(type);
+        h.Word(pool.size());
+    }
 }

@@ -27,6 +27,8 @@ class ObjectManager : public engine::Cloneable<ObjectManager, SceneSingleton<Obj
 
     /// Idle objects of `type`, oldest first.
     std::span<engine::GameObject* const> Pool(ObjectType type) const;
+    /// How many objects wait in each pool (the pooled objects hash themselves where they hang).
+    void HashState(engine::StateHasher& hasher) const override;
 
   private:
     std::map<ObjectType, std::vector<engine::GameObject*>> m_objectDictionary;
