@@ -49,7 +49,15 @@ TEST(FrameTimeHistogram, EdgesEmptyAndOutOfRangeTimes) {
     EXPECT_DOUBLE_EQ(h.Quantile(0.0), 3.7);
     EXPECT_DOUBLE_EQ(h.Quantile(0.99), 3.7);
 
-    // Below 1 µs and above 10 s land in the end buckets; the quantiles stay within what was added.
+    // A nearly empty game frame takes well under a microsecond in a release build.
+    h.Clear();
+    for (int i = 0; i < 99; ++i)
+        h.Add(0.00014 + 0.00001 * (i % 3));
+    h.Add(5.0);
+    EXPECT_NEAR(h.Quantile(0.5), 0.00015, 0.00015 * 0.02);
+    EXPECT_NEAR(h.Quantile(0.99), 5.0, 5.0 * 0.02);
+
+    // Below 1 ns and above 10 s land in the end buckets; the quantiles stay within what was added.
     h.Clear();
     for (int i = 0; i < 10; ++i)
         h.Add(0.0);

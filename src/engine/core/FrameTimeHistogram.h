@@ -5,16 +5,16 @@
 
 namespace engine {
 
-/// Frame times of a whole run in a fixed amount of memory: log-spaced buckets from 1 µs to 10 s, each
+/// Frame times of a whole run in a fixed amount of memory: log-spaced buckets from 1 ns to 10 s, each
 /// 2 % wider than the one before, so a quantile comes out within about 1 % of the true value however
-/// long the run. Adding a time never allocates. Times below 1 µs (and NaN) count in the first bucket,
+/// long the run. Adding a time never allocates. Times below 1 ns (and NaN) count in the first bucket,
 /// times above 10 s in the last; quantiles are kept within the smallest and largest time added.
 class FrameTimeHistogram {
   public:
-    static constexpr double kLowestMs = 1e-3;
+    static constexpr double kLowestMs = 1e-6;
     static constexpr double kHighestMs = 1e4;
     static constexpr double kStep = 1.02; ///< ratio of one bucket's upper edge to its lower edge
-    static constexpr int kBuckets = 814;  ///< 1.02^814 > 10^7, the span from 1 µs to 10 s
+    static constexpr int kBuckets = 1163; ///< 1.02^1163 > 10^10, the span from 1 ns to 10 s
 
     void Add(double ms);
     std::uint64_t Count() const { return m_count; }
