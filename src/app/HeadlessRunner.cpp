@@ -1,13 +1,12 @@
 #include "app/HeadlessRunner.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <vector>
 
 #include "app/AllocationCounter.h"
+#include "engine/core/FrameTimeHistogram.h"
 #include "engine/core/Time.h"
 #include "game/core/GameSession.h"
 #include "game/core/RunReport.h"
@@ -28,8 +27,7 @@ int HeadlessRunner::Run() {
     const std::uint64_t frameLimit = m_options.frames;
     const double timeLimit = m_options.frames == 0 && m_options.seconds == 0 ? 10.0 : m_options.seconds;
 
-    std::vector<double> frameMs;
-    frameMs.reserve(1 << 16);
+    engine::FrameTimeHistogram frameMs; // the whole run, in fixed memory
     const std::uint64_t warmup = 60;
     std::uint64_t allocsAfterWarmup = 0, framesAfterWarmup = 0;
     std::uint64_t frames = 0;
@@ -43,20 +41,14 @@ int HeadlessRunner::Run() {
         auto t1 = Clock::now();
         ++frames;
         if (frames > warmup) {
-            if (frameMs.size() < frameMs.capacity())
-                frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            frameMs.Add(std::chrono::duration<double, std::milli>(t1 - t0).count());
             allocsAfterWarmup += AllocationCounter::Count() - allocBefore;
             ++framesAfterWarmup;
         }
     }
     m_session.Quit();
 
-    double p50 = 0, p99 = 0;
-    if (!frameMs.empty()) {
-        std::sort(frameMs.begin(), frameMs.end());
-        p50 = frameMs[frameMs.size() / 2];
-        p99 = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
-    }
+    const double p50 = frameMs.Quantile(0.5), p99 = frameMs.Quantile(0.99);
     double allocs = framesAfterWarmup ? static_cast<double>(allocsAfterWarmup) / framesAfterWarmup : 0.0;
     if (!m_options.reportFile.empty() && !WriteReport(frames, engine::Time::GameTime(), p50, p99, allocs))
         return 1;

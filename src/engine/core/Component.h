@@ -8,6 +8,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Component;
+class StateHasher;
 
 /// Maps the objects and components of a template subtree to their copies while it is cloned, so that
 /// references inside the subtree can be pointed at the copies.
@@ -39,6 +40,14 @@ class Component {
     virtual std::unique_ptr<Component> Clone() const = 0;
     /// After a subtree is cloned: point references at the copies (see CloneMap::Remap).
     virtual void RemapReferences(const CloneMap&) {}
+
+    /// Adds this component's own simulation state to the game's state hash (see StateHasher for what
+    /// belongs there). Every kind with state of its own overrides it; the default adds nothing.
+    virtual void HashState(StateHasher& /*hasher*/) const {}
+    /// True for kinds that only present the game (effects, decorations, interface that follows the
+    /// world through the screen): their object and everything below it stay out of the state hash, and
+    /// they must draw only from the presentation stream.
+    virtual bool IsPresentation() const { return false; }
 
   protected:
     /// The component has just been attached to its object.

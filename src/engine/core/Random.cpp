@@ -1,78 +1,17 @@
 #include "engine/core/Random.h"
 
-namespace engine {
+#include "engine/core/PresentationRng.h"
 
-namespace {
-std::uint64_t SplitMix(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-std::uint32_t Rotl(std::uint32_t x, int k) {
-    return (x << k) | (x >> (32 - k));
-}
-} // namespace
+namespace engine {
 
 void Random::Seed(std::uint64_t seed) {
     s_seed = seed;
-    std::uint64_t x = seed;
-    std::uint64_t a = SplitMix(x), b = SplitMix(x);
-    s_state[0] = static_cast<std::uint32_t>(a);
-    s_state[1] = static_cast<std::uint32_t>(a >> 32);
-    s_state[2] = static_cast<std::uint32_t>(b);
-    s_state[3] = static_cast<std::uint32_t>(b >> 32);
-    if ((s_state[0] | s_state[1] | s_state[2] | s_state[3]) == 0) s_state[0] = 1;
-}
-
-std::uint32_t Random::Next() {
-    std::uint32_t* s = s_state;
-    std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
-    std::uint32_t t = s[1] << 9;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = Rotl(s[3], 11);
-    return result;
-}
-
-int Random::Range(int min, int maxExclusive) {
-    if (maxExclusive <= min) return min;
-    std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
-    // Lemire's multiply-shift with rejection: unbiased.
-    std::uint64_t m = static_cast<std::uint64_t>(Next()) * span;
-    std::uint32_t low = static_cast<std::uint32_t>(m);
-    if (low < span) {
-        std::uint32_t threshold = static_cast<std::uint32_t>((0x100000000ull - span) % span);
-        while (low < threshold) {
-            m = static_cast<std::uint64_t>(Next()) * span;
-            low = static_cast<std::uint32_t>(m);
-        }
-    }
-    return min + static_cast<int>(m >> 32);
-}
-
-float Random::Value() {
-    // 24 random bits over 2^24 - 1 steps: both 0 and 1 can come out.
-    return static_cast<float>(Next() >> 8) / 16777215.0f;
-}
-
-float Random::Range(float min, float max) {
-    return min + (max - min) * Value();
-}
-
-Vector3 Random::InsideUnitSphere() {
-    for (;;) {
-        Vector3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
-        if (p.SqrMagnitude() <= 1.0f) return p;
-    }
-}
-
-Quaternion Random::Rotation() {
-    float x = Range(0.0f, 360.0f), y = Range(0.0f, 360.0f), z = Range(0.0f, 360.0f);
-    return Quaternion::Euler(x, y, z);
+    s_stream.Seed(seed);
+    // Always the first two draws after seeding, so that the presentation stream depends on the seed
+    // alone and never on when a window starts drawing.
+    const std::uint64_t high = s_stream.Next();
+    const std::uint64_t low = s_stream.Next();
+    PresentationRng::Seed((high << 32) | low);
 }
 
 } // namespace engine

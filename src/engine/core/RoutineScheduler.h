@@ -29,6 +29,12 @@ class RoutineScheduler {
     /// Resumes every routine that was waiting before this call and whose time has come.
     void Run(double now);
     std::size_t ActiveCount() const { return m_slots.size() - m_free.size(); }
+    /// Calls `f(owner, due)` for every routine still waiting, in start order; `due` is the game time
+    /// at which it resumes.
+    template <class F> void ForEachPending(F&& f) const {
+        for (RoutineHandle h : m_order)
+            if (IsRunning(h)) f(static_cast<const Behaviour&>(*m_slots[h.slot].owner), m_slots[h.slot].due);
+    }
     void Reserve(std::size_t n);
 
   private:

@@ -67,6 +67,7 @@ class Scene {
     void SendQuit();
 
     RoutineScheduler& Routines() { return m_routines; }
+    const RoutineScheduler& Routines() const { return m_routines; }
     PhysicsWorld& Physics() { return *m_physics; }
     /// Behaviours of live objects per hook (for tests and benchmarks).
     std::size_t HookListSize(Hook h) const { return m_lists[static_cast<int>(h)].size(); }

@@ -2,7 +2,16 @@
 
 #include <cassert>
 
+#include "engine/core/StateHasher.h"
+
 namespace engine {
+
+void Joystick::HashState(StateHasher& h) const {
+    h.Bool(m_enabled);
+    h.Bool(m_touchDown);
+    h.Float(m_direction.x, StateHasher::kRatio);
+    h.Float(m_direction.y, StateHasher::kRatio);
+}
 
 void Joystick::Enable(bool on) {
     m_enabled = on;

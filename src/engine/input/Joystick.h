@@ -27,6 +27,8 @@ class Joystick : public Cloneable<Joystick> {
     void Drag(Vector2 screenPos);
     void Release();
     void SetDirect(bool touchDown, Vector2 direction);
+    /// What the game reads: switched on, touch-down and direction (not where it sits on the screen).
+    void HashState(StateHasher& hasher) const override;
 
     /// Share of full tilt, in [0, 1), below which the direction reads zero.
     float DeadZone() const { return m_deadZone; }

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StateHasher.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavSeeker.h"
@@ -297,6 +298,17 @@ void NavAgent::Walk(NavMesh& mesh, Vector2 velocity, float dt) {
         m_windowTime = 0;
         m_windowStart = m_position;
     }
+}
+
+void NavAgent::HashState(StateHasher& h) const {
+    h.Enum(m_state);
+    h.Bool(m_on);
+    h.Bool(m_canMove);
+    h.Bool(m_hasDestination);
+    h.Bool(m_needsSearch);
+    h.Point(m_destination);
+    h.Point(m_velocity);
+    h.Float(m_maxSpeed, StateHasher::kLength);
 }
 
 } // namespace engine

@@ -73,6 +73,8 @@ class NavAgent : public Cloneable<NavAgent, Behaviour> {
     /// Velocity of the last step.
     Vector3 Velocity() const { return m_velocity; }
 
+    /// State, switches, destination and velocity (the position is the object's own).
+    void HashState(StateHasher& hasher) const override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateHasher.h"
 #include "game/core/InputManager.h"
 #include "game/core/VariableManager.h"
 #include "game/data/DataManager.h"
@@ -107,4 +108,10 @@ void GameManager::LoadStage() {
         if (UIManager* ui = UIManager::instance()) ui->SetUI(m_gameStep, {});
         if (m_stageStart) m_stageStart();
     });
+}
+
+void GameManager::HashState(engine::StateHasher& h) const {
+    h.Enum(m_mode);
+    h.Int(m_currentStageNo);
+    h.Enum(m_gameStep);
 }

@@ -31,6 +31,8 @@ class GameManager : public engine::Cloneable<GameManager, SceneSingleton<GameMan
     ::Mode Mode() const { return m_mode; }
     int CurrentStageNo() const { return m_currentStageNo; }
     ::GameStep GameStep() const { return m_gameStep; }
+    /// The mode, the stage number and how far the start-up has come.
+    void HashState(engine::StateHasher& hasher) const override;
 
     /// The people's load step (seam; see above).
     void SetPeopleLoadStep(LoadStep step) { m_peopleLoadStep = std::move(step); }

@@ -1,9 +1,7 @@
 #include "game/core/GameSession.h"
 
-#include <bit>
-#include <cmath>
-
 #include "engine/core/Random.h"
+#include "engine/core/SceneStateHash.h"
 #include "game/content/GameContent.h"
 #include "game/core/GamePaths.h"
 
@@ -42,27 +40,5 @@ void GameSession::Quit() {
 }
 
 std::uint64_t GameSession::StateHash() const {
-    // FNV-1a over every object's name, activity and pose (poses rounded to a millimetre so that the
-    // digest does not depend on the last bits of a float).
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= (v >> (i * 8)) & 0xFF;
-            h *= 1099511628211ull;
-        }
-    };
-    auto q = [](float f) {
-        return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(f * 1000.0f)));
-    };
-    for (auto& o : m_scene->Objects()) {
-        if (o->IsTemplate()) continue;
-        for (char c : o->Name())
-            mix(static_cast<unsigned char>(c));
-        mix(o->ActiveInHierarchy());
-        engine::Vector3 p = o->GetTransform().LocalPosition();
-        mix(q(p.x));
-        mix(q(p.y));
-        mix(q(p.z));
-    }
-    return h;
+    return engine::SceneStateHash::Compute(*m_scene);
 }

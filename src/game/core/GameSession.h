@@ -24,7 +24,7 @@ class GameSession {
     /// Sends the quit hook if the game has not quit yet.
     ~GameSession();
 
-    /// Seeds the random source, sets the paths and builds the scene. On bad content returns false
+    /// Seeds the random streams, sets the paths and builds the scene. On bad content returns false
     /// with one line naming the file and the field.
     bool Load(std::string& error);
     /// Runs the start-up hooks, then the creation hooks of every object.
@@ -38,7 +38,8 @@ class GameSession {
     engine::Scene& GetScene() { return *m_scene; }
     engine::Loop& GetLoop() { return *m_loop; }
     const Settings& GetSettings() const { return m_settings; }
-    /// A digest of the scene's state: the same seed and input give the same value.
+    /// A digest of the simulation's state (engine::SceneStateHash): the same seed and input give the
+    /// same value; presentation and the window leave it alone.
     std::uint64_t StateHash() const;
 
   private:

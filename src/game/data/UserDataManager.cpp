@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/core/Log.h"
+#include "engine/core/StateHasher.h"
 #include "engine/core/Time.h"
 #include "game/core/GamePaths.h"
 #include "game/core/VariableManager.h"
@@ -196,6 +197,26 @@ void UserDataManager::SetPlayerExperience(int experience) {
 int UserDataManager::GetFacilityLv(int facilityNo) const {
     auto it = m_stageData.OpenFacilityDictionary.find(facilityNo);
     return it == m_stageData.OpenFacilityDictionary.end() ? 0 : it->second;
+}
+
+void UserDataManager::HashState(engine::StateHasher& h) const {
+    auto map = [&h](const std::map<int, int>& m) {
+        h.Word(m.size());
+        for (auto [key, value] : m) {
+            h.Int(key);
+            h.Int(value);
+        }
+    };
+    h.Enum(m_userData.Mode);
+    h.Int(m_userData.CurrentStageNo);
+    h.Int(m_userData.Money);
+    h.Bool(m_userData.Haptic);
+    h.Bool(m_userData.Sound);
+    map(m_userData.Test);
+    h.Int(m_stageData.PlayerLv);
+    h.Int(m_stageData.Experience);
+    map(m_stageData.OpenFacilityDictionary);
+    map(m_stageData.RemainMoneyDictionary);
 }
 
 void UserDataManager::SetFacilityLv(int facilityNo, int lv) {

@@ -84,6 +84,8 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     /// Adds the saved progress to the end-of-run report: money, player_lv, experience, facilities.
     static void ContributeReport(nlohmann::json& report);
 
+    /// Both records as the game holds them (the fields above); not when they are due to be written.
+    void HashState(engine::StateHasher& hasher) const override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;

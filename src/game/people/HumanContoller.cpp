@@ -5,12 +5,17 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHasher.h"
 
 void HumanContoller::Initialize() {
     if (!m_animator) m_animator = GetGameObject().GetComponentInChildren<engine::Animator>(true);
 }
 
 void HumanContoller::Clear() {}
+
+void HumanContoller::HashState(engine::StateHasher& h) const {
+    h.Enum(m_humanState);
+}
 
 void HumanContoller::SetState(::HumanState state, bool force) {
     if (state == m_humanState && !force) return;

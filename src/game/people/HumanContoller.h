@@ -35,6 +35,8 @@ class HumanContoller : public engine::Cloneable<HumanContoller, engine::Behaviou
     void ActiveShadow(bool active);
 
     void RemapReferences(const engine::CloneMap& map) override;
+    /// The animation state (kinds below add what they hold).
+    void HashState(engine::StateHasher& hasher) const override;
 
   protected:
     /// Animation events of the model, for characters that subscribe it to their AnimationReceiver.

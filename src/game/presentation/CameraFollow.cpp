@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/StateHasher.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"
@@ -16,6 +17,12 @@ void CameraFollow::RegistCameraTarget(engine::Transform* target, std::function<v
 void CameraFollow::SetPlayerTarget(engine::Transform* target) {
     m_player = target;
     if (m_cameraState == CameraState::Lock) m_target = target;
+}
+
+void CameraFollow::HashState(engine::StateHasher& h) const {
+    h.Enum(m_cameraState);
+    h.Float(m_curTime, engine::StateHasher::kSeconds);
+    h.Word(m_cameraDataList.size());
 }
 
 void CameraFollow::LateUpdate() {

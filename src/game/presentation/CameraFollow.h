@@ -38,6 +38,8 @@ class CameraFollow : public engine::Cloneable<CameraFollow, SceneSingleton<Camer
     void SetPlayerTarget(engine::Transform* target);
 
     void LateUpdate() override;
+    /// Glide or hold, its clock and the visits waiting: they decide when the player may walk.
+    void HashState(engine::StateHasher& hasher) const override;
 
     CameraState State() const { return m_cameraState; }
     /// The visit being served (its MoveTime is filled in when its glide starts).

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/core/PresentationRng.h"
 #include "game/presentation/Effect.h"
 #include "game/presentation/Effect_Emoji.h"
 
@@ -73,8 +73,8 @@ void EffectManager::ReturnEmojiEffect(engine::GameObject* paraent, Effect* effec
 
 Effect* EffectManager::GenerateRandomEmoji(engine::GameObject& character, float ratio,
                                            std::span<const EffectType> types) {
-    if (!(engine::Random::Value() < ratio || ratio >= 1.0f) || types.empty()) return nullptr;
-    const EffectType type = types[engine::Random::Range(0, static_cast<int>(types.size()))];
+    if (!(engine::PresentationRng::Value() < ratio || ratio >= 1.0f) || types.empty()) return nullptr;
+    const EffectType type = types[engine::PresentationRng::Range(0, static_cast<int>(types.size()))];
     Effect* effect = GenerateEmojiEffect(&character, type);
     if (!effect) return nullptr;
     effect->GetTransform().SetParent(&character.GetTransform());

@@ -49,7 +49,8 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     /// The emoji sequence shared by emoji volumes, facility exits and waiting customers: with chance
     /// `ratio` (1 or more: always) an emoji drawn uniformly from `types` is hung over `character` at
     /// its local origin and started with the character as its parameter. Returns it, or nullptr
-    /// when none was shown (chance, empty list, or the character already has one).
+    /// when none was shown (chance, empty list, or the character already has one). The chance and the
+    /// kind are drawn from the presentation stream: an emoji is only a look, nothing may depend on it.
     Effect* GenerateRandomEmoji(engine::GameObject& character, float ratio,
                                 std::span<const EffectType> types);
     /// Returns the emoji over `character`, if any, and forgets the character (call when clearing it).
@@ -60,6 +61,8 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     const std::vector<Effect*>& UseList() const { return useList; }
     /// Idle effects of `type`, oldest first (empty before the first return of that type).
     engine::FifoPool<Effect>::IdleList Pool(EffectType type) const;
+    /// The pools hang below the manager: looks only, out of the state hash.
+    bool IsPresentation() const override { return true; }
 
   private:
     Effect* generateEffect(EffectType type);

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "engine/core/Random.h"
+#include "engine/core/PresentationRng.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 void FlowThings::Awake() {
     initialPosition = GetTransform().Position();
-    offset = 1.0f - 2.0f * engine::Random::Value();
+    offset = 1.0f - 2.0f * engine::PresentationRng::Value();
 }
 
 void FlowThings::Update() {

@@ -5,7 +5,8 @@
 
 /// Makes its object bob up and down around where it was created: `height` above and below, with
 /// `period` as the angular speed in radians per second (one bob every 2π / `period` seconds). Each
-/// object gets its own random phase, so a row of them does not move in step.
+/// object gets its own random phase (from the presentation stream), so a row of them does not move in
+/// step.
 class FlowThings : public engine::Cloneable<FlowThings, engine::Behaviour> {
   public:
     engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Presentation; }
@@ -16,4 +17,6 @@ class FlowThings : public engine::Cloneable<FlowThings, engine::Behaviour> {
 
     void Awake() override;
     void Update() override;
+    /// Decoration: its bobbing stays out of the state hash.
+    bool IsPresentation() const override { return true; }
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHasher.h"
 
 void ObjectManager::Awake() {
     SceneSingleton<ObjectManager>::Awake();
@@ -64,4 +65,12 @@ engine::FifoPool<engine::GameObject>::IdleList ObjectManager::Pool(ObjectType ty
     static const engine::FifoPool<engine::GameObject> kNone;
     auto pool = m_objectDictionary.find(type);
     return pool == m_objectDictionary.end() ? kNone.Idle() : pool->second.Idle();
+}
+
+void ObjectManager::HashState(engine::StateHasher& h) const {
+    h.Word(m_objectDictionary.size());
+    for (const auto& [type, pool] : m_objectDictionary) {
+        h.Enum(type);
+        h.Word(pool.IdleCount());
+    }
 }

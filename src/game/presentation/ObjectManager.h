@@ -35,6 +35,8 @@ class ObjectManager : public engine::Cloneable<ObjectManager, SceneSingleton<Obj
 
     /// Idle objects of `type`, oldest first.
     engine::FifoPool<engine::GameObject>::IdleList Pool(ObjectType type) const;
+    /// How many objects wait in each pool (the pooled objects hash themselves where they hang).
+    void HashState(engine::StateHasher& hasher) const override;
 
   private:
     std::map<ObjectType, engine::FifoPool<engine::GameObject>> m_objectDictionary;

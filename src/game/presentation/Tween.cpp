@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/StateHasher.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -14,6 +15,12 @@ void Tween::Awake() {
 }
 
 void Tween::Process(float /*ratio*/) {}
+
+void Tween::HashState(engine::StateHasher& h) const {
+    h.Bool(reverse);
+    h.Float(curTime, engine::StateHasher::kSeconds);
+    h.Float(waitTime, engine::StateHasher::kSeconds);
+}
 
 void Tween::Play() {
     SetEnabled(true);

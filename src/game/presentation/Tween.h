@@ -57,6 +57,8 @@ class Tween : public engine::Cloneable<Tween, engine::Behaviour> {
     void Stop();
     void SetCallback(Callback action) { callback = std::move(action); }
 
+    /// The running play: direction, pass clock and delay left.
+    void HashState(engine::StateHasher& hasher) const override;
     void Update() override;
 };
 

@@ -21,6 +21,8 @@ class UIFollow : public engine::Cloneable<UIFollow, engine::Behaviour> {
     virtual void Initialize(engine::Transform* followTarget);
     void LateUpdate() override;
     void RemapReferences(const engine::CloneMap& map) override { target = map.Remap(target); }
+    /// Its place depends on the window's size: out of the state hash.
+    bool IsPresentation() const override { return true; }
 
   protected:
     void Place();
