@@ -165,7 +165,8 @@ bool CheckOutputPath(std::string_view flag, const std::string& path, std::string
         }
         if (!S_ISREG(st.st_mode)) {
             if (access(path.c_str(), W_OK) == 0) return true;
-            error = name + ": cannot write to '" + path + "' (" + std::strerror(errno) + ")";
+            const int why = errno;
+            error = name + ": cannot write to '" + path + "' (" + std::strerror(why) + ")";
             return false;
         }
         // A regular file (perhaps through a link) is replaced in the folder it really is in.
@@ -178,9 +179,10 @@ bool CheckOutputPath(std::string_view flag, const std::string& path, std::string
         if (folder.empty()) folder = ".";
     }
     if (stat(folder.c_str(), &st) != 0) {
-        error = name + ": the folder '" + folder + "' does not exist";
-        if (errno != ENOENT)
-            error = name + ": cannot reach the folder '" + folder + "' (" + std::strerror(errno) + ")";
+        const int why = errno;
+        error = why == ENOENT
+                    ? name + ": the folder '" + folder + "' does not exist"
+                    : name + ": cannot reach the folder '" + folder + "' (" + std::strerror(why) + ")";
         return false;
     }
     if (!S_ISDIR(st.st_mode)) {
@@ -188,7 +190,8 @@ bool CheckOutputPath(std::string_view flag, const std::string& path, std::string
         return false;
     }
     if (access(folder.c_str(), W_OK | X_OK) != 0) {
-        error = name + ": cannot write in the folder '" + folder + "' (" + std::strerror(errno) + ")";
+        const int why = errno;
+        error = name + ": cannot write in the folder '" + folder + "' (" + std::strerror(why) + ")";
         return false;
     }
     return true;
