@@ -2,22 +2,15 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/AllocationCounter.h"
+#include "app/OutputFile.h"
 #include "engine/core/FrameTimeHistogram.h"
+#include "engine/core/StopSignal.h"
 #include "engine/core/Time.h"
 #include "game/core/GameSession.h"
 #include "game/core/RunReport.h"
-
-namespace {
-volatile bool g_stop = false;
-} // namespace
-
-void RequestHeadlessStop() {
-    g_stop = true;
-}
 
 int HeadlessRunner::Run() {
     using Clock = std::chrono::steady_clock;
@@ -31,7 +24,8 @@ int HeadlessRunner::Run() {
     const std::uint64_t warmup = 60;
     std::uint64_t allocsAfterWarmup = 0, framesAfterWarmup = 0;
     std::uint64_t frames = 0;
-    while (!g_stop) {
+    // A stop signal ends the run like its limit does: the game quits (and saves), the report is written.
+    while (!engine::StopSignal::Requested()) {
         if (frameLimit && frames >= frameLimit) break;
         if (timeLimit > 0 && engine::Time::GameTime() + 1e-9 >= timeLimit) break;
         std::uint64_t allocBefore = AllocationCounter::Count();
@@ -64,21 +58,11 @@ bool HeadlessRunner::WriteReport(std::uint64_t frames, double gameSeconds, doubl
     report["frame_cpu_ms_p50"] = p50;
     report["frame_cpu_ms_p99"] = p99;
     report["allocations_per_frame"] = allocsPerFrame;
-    std::string tmp = m_options.reportFile + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (!out) {
-            std::fprintf(stderr, "bathhouse: cannot write the report %s\n", m_options.reportFile.c_str());
-            return false;
-        }
-        out << report.dump(2) << '\n';
-        if (!out.flush()) {
-            std::fprintf(stderr, "bathhouse: cannot write the report %s\n", m_options.reportFile.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), m_options.reportFile.c_str()) != 0) {
-        std::fprintf(stderr, "bathhouse: cannot write the report %s\n", m_options.reportFile.c_str());
+    report["content_dir"] = m_options.contentDir;
+    std::string error;
+    if (!OutputFile::Write(m_options.reportFile, report.dump(2) + "\n", error)) {
+        std::fprintf(stderr, "bathhouse: cannot write the report %s: %s\n", m_options.reportFile.c_str(),
+                     error.c_str());
         return false;
     }
     return true;

@@ -1,13 +1,23 @@
 #include "app/Options.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string_view>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef BATHHOUSE_CONTENT_DIR
 #define BATHHOUSE_CONTENT_DIR "content"
+#endif
+#ifndef BATHHOUSE_INSTALLED_CONTENT
+#define BATHHOUSE_INSTALLED_CONTENT "../share/bathhouse/content"
 #endif
 #ifndef BATHHOUSE_VERSION
 #define BATHHOUSE_VERSION "0.0.0"
@@ -126,7 +136,7 @@ const char* NonEmpty(const char* value) {
 bool FillDefaults(Options& o, const EnvironmentLookup& env, std::string& error) {
     if (o.contentDir.empty()) {
         const char* content = NonEmpty(env("BATHHOUSE_CONTENT"));
-        o.contentDir = content ? content : BATHHOUSE_CONTENT_DIR;
+        o.contentDir = content ? content : DefaultContentDir(ProgramDir());
     }
     if (!o.saveDir.empty()) return true;
     // XDG_DATA_HOME counts only when it is an absolute path.
@@ -136,6 +146,52 @@ bool FillDefaults(Options& o, const EnvironmentLookup& env, std::string& error) 
         o.saveDir = std::string(home) + "/.local/share/bathhouse";
     } else {
         error = "--save-dir: no default folder (neither XDG_DATA_HOME nor HOME is set); give --save-dir DIR";
+        return false;
+    }
+    return true;
+}
+
+/// A file the run writes at its end (or at frame N) must have a folder it can be written in, so that a
+/// long run does not fail at the last moment. A path that names something other than a regular file (a
+/// pipe, a device) is written through and must itself be writable.
+bool CheckOutputPath(std::string_view flag, const std::string& path, std::string& error) {
+    const std::string name(flag);
+    struct stat st {};
+    std::string folder;
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            error = name + ": '" + path + "' is a folder; give a file name";
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            if (access(path.c_str(), W_OK) == 0) return true;
+            const int why = errno;
+            error = name + ": cannot write to '" + path + "' (" + std::strerror(why) + ")";
+            return false;
+        }
+        // A regular file (perhaps through a link) is replaced in the folder it really is in.
+        std::error_code ec;
+        folder = std::filesystem::canonical(path, ec).parent_path().string();
+        if (ec) folder.clear();
+    }
+    if (folder.empty()) {
+        folder = std::filesystem::path(path).parent_path().string();
+        if (folder.empty()) folder = ".";
+    }
+    if (stat(folder.c_str(), &st) != 0) {
+        const int why = errno;
+        error = why == ENOENT
+                    ? name + ": the folder '" + folder + "' does not exist"
+                    : name + ": cannot reach the folder '" + folder + "' (" + std::strerror(why) + ")";
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        error = name + ": '" + folder + "' is not a folder";
+        return false;
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        const int why = errno;
+        error = name + ": cannot write in the folder '" + folder + "' (" + std::strerror(why) + ")";
         return false;
     }
     return true;
@@ -165,6 +221,27 @@ bool CheckTogether(const Options& o, std::string& error) {
         error = s.str();
         return false;
     }
+    if (o.GameStep() < kMinGameStep) {
+        std::ostringstream s;
+        s << "--speed, --frame-time: " << o.speed << " x " << o.frameTime << " s is " << o.GameStep()
+          << " s of game time per frame; a frame must advance at least " << kMinGameStep << " s";
+        error = s.str();
+        return false;
+    }
+    if (o.frames > kMaxFrames) {
+        error = "--frames: " + std::to_string(o.frames) + " is more than a run may have (at most " +
+                std::to_string(kMaxFrames) + ")";
+        return false;
+    }
+    if (o.seconds > 0 && o.seconds / o.GameStep() > static_cast<double>(kMaxFrames)) {
+        std::ostringstream s;
+        s << "--seconds: " << o.seconds << " s at " << o.GameStep() << " s of game time per frame needs "
+          << o.seconds / o.GameStep() << " frames; a run may have at most " << kMaxFrames;
+        error = s.str();
+        return false;
+    }
+    if (!o.reportFile.empty() && !CheckOutputPath("--report", o.reportFile, error)) return false;
+    if (!o.screenshotFile.empty() && !CheckOutputPath("--screenshot", o.screenshotFile, error)) return false;
     return true;
 }
 
@@ -178,6 +255,8 @@ ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& e
                          const EnvironmentLookup& environment) {
     options = Options{};
     error.clear();
+    // --help and --version are answered only once every argument has been read and found good.
+    ParseStatus asked = ParseStatus::Ok;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string_view name = arg;
@@ -190,8 +269,8 @@ ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& e
         }
         const Flag* flag = FindFlag(name);
         if (!flag) {
-            error = arg.starts_with("-") ? "unknown flag '" + std::string(name) + "' (see --help)"
-                                         : "unexpected argument '" + std::string(arg) + "' (see --help)";
+            error = arg.starts_with("-") ? "unknown flag '" + std::string(name) + "'"
+                                         : "unexpected argument '" + std::string(arg) + "'";
             return ParseStatus::Error;
         }
         if (flag->kind == ValueKind::None) {
@@ -199,9 +278,12 @@ ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& e
                 error = std::string(name) + ": takes no value, got '" + std::string(value) + "'";
                 return ParseStatus::Error;
             }
-            if (name == "--help" || name == "-h") return ParseStatus::ShowHelp;
-            if (name == "--version") return ParseStatus::ShowVersion;
-            SetSwitch(name, options);
+            if (name == "--help" || name == "-h")
+                asked = ParseStatus::ShowHelp; // help wins over --version
+            else if (name == "--version" && asked == ParseStatus::Ok)
+                asked = ParseStatus::ShowVersion;
+            else
+                SetSwitch(name, options);
             continue;
         }
         if (!inlineValue) {
@@ -218,9 +300,27 @@ ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& e
             return ParseStatus::Error;
         }
     }
+    // Help and version need neither a consistent set of flags nor the folders.
+    if (asked != ParseStatus::Ok) return asked;
     if (!CheckTogether(options, error) || !FillDefaults(options, environment, error))
         return ParseStatus::Error;
     return ParseStatus::Ok;
+}
+
+std::string DefaultContentDir(const std::string& programDir) {
+    if (!programDir.empty()) {
+        std::error_code ec;
+        const std::filesystem::path installed = std::filesystem::weakly_canonical(
+            std::filesystem::path(programDir) / BATHHOUSE_INSTALLED_CONTENT, ec);
+        if (!ec && std::filesystem::is_directory(installed, ec)) return installed.string();
+    }
+    return BATHHOUSE_CONTENT_DIR;
+}
+
+std::string ProgramDir() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.parent_path().string();
 }
 
 std::string HelpText() {
@@ -230,26 +330,31 @@ std::string HelpText() {
            "\n"
            "  --headless         no window: fixed frame time, as fast as the CPU allows; without\n"
            "                     --frames or --seconds it stops after 10 s of game time\n"
-           "  --frames N         stop after N frames (N > 0)\n"
-           "  --seconds S        stop after S seconds of game time (S > 0); not with --frames\n"
+           "  --frames N         stop after N frames (0 < N <= 2^31)\n"
+           "  --seconds S        stop after S seconds of game time (S > 0, at most 2^31 frames);\n"
+           "                     not with --frames\n"
            "  --seed N           seed of the random source, 0 to 18446744073709551615 (default 1);\n"
            "                     the same seed and input play the same game\n"
            "  --save-dir DIR     folder of the save (default $XDG_DATA_HOME/bathhouse,\n"
            "                     else ~/.local/share/bathhouse)\n"
            "  --fresh            start a new game, ignoring the saved one\n"
            "  --speed X          headless: each frame advances X times the frame time (X > 0,\n"
-           "                     default 1; at most 1/3 s of game time per frame)\n"
-           "  --report FILE      headless: write a JSON report of the run to FILE at the end\n"
+           "                     default 1; 0.0001 s to 1/3 s of game time per frame)\n"
+           "  --report FILE      headless: write a JSON report of the run to FILE at the end (its\n"
+           "                     folder must exist; a pipe or device is written through)\n"
            "  --autoplay         the bot plays (not in this version yet: accepted, warned about, ignored)\n"
-           "  --screenshot FILE  window: save a picture of frame N to FILE (needs --frames N)\n"
+           "  --screenshot FILE  window: save a picture of frame N to FILE (needs --frames N; its\n"
+           "                     folder must exist)\n"
            "  --no-vsync         do not wait for the display's refresh\n"
            "  --frame-time S     headless: seconds of one frame (S > 0, default 1/60)\n"
-           "  --content DIR      folder of the game's data (default $BATHHOUSE_CONTENT, else\n"
-           "                     " BATHHOUSE_CONTENT_DIR ")\n"
+           "  --content DIR      folder of the game's data (default $BATHHOUSE_CONTENT, else the\n"
+           "                     installed share/bathhouse/content beside the program's bin/,\n"
+           "                     else the content/ of the source tree it was built from)\n"
            "  -h, --help         show this text and exit\n"
            "  --version          show the version and exit\n"
            "\n"
-           "Values follow the flag (--frames 120) or join it with '=' (--frames=120).\n";
+           "Values follow the flag (--frames 120) or join it with '=' (--frames=120).\n"
+           "A bad flag anywhere is an error (exit status 2), also next to --help or --version.\n";
 }
 
 std::string VersionText() {

@@ -40,19 +40,33 @@ struct Options {
 
 /// The most game time one frame may advance (the loop clamps longer frames to this).
 inline constexpr double kMaxGameStep = 1.0 / 3.0;
+/// The least game time one frame may advance: below it the game clock barely moves (in single
+/// precision it may not move at all) and a time limit would never be reached.
+inline constexpr double kMinGameStep = 1e-4;
+/// The most frames one run may have, counted or needed to reach `--seconds`.
+inline constexpr std::uint64_t kMaxFrames = std::uint64_t{1} << 31;
 
 enum class ParseStatus { Ok, ShowHelp, ShowVersion, Error };
 
 /// Reads an environment variable; null when unset. Tests pass their own.
 using EnvironmentLookup = std::function<const char*(const char* name)>;
 
-/// Fills `options` from the command line (argv[0] is the program). On Error, `error` holds one line
-/// naming the flag and what was wrong. Defaults for the folders come from the process environment:
-/// the save folder from XDG_DATA_HOME (else HOME/.local/share), the content folder from
-/// BATHHOUSE_CONTENT (else the folder this program was built with).
+/// Fills `options` from the command line (argv[0] is the program). Every argument is checked: an
+/// unknown flag or a bad value is an Error wherever it stands, even after --help or --version. On
+/// Error, `error` holds one line naming the flag and what was wrong. Defaults for the folders come
+/// from the process environment: the save folder from XDG_DATA_HOME (else HOME/.local/share), the
+/// content folder from BATHHOUSE_CONTENT (else DefaultContentDir of this program's folder). The
+/// folders of --report and --screenshot must exist and be writable.
 ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& error);
 ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& error,
                          const EnvironmentLookup& environment);
+
+/// The content folder of a game installed beside `programDir` (`programDir`/../share/bathhouse/content,
+/// as `cmake --install` lays it out) when that folder exists, else the source tree's content/ that this
+/// program was built from.
+std::string DefaultContentDir(const std::string& programDir);
+/// The folder of the running program (from /proc/self/exe); empty when it cannot be read.
+std::string ProgramDir();
 
 /// The usage text: every flag with its value and default.
 std::string HelpText();

@@ -1,9 +1,9 @@
-#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "engine/core/StopSignal.h"
 #include "engine/save/SaveDirLock.h"
 #include "game/core/GameSession.h"
 #include "game/data/UserDataManager.h"
@@ -12,14 +12,6 @@
 #include "render/ErrorBox.h"
 #include "render/WindowRunner.h"
 #endif
-
-void RequestHeadlessStop();
-
-namespace {
-void OnSignal(int) {
-    RequestHeadlessStop();
-}
-} // namespace
 
 int main(int argc, char** argv) {
     Options options;
@@ -32,13 +24,16 @@ int main(int argc, char** argv) {
         std::printf("%s\n", VersionText().c_str());
         return 0;
     case ParseStatus::Error:
-        std::fprintf(stderr, "bathhouse: %s\nTry 'bathhouse --help'.\n", error.c_str());
+        std::fprintf(stderr, "bathhouse: %s (see bathhouse --help)\n", error.c_str());
         return 2;
     case ParseStatus::Ok:
         break;
     }
+    // Ctrl+C, SIGTERM and SIGHUP end the game through its quit hook (which saves), in both runners.
+    engine::StopSignal::Install();
 
-    if (options.autoplay) std::fprintf(stderr, "bathhouse: --autoplay: the bot is not in this version yet; you play\n");
+    if (options.autoplay)
+        std::fprintf(stderr, "bathhouse: --autoplay: the bot is not in this version yet; you play\n");
     // One running copy per save folder, held until the end, taken before --fresh moves anything.
     engine::SaveDirLock saveLock;
     switch (saveLock.Acquire(options.saveDir, error)) {
@@ -71,11 +66,7 @@ int main(int argc, char** argv) {
     }
     session.Begin();
 
-    if (options.headless) {
-        std::signal(SIGINT, OnSignal);
-        std::signal(SIGTERM, OnSignal);
-        return HeadlessRunner(session, options).Run();
-    }
+    if (options.headless) return HeadlessRunner(session, options).Run();
 #ifdef BATHHOUSE_HAS_WINDOW
     return WindowRunner(session, options).Run();
 #else

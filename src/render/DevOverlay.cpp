@@ -1,5 +1,6 @@
 #include "render/DevOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -125,18 +126,30 @@ void DevOverlay::DrawWorld(const engine::Scene& scene, const ViewSetup& view) {
     m_lines.Draw(m_vertices, view);
 }
 
+std::vector<std::string> DevOverlay::PanelLines(const FrameStats& stats, int width, int height) const {
+    char line[128];
+    std::vector<std::string> lines;
+    auto add = [&](int n) { lines.emplace_back(line, static_cast<std::size_t>(std::clamp(n, 0, 127))); };
+    add(std::snprintf(line, sizeof line, "frame %.2f ms  (%.0f fps)", stats.averageMs,
+                      stats.averageMs > 0 ? 1000.0 / stats.averageMs : 0.0));
+    add(std::snprintf(line, sizeof line, "shapes %zu  particles %zu  characters %zu", stats.shapes,
+                      stats.particles, stats.characters));
+    add(std::snprintf(line, sizeof line, "interface quads %zu", stats.uiQuads));
+    add(std::snprintf(line, sizeof line, "navmesh polygons %d", m_navPolygons));
+    if (stats.stickDown)
+        add(std::snprintf(line, sizeof line, "stick %.2f  %.2f", static_cast<double>(stats.stick.x),
+                          static_cast<double>(stats.stick.y)));
+    else
+        add(std::snprintf(line, sizeof line, "stick released"));
+    add(std::snprintf(line, sizeof line, "%dx%d  %s", width, height, stats.glRenderer));
+    lines.emplace_back("F3 hides this");
+    return lines;
+}
+
 void DevOverlay::DrawPanel(const FrameStats& stats, UiDrawer& ui, int width, int height) {
     m_panelBuilt = false;
     if (!m_shown) return;
-    char lines[6][96];
-    std::snprintf(lines[0], sizeof lines[0], "frame %.2f ms  (%.0f fps)", stats.averageMs,
-                  stats.averageMs > 0 ? 1000.0 / stats.averageMs : 0.0);
-    std::snprintf(lines[1], sizeof lines[1], "shapes %zu  particles %zu  characters %zu", stats.shapes,
-                  stats.particles, stats.characters);
-    std::snprintf(lines[2], sizeof lines[2], "interface quads %zu", stats.uiQuads);
-    std::snprintf(lines[3], sizeof lines[3], "navmesh polygons %d", m_navPolygons);
-    std::snprintf(lines[4], sizeof lines[4], "%dx%d  %s", width, height, stats.glRenderer);
-    std::snprintf(lines[5], sizeof lines[5], "F3 hides this");
+    const std::vector<std::string> lines = PanelLines(stats, width, height);
 #ifdef BATHHOUSE_HAS_IMGUI
     if (m_imgui) {
         ImGui_ImplOpenGL3_NewFrame();
@@ -144,8 +157,8 @@ void DevOverlay::DrawPanel(const FrameStats& stats, UiDrawer& ui, int width, int
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
         ImGui::Begin("Developer", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
-        for (const auto& line : lines)
-            ImGui::TextUnformatted(line);
+        for (const std::string& line : lines)
+            ImGui::TextUnformatted(line.c_str());
         ImGui::End();
         ImGui::Render();
         m_panelBuilt = true;
@@ -153,7 +166,7 @@ void DevOverlay::DrawPanel(const FrameStats& stats, UiDrawer& ui, int width, int
     }
 #endif
     float px = 16;
-    for (int i = 0; i < 6; ++i)
+    for (std::size_t i = 0; i < lines.size(); ++i)
         ui.AddOverlayText(lines[i], 10, static_cast<float>(height) - 24 - static_cast<float>(i) * px * 1.3f,
                           px, {1, 1, 0.8f, 1});
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Vector.h"
 #include "engine/nav/NavTypes.h"
 #include "render/LinePass.h"
 #include "render/ViewSetup.h"
@@ -24,11 +25,14 @@ struct FrameStats {
     double averageMs = 0; ///< over the last second or so
     std::size_t shapes = 0, particles = 0, characters = 0, uiQuads = 0;
     const char* glRenderer = "";
+    bool stickDown = false; ///< the on-screen stick is touched (by any device)
+    engine::Vector2 stick;  ///< its direction
 };
 
 /// The developer overlay, switched with F3: the navmesh's triangles drawn over the floor (coloured by
-/// graph tag; regions not yet applied in grey) and a panel of frame timings, through Dear ImGui when
-/// the build has it, otherwise as plain text. Never part of the game's own screens.
+/// graph tag; regions not yet applied in grey) and a panel of frame timings and the stick's direction,
+/// through Dear ImGui when the build has it, otherwise as plain text. Never part of the game's own
+/// screens.
 class DevOverlay {
   public:
     DevOverlay() = default;
@@ -45,6 +49,8 @@ class DevOverlay {
     void DrawWorld(const engine::Scene& scene, const ViewSetup& view);
     /// The panel, over everything; `ui` takes the plain-text form.
     void DrawPanel(const FrameStats& stats, UiDrawer& ui, int width, int height);
+    /// The panel's lines for a frame.
+    std::vector<std::string> PanelLines(const FrameStats& stats, int width, int height) const;
     /// Draws the ImGui panel after the interface (no-op without ImGui).
     void Render();
 

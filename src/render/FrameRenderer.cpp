@@ -7,6 +7,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Joystick.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Canvas.h"
 
@@ -119,6 +120,8 @@ void FrameRenderer::Draw(const engine::Scene& scene, const engine::Joystick* joy
     stats.particles = m_collector.Particles().size();
     stats.characters = m_collector.CharacterCount();
     stats.uiQuads = m_ui.QuadCount();
+    stats.stickDown = joystick && joystick->TouchDown();
+    stats.stick = joystick ? joystick->Direction() : engine::Vector2{};
     m_overlay.DrawPanel(stats, m_ui, m_width, m_height);
     m_ui.End();
     m_overlay.Render();

@@ -27,12 +27,23 @@ void GlWindow::SetContextAttributes(bool es) {
 }
 
 bool GlWindow::Open(const char* title, int width, int height, bool vsync, std::string& error) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0"); // Ctrl+C and SIGTERM arrive as a quit event
+    // Ctrl+C, SIGTERM and SIGHUP are the program's own (engine::StopSignal), not SDL's quit events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        error = std::string("SDL could not start: ") + SDL_GetError();
+        error = SDL_GetError();
         return false;
     }
     m_sdl = true;
+    // With no display SDL falls back to drivers whose windows nobody can see ("offscreen" even gives
+    // them an OpenGL context), and the game would run unseen until killed. Those count only when asked
+    // for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strstr(asked, driver))) {
+        error = std::string("no display found; SDL offered only its ") + driver + " driver";
+        return false;
+    }
     const char* force = std::getenv("BATHHOUSE_GLES");
     const bool esFirst = force && std::strcmp(force, "1") == 0;
     const bool order[2] = {esFirst, !esFirst};

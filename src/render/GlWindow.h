@@ -15,7 +15,9 @@ class GlWindow {
     GlWindow& operator=(const GlWindow&) = delete;
     ~GlWindow();
 
-    /// Starts SDL's video and controller parts and opens the window. False with the reason.
+    /// Starts SDL's video and controller parts and opens the window. False with the reason, also when
+    /// SDL found no display and fell back to a driver that shows nothing (offscreen, dummy) that
+    /// SDL_VIDEODRIVER did not ask for.
     bool Open(const char* title, int width, int height, bool vsync, std::string& error);
     void Swap();
     void ToggleFullscreen();

@@ -41,14 +41,17 @@ float Distance(Vector2 a, Vector2 b) {
 
 } // namespace
 
-bool UiDrawer::Init(std::string& error) {
+bool UiDrawer::LoadFont(std::string& error) {
     const char* chosen = std::getenv("BATHHOUSE_FONT");
     std::string path = chosen && *chosen ? chosen : std::string(BATHHOUSE_FONT_DIR) + "/DejaVuSans-Bold.ttf";
-    if (!m_font.Load(path, error)) {
-        std::string fallback = std::string(BATHHOUSE_FONT_DIR) + "/DejaVuSans.ttf";
-        std::string second;
-        if (!m_font.Load(fallback, second)) return false;
-    }
+    if (m_font.Load(path, error)) return true;
+    std::string fallback = std::string(BATHHOUSE_FONT_DIR) + "/DejaVuSans.ttf";
+    std::string second;
+    return m_font.Load(fallback, second);
+}
+
+bool UiDrawer::Init(std::string& error) {
+    if (!LoadFont(error)) return false;
     if (!m_batch.Init(error)) return false;
     m_canvases.reserve(16);
     Resize(1280, 720);
@@ -219,12 +222,6 @@ void UiDrawer::DrawJoystick(const engine::Joystick& joystick) {
     m_batch.AddCircle(c, range, {1, 1, 1, 0.22f});
     m_batch.AddCircle(h, range * 0.46f, {0, 0, 0, 0.25f});
     m_batch.AddCircle(h, range * 0.42f, {1, 1, 1, 0.85f});
-    char line[48];
-    Vector2 d = joystick.Direction();
-    std::snprintf(line, sizeof line, "%.2f  %.2f", static_cast<double>(d.x), static_cast<double>(d.y));
-    float px = std::max(12.0f, 22.0f * m_scale);
-    float w = m_font.Measure(line, px);
-    AddOverlayText(line, c.x - w * 0.5f, c.y - range * 1.12f - px * 1.2f, px, {1, 1, 1, 0.9f});
 }
 
 } // namespace render

@@ -20,7 +20,8 @@ namespace render {
 
 /// Draws the game's interface from the engine's interface model, as a mobile game's interface looks:
 /// every canvas of the scene (images as plain, rounded or round shapes with their fills, texts in the
-/// TrueType font), the labels hung in the world, and the floating joystick where it is held.
+/// TrueType font), the labels hung in the world, and the floating joystick where it is held (its
+/// base and handle only: the stick's numbers belong to the developer overlay).
 ///
 /// Image shapes: an image on a button, or a sliced one, is a rounded rectangle with a soft shadow
 /// (greyed while the button is not interactable); an image whose sprite is named like a round thing
@@ -28,8 +29,11 @@ namespace render {
 /// ellipse in a rectangle that is not square); any other image is a plain rectangle.
 class UiDrawer {
   public:
-    /// Loads the font (BATHHOUSE_FONT, else DejaVu Sans Bold).
+    /// Loads the font and readies the drawing (needs the OpenGL context).
     bool Init(std::string& error);
+    /// Loads the font (BATHHOUSE_FONT, else DejaVu Sans Bold); what is added can then be counted
+    /// without a context.
+    bool LoadFont(std::string& error);
     /// Bakes the font for a screen this size (text stays sharp as the window grows).
     void Resize(int width, int height);
     /// Starts a frame's interface on a screen of this size.

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/StopSignal.h"
 #include "engine/core/Time.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSession.h"
@@ -150,14 +151,15 @@ void WindowRunner::Impl::HandleEvent(const SDL_Event& e) {
 
 int WindowRunner::Impl::Run() {
     std::string error;
+    engine::StopSignal::Install();
     std::optional<render::LeakCheckPause> platformStart(std::in_place);
     if (!window.Open("bathhouse", settings.width, settings.height, settings.vsync, error)) {
-        engine::Log::Error("window: " + error);
+        engine::Log::Error("bathhouse: cannot open a window (" + error + "); run with --headless");
         return 1;
     }
     renderer = std::make_unique<render::FrameRenderer>();
     if (!renderer->Init(window.Handle(), window.Context(), error)) {
-        engine::Log::Error("window: " + error);
+        engine::Log::Error("bathhouse: cannot draw in the window (" + error + ")");
         renderer.reset();
         return 1;
     }
@@ -182,6 +184,7 @@ int WindowRunner::Impl::Run() {
         SDL_Event e;
         while (SDL_PollEvent(&e))
             HandleEvent(e);
+        if (engine::StopSignal::Requested()) running = false; // quits like closing the window
         if (!running) break;
         const bool idle = paused && !Counted();
         if (idle && minimised) {
@@ -219,7 +222,7 @@ int WindowRunner::Impl::Run() {
                 if (render::CaptureFrame(settings.screenshotFile, w, h, error))
                     engine::Log::Info("Screenshot written to " + settings.screenshotFile);
                 else {
-                    engine::Log::Error("screenshot: " + error);
+                    engine::Log::Error("bathhouse: screenshot: " + error);
                     exitCode = 1;
                 }
             }

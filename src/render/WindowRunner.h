@@ -14,7 +14,8 @@ class GameSession;
 /// Keys: WASD and the arrows walk; Escape opens or closes the options popup; F11 or
 /// Alt+Enter switch fullscreen; F3 shows the developer overlay (navmesh, frame timings).
 /// Losing the focus or minimising pauses the game (the session's pause hook) until it comes back;
-/// closing the window sends the quit hook. The log gets "Joystick direction X Y" when the stick turns.
+/// closing the window, Ctrl+C, SIGTERM or SIGHUP (engine::StopSignal) send the quit hook, which saves.
+/// The log gets "Joystick direction X Y" when the stick turns.
 class WindowRunner {
   public:
     WindowRunner(GameSession& session, const render::WindowSettings& settings);
@@ -36,8 +37,10 @@ class WindowRunner {
     /// Called when the player presses Escape instead of the default, which opens the game's options
     /// popup through its UIManager (or closes the popups when it is open).
     void SetEscapeHandler(std::function<void()> handler);
-    /// Opens the window and runs until it is closed or a limit is reached. Returns the exit code:
-    /// 0 on a normal close, 1 when the window, OpenGL or the screenshot failed.
+    /// Opens the window and runs until it is closed, a stop signal comes or a limit is reached. Returns
+    /// the exit code: 0 on a normal close, 1 when the window, OpenGL or the screenshot failed (with one
+    /// line on the error stream). Without a display that a person can see (SDL's offscreen or dummy
+    /// drivers, unless SDL_VIDEODRIVER names them) no window opens.
     int Run();
 
   private:

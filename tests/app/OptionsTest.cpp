@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/Options.h"
 
@@ -75,6 +78,11 @@ TEST(Options, EveryFlagSetsItsField) {
         {{"--content", "c"}, [](const Options& o) { return o.contentDir == "c"; }},
         {{"--seed", "5", "--seed", "6"}, [](const Options& o) { return o.seed == 6; }}, // the last one wins
         {{"--speed", "20"}, [](const Options& o) { return o.speed == 20; }}, // exactly 1/3 s a frame
+        {{"--frame-time", "0.0001"}, [](const Options& o) { return o.GameStep() == kMinGameStep; }},
+        {{"--frames", "2147483648"}, [](const Options& o) { return o.frames == kMaxFrames; }},
+        {{"--seconds", "35791394"}, [](const Options& o) { return o.seconds == 35791394; }}, // 2^31 frames
+        {{"--headless", "--report", "/dev/null"},
+         [](const Options& o) { return o.reportFile == "/dev/null"; }},
     };
     for (const Case& c : cases) {
         Parsed r = Parse(c.args);
@@ -101,15 +109,44 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
         {{"--frame-time", "-0.1"}, "--frame-time: expected a positive number, got '-0.1'"},
         {{"--save-dir", ""}, "--save-dir: expected a file or folder name, got ''"},
         {{"--headless=yes"}, "--headless: takes no value, got 'yes'"},
-        {{"--bogus"}, "unknown flag '--bogus' (see --help)"},
-        {{"--bogus=1"}, "unknown flag '--bogus' (see --help)"},
-        {{"-x"}, "unknown flag '-x' (see --help)"},
-        {{"extra"}, "unexpected argument 'extra' (see --help)"},
+        {{"--bogus"}, "unknown flag '--bogus'"},
+        {{"--bogus=1"}, "unknown flag '--bogus'"},
+        {{"-x"}, "unknown flag '-x'"},
+        {{"extra"}, "unexpected argument 'extra'"},
+        // Every flag is checked, also next to --help or --version, in any order.
+        {{"--version", "--bogus"}, "unknown flag '--bogus'"},
+        {{"--bogus", "--version"}, "unknown flag '--bogus'"},
+        {{"--help", "--bogus"}, "unknown flag '--bogus'"},
+        {{"--headless", "-h", "--bogus"}, "unknown flag '--bogus'"},
+        {{"--version", "--frames", "x"}, "--frames: expected a positive whole number, got 'x'"},
+        {{"--help", "stray"}, "unexpected argument 'stray'"},
         {{"--frames", "2", "--seconds", "1"}, "--frames and --seconds: give one or the other"},
         {{"--screenshot", "s.png"}, "--screenshot: needs --frames N (the picture is taken after frame N)"},
         {{"--headless", "--screenshot", "s.png", "--frames", "2"},
          "--screenshot: a picture needs the window; not with --headless"},
         {{"--report", "r.json"}, "--report: the report is written by headless runs; add --headless"},
+        // A frame step so small that the game clock (nearly) stands still: the run would never end.
+        {{"--headless", "--frame-time", "1e-50", "--seconds", "1"},
+         "--speed, --frame-time: 1 x 1e-50 s is 1e-50 s of game time per frame; a frame must advance at "
+         "least 0.0001 s"},
+        {{"--speed", "1e-3"},
+         "--speed, --frame-time: 0.001 x 0.0166667 s is 1.66667e-05 s of game time per frame; a frame must "
+         "advance at least 0.0001 s"},
+        {{"--frames", "2147483649"}, "--frames: 2147483649 is more than a run may have (at most 2147483648)"},
+        {{"--seconds", "1e12"},
+         "--seconds: 1e+12 s at 0.0166667 s of game time per frame needs 6e+13 frames; a run may have at "
+         "most "
+         "2147483648"},
+        {{"--seconds", "300000", "--frame-time", "0.0001"},
+         "--seconds: 300000 s at 0.0001 s of game time per frame needs 3e+09 frames; a run may have at most "
+         "2147483648"},
+        // Files written at the end of a run: their folder is checked before the run starts.
+        {{"--headless", "--report", "/no/such/folder/r.json"},
+         "--report: the folder '/no/such/folder' does not exist"},
+        {{"--screenshot", "/no/such/folder/s.png", "--frames", "2"},
+         "--screenshot: the folder '/no/such/folder' does not exist"},
+        {{"--screenshot", "/dev/null/s.png", "--frames", "2"}, "--screenshot: '/dev/null' is not a folder"},
+        {{"--headless", "--report", "/"}, "--report: '/' is a folder; give a file name"},
     };
     for (const auto& [args, want] : cases) {
         Parsed r = Parse(args);
@@ -125,12 +162,24 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
     EXPECT_EQ(Parse({"--frame-time", "0.5"}).status, ParseStatus::Error);
 }
 
-TEST(Options, HelpAndVersionStopAtTheirFlag) {
-    EXPECT_EQ(Parse({"--help"}).status, ParseStatus::ShowHelp);
-    EXPECT_EQ(Parse({"--headless", "-h", "--bogus"}).status, ParseStatus::ShowHelp);
-    EXPECT_EQ(Parse({"--version"}).status, ParseStatus::ShowVersion);
-    // Flags are read in order: an error before --help is still an error.
-    EXPECT_EQ(Parse({"--bogus", "--help"}).status, ParseStatus::Error);
+TEST(Options, HelpAndVersionAnswerOnlyWhenEveryFlagIsGood) {
+    const std::vector<std::pair<std::vector<std::string>, ParseStatus>> cases = {
+        {{"--help"}, ParseStatus::ShowHelp},
+        {{"-h"}, ParseStatus::ShowHelp},
+        {{"--headless", "-h"}, ParseStatus::ShowHelp},
+        {{"--version"}, ParseStatus::ShowVersion},
+        {{"--version", "--help"}, ParseStatus::ShowHelp}, // help wins, in either order
+        {{"--help", "--version"}, ParseStatus::ShowHelp},
+        // Flags that could not go together do not stop the help.
+        {{"--help", "--frames", "2", "--seconds", "1"}, ParseStatus::ShowHelp},
+        {{"--bogus", "--help"}, ParseStatus::Error},
+        {{"--help", "--bogus"}, ParseStatus::Error},
+        {{"--version", "--bogus"}, ParseStatus::Error},
+    };
+    for (const auto& [args, want] : cases)
+        EXPECT_EQ(Parse(args).status, want) << args[0] << " " << args.back();
+    // Help needs no home folder.
+    EXPECT_EQ(Parse({"--help"}, {}).status, ParseStatus::ShowHelp);
     EXPECT_EQ(VersionText(), std::string("bathhouse ") + BATHHOUSE_VERSION);
 }
 
@@ -158,7 +207,10 @@ TEST(Options, HelpListsEveryFlagTheParserTakes) {
     ASSERT_NE(seedLine, std::string::npos);
     EXPECT_NE(help.substr(seedLine, help.find('\n', seedLine + 1) - seedLine).find("(default 1)"),
               std::string::npos);
-    EXPECT_NE(help.find(BATHHOUSE_CONTENT_DIR), std::string::npos);
+    // The help tells how the content folder is found, not where this copy was built.
+    EXPECT_EQ(help.find(BATHHOUSE_CONTENT_DIR), std::string::npos);
+    EXPECT_NE(help.find("$BATHHOUSE_CONTENT"), std::string::npos);
+    EXPECT_NE(help.find("share/bathhouse/content"), std::string::npos);
 }
 
 TEST(Options, FolderDefaultsComeFromTheEnvironment) {
@@ -194,4 +246,23 @@ TEST(Options, FolderDefaultsComeFromTheEnvironment) {
     EXPECT_EQ(none.status, ParseStatus::Error);
     EXPECT_EQ(none.error.rfind("--save-dir: ", 0), 0u) << none.error;
     EXPECT_EQ(Parse({"--save-dir", "d"}, {}).status, ParseStatus::Ok);
+}
+
+TEST(Options, TheInstalledContentBesideTheProgramComesBeforeTheSourceTree) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("bathhouse-options-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "bin");
+    // Not installed: the source tree's content.
+    EXPECT_EQ(DefaultContentDir((root / "bin").string()), BATHHOUSE_CONTENT_DIR);
+    EXPECT_EQ(DefaultContentDir(""), BATHHOUSE_CONTENT_DIR);
+    fs::create_directories(root / "share/bathhouse/content");
+    EXPECT_EQ(DefaultContentDir((root / "bin").string()),
+              fs::canonical(root / "share/bathhouse/content").string());
+    fs::remove_all(root);
+
+    // This program's own folder is where its file is.
+    const std::string self = ProgramDir();
+    ASSERT_FALSE(self.empty());
+    EXPECT_TRUE(fs::exists(fs::path(self) / "bathhouse_tests")) << self;
 }

@@ -9,7 +9,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
 #include "game/core/GamePaths.h"
+#include "game/core/GameSession.h"
 #include "game/data/UserDataManager.h"
 #include "game/presentation/Function.h"
 #include "game/ui/UIFollow.h"
@@ -279,4 +281,36 @@ TEST_F(UITest, FollowersHangOverTheirTargetAndGaugesShowTheirFill) {
 
     gauge->SetActive(false);
     EXPECT_FALSE(gauge->GetGameObject().ActiveSelf());
+}
+
+TEST(UILoadingScreen, TheMoneyStripShowsNoAmountUntilTheSaveIsRead) {
+    const std::string oldContent = GamePaths::ContentDir(), oldSave = GamePaths::SaveDir();
+    startup_test::TempDir save;
+    LogCapture log;
+    {
+        GameSession::Settings settings;
+        const char* env = std::getenv("BATHHOUSE_CONTENT");
+        settings.contentDir = env && *env ? env : std::string(BATHHOUSE_SOURCE_DIR) + "/content";
+        settings.saveDir = save.Path();
+        GameSession session(settings);
+        std::string error;
+        ASSERT_TRUE(session.Load(error)) << error;
+        session.Begin();
+        UIGlobal* global = UIManager::instance()->UIGlobal();
+        ASSERT_NE(global, nullptr);
+        ASSERT_NE(global->moneyText, nullptr);
+        // The loading screen: the managers load half a second in; until then no amount is shown.
+        int loadingFrames = 0;
+        while (log.Count("GameManager Initialize") == 0 && loadingFrames < 120) {
+            EXPECT_EQ(global->moneyText->GetText(), "") << "frame " << loadingFrames;
+            session.RunFrame(1.0f / 60.0f, engine::Time::RealTime() + 1.0f / 60.0f);
+            ++loadingFrames;
+        }
+        EXPECT_GT(loadingFrames, 10);
+        // Then the saved amount (a new game's start money).
+        EXPECT_EQ(global->moneyText->GetText(),
+                  Function::GetMoneyString(UserDataManager::instance()->Money()));
+        EXPECT_NE(global->moneyText->GetText(), "");
+    }
+    GamePaths::Set(oldContent, oldSave);
 }

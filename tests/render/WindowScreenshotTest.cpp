@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include "WindowTestSupport.h"
 
 namespace {
@@ -43,11 +46,22 @@ TEST(WindowScreenshot, UnwritablePictureFailsTheRun) {
     if (display.empty()) GTEST_SKIP() << "no window can be opened here: " << why;
     const std::string dir = ScratchDir("screenshot-bad");
     const std::string log = dir + "/log.txt";
+    // A missing folder is refused before the run (see the program's error tests); a socket passes that
+    // check but cannot be opened as a file when the picture is taken.
+    const std::string socketPath = dir + "/shot.sock";
+    int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     Program program({BATHHOUSE_BINARY, "--save-dir", dir + "/save", "--fresh", "--frames", "1",
-                     "--screenshot", dir + "/no/such/folder/shot.png"},
+                     "--screenshot", socketPath},
                     log, display);
     EXPECT_EQ(program.Wait(std::chrono::seconds(240)), 1) << ReadFile(log);
-    EXPECT_NE(ReadFile(log).find("screenshot: cannot write"), std::string::npos) << ReadFile(log);
+    EXPECT_NE(ReadFile(log).find("bathhouse: screenshot: cannot write"), std::string::npos) << ReadFile(log);
+    ::close(sock);
     std::filesystem::remove_all(dir);
 }
 

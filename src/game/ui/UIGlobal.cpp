@@ -15,6 +15,11 @@ int UIGlobal::SavedMoney() {
     return data ? data->Money() : 0;
 }
 
+void UIGlobal::Awake() {
+    // Whatever the layout put in the text (a placeholder) is not the player's money.
+    if (moneyText) moneyText->SetText("");
+}
+
 void UIGlobal::Initialize() {
     prevMoney = curMoney = SavedMoney();
     RefreshGold(false);

@@ -8,7 +8,9 @@ class Transform;
 } // namespace engine
 
 /// The always-visible money strip: shows the saved money, counting up (or down) to a new amount in
-/// seven short steps over about 0.1 s. Its object is also the parent of money-flight effects.
+/// seven short steps over about 0.1 s. Until the save has been read (Initialize) it shows no amount, so
+/// the loading screen never shows one the player does not have. Its object is also the parent of
+/// money-flight effects.
 class UIGlobal : public engine::Cloneable<UIGlobal, engine::Behaviour> {
   public:
     engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Presentation; }
@@ -22,6 +24,8 @@ class UIGlobal : public engine::Cloneable<UIGlobal, engine::Behaviour> {
 
     engine::Transform* MoneyTarget() const { return moneyTarget; }
 
+    /// Blanks the amount until the save is read.
+    void Awake() override;
     /// Shows the saved money at once (and the save notice, if there is one).
     void Initialize();
     /// Shows the saved money: at once when `force` is set or the amount has not changed, otherwise by
