@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "game/content/GameContent.h"
 #include "game/core/GamePaths.h"
+#include "game/core/StartupList.h"
 
 GameSession::GameSession(Settings settings) : m_settings(std::move(settings)) {}
 
@@ -24,10 +25,7 @@ bool GameSession::Load(std::string& error) {
 }
 
 void GameSession::Begin() {
-    m_scene->Begin([] {
-        for (GameContent::StartupHook hook : GameContent::StartupHooks())
-            hook();
-    });
+    m_scene->Begin(&StartupList::RunStartupHooks);
     m_begun = true;
 }
 

@@ -27,7 +27,7 @@ class GameSession {
     /// Seeds the random source, sets the paths and builds the scene. On bad content returns false
     /// with one line naming the file and the field.
     bool Load(std::string& error);
-    /// Runs the start-up hooks, then the creation hooks of every object.
+    /// Runs the start-up hooks (StartupList), then the creation hooks of every object.
     void Begin();
     void RunFrame(float deltaTime, double realTime) { m_loop->RunFrame(deltaTime, realTime); }
     /// The application lost or regained the foreground.
