@@ -38,9 +38,6 @@ struct Options {
     double GameStep() const { return frameTime * speed; }
 };
 
-/// The most game time one frame may advance (the loop clamps longer frames to this).
-inline constexpr double kMaxGameStep = 1.0 / 3.0;
-
 enum class ParseStatus { Ok, ShowHelp, ShowVersion, Error };
 
 /// Reads an environment variable; null when unset. Tests pass their own.

@@ -20,8 +20,6 @@
 
 namespace {
 
-/// The longest real frame the game is told about (a stall must not jump the game far ahead).
-constexpr double kMaxFrameSeconds = 0.25;
 constexpr double kCountedFrameSeconds = 1.0 / 60.0;
 
 } // namespace
@@ -205,7 +203,7 @@ int WindowRunner::Impl::Run() {
         renderer->SetScreenSize(scene, w, h);
         input.Update(scene, realTime);
         if (!idle) {
-            double dt = Counted() ? kCountedFrameSeconds : std::clamp(realDt, 0.0, kMaxFrameSeconds);
+            double dt = Counted() ? kCountedFrameSeconds : std::clamp(realDt, 0.0, double{engine::Time::kMaxFrameStep});
             session.RunFrame(static_cast<float>(dt), realTime);
         }
         {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 /// One running game: the scene built from content, the loop that drives it, and the hooks a platform
 /// calls (pause, quit). The window and the headless runner both drive a GameSession.
@@ -15,7 +16,7 @@ class GameSession {
         std::string contentDir;
         std::string saveDir;
         std::uint64_t seed = 1;
-        float fixedStep = 0.02f;
+        float fixedStep = engine::Time::kFixedStep;
     };
 
     explicit GameSession(Settings settings);
