@@ -137,6 +137,15 @@ TEST_F(UITest, SetUIShowsExactlyTheRootOfTheStep) {
     EXPECT_FALSE(inGame->GetGameObject().ActiveSelf());
 }
 
+TEST_F(UITest, AMissingScreenOrPopupIsNamedInTheErrorLine) {
+    ui->uis.pop_back();
+    ui->popups.clear();
+    ui->SetUI(GameStep::Result, {});
+    ui->SetPopup(PopupType::Option, {}, false);
+    EXPECT_EQ(log.Count("UIManager: the scene has no screen root for step Result"), 1);
+    EXPECT_EQ(log.Count("UIManager: the scene has no popup Option"), 1);
+}
+
 TEST_F(UITest, PopupsOpenByTypeAndTheExitButtonClosesThemAll) {
     ui->Load({});
     popup->GetGameObject().SetActive(false);
