@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <sstream>
 #include <string_view>
+#include <variant>
 
 #include "engine/content/ContentError.h"
 
@@ -22,6 +23,12 @@ std::string Show(const json& v) {
     return s;
 }
 
+/// One field of a row class: its name in the table file and the member it fills.
+template <class Row> struct RowField {
+    const char* name;
+    std::variant<int Row::*, float Row::*, bool Row::*> member;
+};
+
 /// The fields of one row, with the row's place for the error lines.
 class RowReader {
   public:
@@ -32,16 +39,19 @@ class RowReader {
             throw engine::ContentError(m_file, m_where, "expected an object, got " + Show(row));
     }
 
-    void OnlyFields(std::initializer_list<std::string_view> names) const {
+    /// Reads every field of `fields` into `row`; a member of the row object not among them fails.
+    template <class Row> void Fields(std::span<const RowField<Row>> fields, Row& row) const {
         for (auto it = m_row.begin(); it != m_row.end(); ++it) {
             bool known = false;
-            for (std::string_view n : names)
-                known = known || it.key() == n;
+            for (const RowField<Row>& f : fields)
+                known = known || it.key() == f.name;
             if (!known) Fail(it.key(), "unknown field");
         }
+        for (const RowField<Row>& f : fields)
+            std::visit([&](auto member) { Read(f.name, row.*member); }, f.member);
     }
 
-    void Int(const char* name, int& out) const {
+    void Read(const char* name, int& out) const {
         const json& v = Field(name);
         // Above 2^63 an unsigned value would read back negative.
         if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
@@ -63,7 +73,7 @@ class RowReader {
         }
         Fail(name, "expected a whole number, got " + Show(v));
     }
-    void Float(const char* name, float& out) const {
+    void Read(const char* name, float& out) const {
         const json& v = Field(name);
         if (!v.is_number()) Fail(name, "expected a number, got " + Show(v));
         double d = v.get<double>();
@@ -71,7 +81,7 @@ class RowReader {
         if (std::fabs(d) > FLT_MAX) Fail(name, "number out of range, got " + Show(v));
         out = static_cast<float>(d);
     }
-    void Bool(const char* name, bool& out) const {
+    void Read(const char* name, bool& out) const {
         const json& v = Field(name);
         if (!v.is_boolean()) Fail(name, "expected true or false, got " + Show(v));
         out = v.get<bool>();
@@ -111,71 +121,70 @@ json ParseTable(const std::string& path) {
     return doc;
 }
 
-template <class Table, class ReadRow> void ReadRows(const std::string& path, Table& table, ReadRow read) {
+/// Reads the file's rows into `table`, each with every field of `fields` and no other.
+template <class Table, class Row>
+void ReadRows(const std::string& path, Table& table, std::span<const RowField<Row>> fields) {
     json doc = ParseTable(path);
     decltype(table.Data) rows;
     rows.reserve(doc.size());
-    for (std::size_t i = 0; i < doc.size(); ++i) {
-        RowReader r(doc[i], path, i, doc.size());
-        read(r, rows.emplace_back());
-    }
+    for (std::size_t i = 0; i < doc.size(); ++i)
+        RowReader(doc[i], path, i, doc.size()).Fields(fields, rows.emplace_back());
     table.Data = std::move(rows);
 }
+
+// The fields of each row class, in table order: the one list the reader checks and fills.
+constexpr RowField<FacilityInfo> kFacilityFields[] = {
+    {"FacilityNo", &FacilityInfo::FacilityNo},
+    {"Lv", &FacilityInfo::Lv},
+    {"Experience", &FacilityInfo::Experience},
+    {"Price", &FacilityInfo::Price},
+    {"Income_1", &FacilityInfo::Income_1},
+    {"Income_2", &FacilityInfo::Income_2},
+    {"Time", &FacilityInfo::Time},
+    {"CustomerCapacity", &FacilityInfo::CustomerCapacity},
+    {"CustomerEnterCount", &FacilityInfo::CustomerEnterCount},
+    {"DirtyCondition", &FacilityInfo::DirtyCondition},
+    {"MoveSpeed", &FacilityInfo::MoveSpeed},
+    {"CleanSpeed", &FacilityInfo::CleanSpeed},
+};
+constexpr RowField<FacilityUnlockInfo> kFacilityUnlockFields[] = {
+    {"FacilityNo", &FacilityUnlockInfo::FacilityNo},
+    {"Lv", &FacilityUnlockInfo::Lv},
+    {"UnlockConditionFacilityNo01", &FacilityUnlockInfo::UnlockConditionFacilityNo01},
+    {"UnlockConditionFacilityLv01", &FacilityUnlockInfo::UnlockConditionFacilityLv01},
+    {"UnlockConditionFacilityNo02", &FacilityUnlockInfo::UnlockConditionFacilityNo02},
+    {"UnlockConditionFacilityLv02", &FacilityUnlockInfo::UnlockConditionFacilityLv02},
+};
+constexpr RowField<CustomerInfo> kCustomerFields[] = {
+    {"PlayerLv", &CustomerInfo::PlayerLv},
+    {"CustomerNo", &CustomerInfo::CustomerNo},
+    {"RandomAct01", &CustomerInfo::RandomAct01},
+    {"RandomAct02", &CustomerInfo::RandomAct02},
+    {"RandomAct03", &CustomerInfo::RandomAct03},
+    {"DesignatedAct01", &CustomerInfo::DesignatedAct01},
+    {"DesignatedAct02", &CustomerInfo::DesignatedAct02},
+    {"DesignatedAct03", &CustomerInfo::DesignatedAct03},
+    {"Rate", &CustomerInfo::Rate},
+};
+constexpr RowField<PlayerInfo> kPlayerFields[] = {
+    {"PlayerLv", &PlayerInfo::PlayerLv},
+    {"Experience", &PlayerInfo::Experience},
+};
 
 } // namespace
 
 void TableReader::Read(const std::string& path, TableFacility& table) {
-    ReadRows(path, table, [](const RowReader& r, FacilityInfo& f) {
-        r.OnlyFields({"FacilityNo", "Lv", "Experience", "Price", "Income_1", "Income_2", "Time",
-                      "CustomerCapacity", "CustomerEnterCount", "DirtyCondition", "MoveSpeed", "CleanSpeed"});
-        r.Int("FacilityNo", f.FacilityNo);
-        r.Int("Lv", f.Lv);
-        r.Int("Experience", f.Experience);
-        r.Int("Price", f.Price);
-        r.Int("Income_1", f.Income_1);
-        r.Int("Income_2", f.Income_2);
-        r.Float("Time", f.Time);
-        r.Int("CustomerCapacity", f.CustomerCapacity);
-        r.Int("CustomerEnterCount", f.CustomerEnterCount);
-        r.Int("DirtyCondition", f.DirtyCondition);
-        r.Float("MoveSpeed", f.MoveSpeed);
-        r.Float("CleanSpeed", f.CleanSpeed);
-    });
+    ReadRows(path, table, std::span<const RowField<FacilityInfo>>(kFacilityFields));
 }
 
 void TableReader::Read(const std::string& path, TableFacilityUnlock& table) {
-    ReadRows(path, table, [](const RowReader& r, FacilityUnlockInfo& u) {
-        r.OnlyFields({"FacilityNo", "Lv", "UnlockConditionFacilityNo01", "UnlockConditionFacilityLv01",
-                      "UnlockConditionFacilityNo02", "UnlockConditionFacilityLv02"});
-        r.Int("FacilityNo", u.FacilityNo);
-        r.Int("Lv", u.Lv);
-        r.Int("UnlockConditionFacilityNo01", u.UnlockConditionFacilityNo01);
-        r.Int("UnlockConditionFacilityLv01", u.UnlockConditionFacilityLv01);
-        r.Int("UnlockConditionFacilityNo02", u.UnlockConditionFacilityNo02);
-        r.Int("UnlockConditionFacilityLv02", u.UnlockConditionFacilityLv02);
-    });
+    ReadRows(path, table, std::span<const RowField<FacilityUnlockInfo>>(kFacilityUnlockFields));
 }
 
 void TableReader::Read(const std::string& path, TableCustomer& table) {
-    ReadRows(path, table, [](const RowReader& r, CustomerInfo& c) {
-        r.OnlyFields({"PlayerLv", "CustomerNo", "RandomAct01", "RandomAct02", "RandomAct03",
-                      "DesignatedAct01", "DesignatedAct02", "DesignatedAct03", "Rate"});
-        r.Int("PlayerLv", c.PlayerLv);
-        r.Int("CustomerNo", c.CustomerNo);
-        r.Bool("RandomAct01", c.RandomAct01);
-        r.Bool("RandomAct02", c.RandomAct02);
-        r.Bool("RandomAct03", c.RandomAct03);
-        r.Int("DesignatedAct01", c.DesignatedAct01);
-        r.Int("DesignatedAct02", c.DesignatedAct02);
-        r.Int("DesignatedAct03", c.DesignatedAct03);
-        r.Int("Rate", c.Rate);
-    });
+    ReadRows(path, table, std::span<const RowField<CustomerInfo>>(kCustomerFields));
 }
 
 void TableReader::Read(const std::string& path, TablePlayer& table) {
-    ReadRows(path, table, [](const RowReader& r, PlayerInfo& p) {
-        r.OnlyFields({"PlayerLv", "Experience"});
-        r.Int("PlayerLv", p.PlayerLv);
-        r.Int("Experience", p.Experience);
-    });
+    ReadRows(path, table, std::span<const RowField<PlayerInfo>>(kPlayerFields));
 }
