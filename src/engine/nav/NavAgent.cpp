@@ -71,7 +71,14 @@ NavAgent::Core& NavAgent::GetCore() {
     return *m_core;
 }
 
+Registry<NavAgent>& NavAgent::Live() {
+    // Never freed, so agents that outlive static destruction can still leave.
+    static auto* agents = new Registry<NavAgent>();
+    return *agents;
+}
+
 void NavAgent::OnEnable() {
+    Live().Join(*this, m_liveSlot);
     m_seeker = GetGameObject().GetComponent<NavSeeker>();
     m_position = GetTransform().Position();
     m_system = NavSystem::Find(GetGameObject().GetScene());
@@ -79,6 +86,7 @@ void NavAgent::OnEnable() {
 }
 
 void NavAgent::OnDisable() {
+    Live().Leave(m_liveSlot);
     if (m_registered && m_system) m_system->Unregister(*this);
     m_velocity = {};
 }
