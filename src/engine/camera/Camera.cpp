@@ -20,12 +20,6 @@ constexpr float kMinDepth = 1e-4f;
 
 Camera::~Camera() = default;
 
-Registry<Camera>& Camera::All() {
-    // Never freed, so cameras that outlive static destruction can still leave.
-    static auto* cameras = new Registry<Camera>();
-    return *cameras;
-}
-
 void Camera::OnAttached() {
     All().Join(*this, m_slot);
 }

@@ -48,7 +48,7 @@ class Camera : public Cloneable<Camera> {
     static Camera* Main();
     /// Every attached camera of every scene, active or not, templates too, in the order they were
     /// attached.
-    static Registry<Camera>& All();
+    static Registry<Camera>& All() { return RegistryOf<Camera>(); }
     bool IsMain() const { return m_main; }
     void SetMain(bool main) { m_main = main; }
 

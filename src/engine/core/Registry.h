@@ -117,4 +117,11 @@ template <class T> class Registry {
     int m_walking = 0;
 };
 
+/// The one registry of kind T (never freed, so members that outlive static destruction can still
+/// leave).
+template <class T> Registry<T>& RegistryOf() {
+    static auto* registry = new Registry<T>();
+    return *registry;
+}
+
 } // namespace engine

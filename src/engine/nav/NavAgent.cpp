@@ -71,12 +71,6 @@ NavAgent::Core& NavAgent::GetCore() {
     return *m_core;
 }
 
-Registry<NavAgent>& NavAgent::Live() {
-    // Never freed, so agents that outlive static destruction can still leave.
-    static auto* agents = new Registry<NavAgent>();
-    return *agents;
-}
-
 void NavAgent::OnEnable() {
     Live().Join(*this, m_liveSlot);
     m_seeker = GetGameObject().GetComponent<NavSeeker>();

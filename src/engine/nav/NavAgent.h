@@ -78,7 +78,7 @@ class NavAgent : public Cloneable<NavAgent, Behaviour> {
     void OnDisable() override;
 
     /// Every live agent (enabled, on an active object) of every scene, in the order they went live.
-    static Registry<NavAgent>& Live();
+    static Registry<NavAgent>& Live() { return RegistryOf<NavAgent>(); }
 
   private:
     friend class NavSystem;

@@ -16,12 +16,6 @@ Canvas::Canvas() {
     SetSize({0, 0});
 }
 
-Registry<Canvas>& Canvas::All() {
-    // Never freed, so canvases that outlive static destruction can still leave.
-    static auto* canvases = new Registry<Canvas>();
-    return *canvases;
-}
-
 void Canvas::OnAttached() {
     UIElement::OnAttached();
     All().Join(*this, m_slot);

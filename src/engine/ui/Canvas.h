@@ -54,7 +54,7 @@ class Canvas : public Cloneable<Canvas, UIElement> {
 
     /// Every attached canvas of every scene, active or not, templates too, in the order they were
     /// attached.
-    static Registry<Canvas>& All();
+    static Registry<Canvas>& All() { return RegistryOf<Canvas>(); }
 
   protected:
     void OnAttached() override;
