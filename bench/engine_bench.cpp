@@ -43,7 +43,7 @@ class Repeater : public engine::Cloneable<Repeater, engine::Behaviour> {
 /// Runs frames untimed until the scene is steady, then times one frame per iteration and reports the
 /// allocations per frame and, when there are behaviours, the time per behaviour.
 void RunSteadyFrames(benchmark::State& state, engine::Scene& scene, std::size_t behaviours) {
-    engine::Loop loop(scene, 0.02f);
+    engine::Loop loop(scene);
     double now = 0;
     for (int i = 0; i < 10; ++i)
         loop.RunFrame(kFrame, now += kFrame);

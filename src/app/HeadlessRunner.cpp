@@ -51,7 +51,7 @@ int HeadlessRunner::Run() {
 
 bool HeadlessRunner::WriteReport(std::uint64_t frames, double gameSeconds, double p50, double p99,
                                  double allocsPerFrame) {
-    nlohmann::json report = RunReport::Collect(m_session);
+    nlohmann::json report = RunReport::Collect(m_session.StateHash());
     report["frames"] = frames;
     report["game_seconds"] = gameSeconds;
     report["seed"] = m_options.seed;

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/Time.h"
+
 #ifndef BATHHOUSE_CONTENT_DIR
 #define BATHHOUSE_CONTENT_DIR "content"
 #endif
@@ -214,7 +216,7 @@ bool CheckTogether(const Options& o, std::string& error) {
         error = "--report: the report is written by headless runs; add --headless";
         return false;
     }
-    if (o.GameStep() > kMaxGameStep + 1e-12) {
+    if (o.GameStep() > engine::Time::kMaxFrameStep + 1e-12) {
         std::ostringstream s;
         s << "--speed, --frame-time: " << o.speed << " x " << o.frameTime << " s is " << o.GameStep()
           << " s of game time per frame; a frame may advance at most 1/3 s";

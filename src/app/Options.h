@@ -38,8 +38,6 @@ struct Options {
     double GameStep() const { return frameTime * speed; }
 };
 
-/// The most game time one frame may advance (the loop clamps longer frames to this).
-inline constexpr double kMaxGameStep = 1.0 / 3.0;
 /// The least game time one frame may advance: below it the game clock barely moves (in single
 /// precision it may not move at all) and a time limit would never be reached.
 inline constexpr double kMinGameStep = 1e-4;

@@ -65,8 +65,6 @@ ViewSetup DefaultView(int width, int height) {
 }
 
 bool FrameRenderer::Init(SDL_Window* window, void* glContext, std::string& error) {
-    m_cameras.reserve(8);
-    m_canvases.reserve(16);
     return m_world.Init(error) && m_particles.Init(error) && m_ui.Init(error) &&
            m_overlay.Init(window, glContext, error);
 }
@@ -75,14 +73,16 @@ void FrameRenderer::SetScreenSize(engine::Scene& scene, int width, int height) {
     if (width != m_width || height != m_height) m_ui.Resize(width, height);
     m_width = std::max(1, width);
     m_height = std::max(1, height);
-    m_cameras.clear();
-    scene.FindObjectsOfType(m_cameras, true);
-    for (engine::Camera* c : m_cameras)
-        c->SetScreenSize(m_width, m_height);
-    m_canvases.clear();
-    scene.FindObjectsOfType(m_canvases, true);
-    for (engine::Canvas* c : m_canvases)
-        c->SetScreenSize(m_width, m_height);
+    // Every camera and canvas of the scene, shown or not, so that one shown later has the size too.
+    auto inScene = [&scene](const engine::Component& c) {
+        return &c.GetGameObject().GetScene() == &scene && !c.GetGameObject().IsTemplate();
+    };
+    engine::Camera::All().ForEach([&](engine::Camera& c) {
+        if (inScene(c)) c.SetScreenSize(m_width, m_height);
+    });
+    engine::Canvas::All().ForEach([&](engine::Canvas& c) {
+        if (inScene(c)) c.SetScreenSize(m_width, m_height);
+    });
 }
 
 ViewSetup FrameRenderer::MakeView() const {

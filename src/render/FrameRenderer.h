@@ -41,8 +41,6 @@ class FrameRenderer {
     ParticlePass m_particles;
     UiDrawer m_ui;
     DevOverlay m_overlay;
-    std::vector<engine::Camera*> m_cameras;
-    std::vector<engine::Canvas*> m_canvases;
     int m_width = 1, m_height = 1;
 };
 

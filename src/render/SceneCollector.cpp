@@ -11,6 +11,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/ParticleSystem.h"
@@ -101,77 +102,120 @@ SceneCollector::SceneCollector() {
     m_shapes.Reserve(4096);
     m_particles.reserve(4096);
     m_labels.reserve(256);
-    m_roots.reserve(1024);
+    m_marks.reserve(4096);
+    m_hinges.reserve(64);
+    m_figures.reserve(512);
+}
+
+namespace {
+
+/// Shown in `scene`: on an active object of it that is not a template.
+bool Shown(const engine::GameObject& o, const engine::Scene& scene) {
+    return &o.GetScene() == &scene && !o.IsTemplate() && o.ActiveInHierarchy();
+}
+
+} // namespace
+
+SceneCollector::Mark& SceneCollector::MarkOf(const engine::GameObject& o) {
+    const auto i = static_cast<std::size_t>(o.Serial());
+    if (i >= m_marks.size()) m_marks.resize(i + 1);
+    Mark& m = m_marks[i];
+    if (m.frame != m_frame) m = Mark{m_frame};
+    return m;
+}
+
+const SceneCollector::Mark* SceneCollector::FindMark(const engine::GameObject& o) const {
+    const auto i = static_cast<std::size_t>(o.Serial());
+    return i < m_marks.size() && m_marks[i].frame == m_frame ? &m_marks[i] : nullptr;
+}
+
+bool SceneCollector::Place(const engine::GameObject& object, glm::mat4& correction, int& figure) const {
+    correction = glm::mat4(1.0f);
+    figure = -1;
+    for (const engine::Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        const Mark* m = FindMark(t->GetGameObject());
+        if (!m) continue;
+        if (m->canvas) return false;
+        if (figure < 0) figure = m->figure;
+        if (m->hinge >= 0) correction = m_hinges[static_cast<std::size_t>(m->hinge)] * correction;
+    }
+    return true;
 }
 
 void SceneCollector::Collect(const engine::Scene& scene, double time) {
     m_shapes.Clear();
     m_particles.clear();
     m_labels.clear();
+    m_hinges.clear();
+    m_figures.clear();
     m_characters = 0;
     m_time = time;
-    for (const auto& o : scene.Objects())
-        if (!o->IsTemplate() && !o->GetTransform().Parent()) Visit(*o, nullptr, glm::mat4(1.0f));
-}
+    ++m_frame;
 
-void SceneCollector::Visit(const engine::GameObject& object, FigureLook* figure,
-                           const glm::mat4& parentCorrection) {
-    if (!object.ActiveInHierarchy()) return;
-    const engine::Animator* animator = nullptr;
-    const engine::Animation* clips = nullptr;
-    for (const auto& c : object.Components()) {
-        if (dynamic_cast<const engine::Canvas*>(c.get())) return; // interface trees draw apart
-        if (!animator) animator = dynamic_cast<const engine::Animator*>(c.get());
-        if (!clips) clips = dynamic_cast<const engine::Animation*>(c.get());
-    }
-    glm::mat4 correction = parentCorrection;
-    if (clips && clips->CurrentClip()) {
-        float degrees = DoorSwingDegrees(clips->CurrentClip()->name, clips->NormalizedTime());
-        if (degrees != 0) {
-            const glm::mat4 hinge = WorldMatrix(object);
-            correction = correction * hinge *
-                         glm::rotate(glm::mat4(1.0f), glm::radians(degrees), glm::vec3(0, 1, 0)) *
-                         glm::inverse(hinge);
+    // What changes how the things below them draw: canvases (their trees are the interface's), doors
+    // that swing their subtree, and characters (named renderers below them colour their figure).
+    engine::Canvas::All().ForEach([&](const engine::Canvas& c) {
+        const engine::GameObject& o = c.GetGameObject();
+        if (&o.GetScene() == &scene && !o.IsTemplate()) MarkOf(o).canvas = true;
+    });
+    engine::Animation::All().ForEach([&](const engine::Animation& clips) {
+        const engine::GameObject& o = clips.GetGameObject();
+        if (!Shown(o, scene) || !clips.CurrentClip()) return;
+        Mark& m = MarkOf(o);
+        if (m.hinge >= 0) return; // the object's first clip player swings it
+        const float degrees = DoorSwingDegrees(clips.CurrentClip()->name, clips.NormalizedTime());
+        if (degrees == 0) return;
+        const glm::mat4 hinge = WorldMatrix(o);
+        m.hinge = static_cast<int>(m_hinges.size());
+        m_hinges.push_back(hinge * glm::rotate(glm::mat4(1.0f), glm::radians(degrees), glm::vec3(0, 1, 0)) *
+                           glm::inverse(hinge));
+    });
+    engine::Animator::All().ForEach([&](const engine::Animator& animator) {
+        const engine::GameObject& o = animator.GetGameObject();
+        if (!Shown(o, scene)) return;
+        Mark& m = MarkOf(o);
+        if (m.figure >= 0) return; // the object's first animator poses it
+        m.figure = static_cast<int>(m_figures.size());
+        m_figures.push_back({&animator, {}});
+    });
+
+    glm::mat4 correction;
+    int figure = -1;
+    engine::Renderer::All().ForEach([&](const engine::Renderer& r) {
+        const engine::GameObject& o = r.GetGameObject();
+        if (!r.Enabled() || !Shown(o, scene) || !Place(o, correction, figure)) return;
+        if (figure >= 0) {
+            FigureLook& look = m_figures[static_cast<std::size_t>(figure)].look;
+            if (&m_figures[static_cast<std::size_t>(figure)].animator->GetGameObject() == &o) {
+                look.Take(FigurePart::Shirt, RendererColor(r));
+                return;
+            }
+            if (FigurePart part = FigurePartForName(o.Name()); part != FigurePart::None) {
+                look.Take(part, RendererColor(r));
+                return;
+            }
         }
-    }
+        AddRenderer(r, correction * WorldMatrix(o));
+    });
+    engine::ParticleSystem::All().ForEach([&](engine::ParticleSystem& p) {
+        const engine::GameObject& o = p.GetGameObject();
+        if (p.ParticleCount() <= 0 || !Shown(o, scene) || !Place(o, correction, figure)) return;
+        AddParticles(p, correction * WorldMatrix(o));
+    });
+    engine::Text::All().ForEach([&](const engine::Text& t) {
+        const engine::GameObject& o = t.GetGameObject();
+        if (t.GetText().empty() || !Shown(o, scene) || !Place(o, correction, figure)) return;
+        m_labels.push_back({o.GetTransform().Position(), &t.GetText(), t.GetColor(), t.FontSize(), false});
+    });
 
-    FigureLook own;
-    FigureLook* look = figure;
-    if (animator) look = &own;
-    const FigurePart part = figure && !animator ? FigurePartForName(object.Name()) : FigurePart::None;
-
-    bool haveWorld = false;
-    glm::mat4 world(1.0f);
-    auto World = [&]() -> const glm::mat4& {
-        if (!haveWorld) world = correction * WorldMatrix(object), haveWorld = true;
-        return world;
-    };
-    for (const auto& c : object.Components()) {
-        if (auto* r = dynamic_cast<const engine::Renderer*>(c.get())) {
-            if (!r->Enabled()) continue;
-            if (animator)
-                own.Take(FigurePart::Shirt, RendererColor(*r));
-            else if (part != FigurePart::None)
-                figure->Take(part, RendererColor(*r));
-            else
-                AddRenderer(*r, World());
-        } else if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get())) {
-            if (p->ParticleCount() > 0) AddParticles(*p, World());
-        } else if (auto* t = dynamic_cast<const engine::Text*>(c.get())) {
-            if (!t->GetText().empty())
-                m_labels.push_back(
-                    {object.GetTransform().Position(), &t->GetText(), t->GetColor(), t->FontSize(), false});
-        }
-    }
-    for (const engine::Transform* child : object.GetTransform().Children())
-        Visit(child->GetGameObject(), look, correction);
-
-    if (animator) {
+    for (const Figure& f : m_figures) {
+        const engine::GameObject& o = f.animator->GetGameObject();
+        if (!Place(o, correction, figure)) continue;
         ++m_characters;
-        const bool ownStates = animator->Controller() != nullptr;
-        int state = ownStates ? animator->CurrentState() : animator->GetInteger("State");
-        float t = ownStates ? animator->StateTime() : static_cast<float>(std::fmod(m_time, 1000.0));
-        BuildFigure(World(), PoseFor(state, t), own, m_shapes);
+        const bool ownStates = f.animator->Controller() != nullptr;
+        int state = ownStates ? f.animator->CurrentState() : f.animator->GetInteger("State");
+        float t = ownStates ? f.animator->StateTime() : static_cast<float>(std::fmod(m_time, 1000.0));
+        BuildFigure(correction * WorldMatrix(o), PoseFor(state, t), f.look, m_shapes);
     }
 }
 

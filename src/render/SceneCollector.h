@@ -13,6 +13,7 @@
 #include "render/FigureLook.h"
 
 namespace engine {
+class Animator;
 class GameObject;
 class ParticleSystem;
 class Renderer;
@@ -38,7 +39,9 @@ struct WorldLabel {
     bool plate = false; ///< on a light rounded plate (renderer labels)
 };
 
-/// Walks the scene once a frame and turns what is visible into shapes, particles and labels.
+/// Turns what is visible into shapes, particles and labels once a frame, from the registries of
+/// renderers, particle systems, texts, animators, clip players and canvases (no walk of the scene):
+/// each thing drawn finds its place by looking up its ancestors.
 ///
 /// Conventions of the drawing (the game's content follows them):
 /// - A renderer's primitive is centred on its object and scaled to the look's size (its full extents,
@@ -64,7 +67,7 @@ class SceneCollector {
   public:
     SceneCollector();
 
-    /// Clears the lists and fills them from every active object of `scene`. `time` drives the poses of
+    /// Clears the lists and fills them from what `scene` shows. `time` drives the poses of
     /// characters whose animators have no states of their own.
     void Collect(const engine::Scene& scene, double time);
 
@@ -74,8 +77,25 @@ class SceneCollector {
     std::size_t CharacterCount() const { return m_characters; }
 
   private:
-    /// `correction` moves what is drawn from where the transforms put it (the swing of hinges above).
-    void Visit(const engine::GameObject& object, FigureLook* figure, const glm::mat4& correction);
+    /// What the frame knows of one object: it holds a canvas, it swings its subtree (index into
+    /// m_hinges), it is a character (index into m_figures). Valid only when `frame` is this frame's.
+    struct Mark {
+        std::uint32_t frame = 0;
+        int hinge = -1;
+        int figure = -1;
+        bool canvas = false;
+    };
+    struct Figure {
+        const engine::Animator* animator;
+        FigureLook look;
+    };
+
+    Mark& MarkOf(const engine::GameObject& object);
+    const Mark* FindMark(const engine::GameObject& object) const;
+    /// Where `object` draws: false inside a canvas's tree; otherwise `correction` moves it from where
+    /// the transforms put it (the swing of the doors above it) and `figure` is the character it belongs
+    /// to (-1: none).
+    bool Place(const engine::GameObject& object, glm::mat4& correction, int& figure) const;
     void AddRenderer(const engine::Renderer& renderer, const glm::mat4& world);
     void AddRing(const glm::mat4& world, engine::Vector2 size, float degrees, engine::Color color);
     /// Only reads the system (its emission settings need a non-const handle).
@@ -84,7 +104,10 @@ class SceneCollector {
     DrawLists m_shapes;
     std::vector<ParticleInstance> m_particles;
     std::vector<WorldLabel> m_labels;
-    std::vector<const engine::GameObject*> m_roots;
+    std::vector<Mark> m_marks; // by object serial
+    std::vector<glm::mat4> m_hinges;
+    std::vector<Figure> m_figures;
+    std::uint32_t m_frame = 0;
     std::size_t m_characters = 0;
     double m_time = 0;
 };

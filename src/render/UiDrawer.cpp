@@ -53,7 +53,6 @@ bool UiDrawer::LoadFont(std::string& error) {
 bool UiDrawer::Init(std::string& error) {
     if (!LoadFont(error)) return false;
     if (!m_batch.Init(error)) return false;
-    m_canvases.reserve(16);
     Resize(1280, 720);
     return true;
 }
@@ -77,10 +76,10 @@ void UiDrawer::End() {
 void UiDrawer::AddScene(const engine::Scene& scene, const std::vector<WorldLabel>& labels,
                         const ViewSetup& view, const engine::Joystick* joystick) {
     DrawLabels(labels, view);
-    m_canvases.clear();
-    scene.FindObjectsOfType(m_canvases);
-    for (const engine::Canvas* canvas : m_canvases)
-        DrawTree(canvas->GetTransform(), *canvas, true);
+    engine::Canvas::All().ForEach([&](const engine::Canvas& canvas) {
+        const engine::GameObject& o = canvas.GetGameObject();
+        if (&o.GetScene() == &scene && !o.IsTemplate()) DrawTree(canvas.GetTransform(), canvas, true);
+    });
     if (joystick && joystick->PointerHeld()) DrawJoystick(*joystick);
 }
 

@@ -19,9 +19,9 @@ class Transform;
 namespace render {
 
 /// Draws the game's interface from the engine's interface model, as a mobile game's interface looks:
-/// every canvas of the scene (images as plain, rounded or round shapes with their fills, texts in the
-/// TrueType font), the labels hung in the world, and the floating joystick where it is held (its
-/// base and handle only: the stick's numbers belong to the developer overlay).
+/// every canvas of the scene in the order they were attached (images as plain, rounded or round shapes with
+/// their fills, texts in the TrueType font), the labels hung in the world, and the floating joystick where it
+/// is held (its base and handle only: the stick's numbers belong to the developer overlay).
 ///
 /// Image shapes: an image on a button, or a sliced one, is a rounded rectangle with a soft shadow
 /// (greyed while the button is not interactable); an image whose sprite is named like a round thing
@@ -60,7 +60,6 @@ class UiDrawer {
 
     UiBatch m_batch;
     FontAtlas m_font;
-    std::vector<engine::Canvas*> m_canvases;
     float m_scale = 1; // screen height over 1080
     int m_width = 1, m_height = 1;
 };

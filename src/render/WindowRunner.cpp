@@ -8,11 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/StopSignal.h"
 #include "engine/core/Time.h"
-#include "game/core/GameManager.h"
 #include "game/core/GameSession.h"
-#include "game/ui/UIManager.h"
-#include "game/ui/UIPopup.h"
-#include "game/ui/UIPopup_Option.h"
+#include "game/ui/RenderView.h"
 #include "render/FrameCapture.h"
 #include "render/FrameRenderer.h"
 #include "render/GlWindow.h"
@@ -21,8 +18,6 @@
 
 namespace {
 
-/// The longest real frame the game is told about (a stall must not jump the game far ahead).
-constexpr double kMaxFrameSeconds = 0.25;
 constexpr double kCountedFrameSeconds = 1.0 / 60.0;
 
 } // namespace
@@ -93,17 +88,9 @@ void WindowRunner::Impl::HandleKey(const SDL_KeyboardEvent& key) {
 
 void WindowRunner::Impl::ToggleOptions() {
     // Escape opens the options popup, or closes the popups when it is open, as its own button would.
-    UIManager* ui = session.GetScene().FindObjectOfType<UIManager>();
-    const auto option = static_cast<std::size_t>(PopupType::Option);
-    if (!ui || ui->popups.size() <= option || !ui->popups[option]) {
-        if (!escapeWarned) engine::Log::Info("Escape: the game has no options popup");
-        escapeWarned = true;
-        return;
-    }
-    if (ui->popups[option]->GetGameObject().ActiveInHierarchy())
-        ui->SetPopup(PopupType::None, {}, true);
-    else
-        ui->SetPopup(PopupType::Option, {}, false);
+    if (RenderView(session.GetScene()).ToggleOptions()) return;
+    if (!escapeWarned) engine::Log::Info("Escape: the game has no options popup");
+    escapeWarned = true;
 }
 
 void WindowRunner::Impl::HandleEvent(const SDL_Event& e) {
@@ -167,12 +154,12 @@ int WindowRunner::Impl::Run() {
     stats.glRenderer = window.RendererName();
     // What the game asks of the platform: a screen that stays awake, its frame rate, and a browser
     // for the privacy policy (the address is a checked http(s) setting).
-    if (GameManager::ScreenNeverSleeps()) SDL_DisableScreenSaver();
-    const double pacedFrameSeconds = 1.0 / std::max(1, GameManager::TargetFrameRate());
-    UIPopup_Option::OpenUrl = [](const std::string& url) {
+    if (RenderView::ScreenNeverSleeps()) SDL_DisableScreenSaver();
+    const double pacedFrameSeconds = 1.0 / std::max(1, RenderView::TargetFrameRate());
+    RenderView::SetAddressOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0)
             engine::Log::Warning(std::string("window: cannot open a browser: ") + SDL_GetError());
-    };
+    });
     engine::Scene& scene = session.GetScene();
 
     const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -208,7 +195,8 @@ int WindowRunner::Impl::Run() {
         renderer->SetScreenSize(scene, w, h);
         input.Update(scene, realTime);
         if (!idle) {
-            double dt = Counted() ? kCountedFrameSeconds : std::clamp(realDt, 0.0, kMaxFrameSeconds);
+            double dt = Counted() ? kCountedFrameSeconds
+                                  : std::clamp(realDt, 0.0, double{engine::Time::kMaxFrameStep});
             session.RunFrame(static_cast<float>(dt), realTime);
         }
         {

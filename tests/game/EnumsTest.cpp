@@ -3,7 +3,10 @@
 #include <set>
 #include <string>
 
+#include "engine/content/EnumNames.h"
 #include "game/core/GameEnumNames.h"
+#include "game/services/AnalyticsSdk.h"
+#include "game/services/AttributionSdk.h"
 
 using nlohmann::json;
 
@@ -75,6 +78,22 @@ TEST(GameEnums, NamesRoundTrip) {
     ExpectRoundTrip<PathType>(10);
     EXPECT_EQ(engine::EnumName(EffectType::Emoji_HotNKoreanSpa), "Emoji_HotNKoreanSpa");
     EXPECT_EQ(engine::EnumName(FacilityType::Spa_Ice), "Spa_Ice");
+}
+
+TEST(GameEnums, ServiceNamesComeFromTheSameTablesAndUnnamedValuesPrintAsNumbers) {
+    ExpectRoundTrip<ProgressionStatus>(3);
+    ExpectRoundTrip<AdAction>(6);
+    ExpectRoundTrip<AdType>(6);
+    ExpectRoundTrip<AttributionEnvironment>(2);
+    ExpectRoundTrip<AttributionLogLevel>(7);
+    EXPECT_EQ(engine::EnumText(AdAction::RewardReceived), "RewardReceived");
+    EXPECT_EQ(engine::EnumText(AttributionLogLevel::Suppress), "suppress");
+    EXPECT_EQ(engine::EnumText(PopupType::Option), "Option");
+    EXPECT_EQ(engine::EnumText(static_cast<GameStep>(7)), "7");
+    EXPECT_EQ(engine::EnumText(PopupType::None), "None");
+    GameStep step = GameStep::Loading;
+    EXPECT_FALSE(engine::EnumFromName("Nowhere", step));
+    EXPECT_EQ(step, GameStep::Loading);
 }
 
 TEST(GameEnums, UnknownNamesAndNumbersAreRefused) {

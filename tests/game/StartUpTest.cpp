@@ -13,6 +13,8 @@
 #include "game/core/GamePaths.h"
 #include "game/core/GameSession.h"
 #include "game/core/InputManager.h"
+#include "game/core/RunReport.h"
+#include "game/core/StartupList.h"
 #include "game/core/VariableManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
@@ -174,6 +176,23 @@ TEST_F(GameStartUp, EveryKindWithAFrameHookDeclaresItsPhaseAndRunsInPhaseOrder) 
     EXPECT_EQ(session->GetScene().HookList(engine::Hook::Update).back(), UserDataManager::instance());
 }
 
+TEST_F(GameStartUp, TheListedContributorsFillTheReportBesideTheGivenHash) {
+    std::string error;
+    ASSERT_TRUE(Load(error)) << error;
+    session->Begin();
+    while (session->GetScene().FindObjectOfType<GameManager>()->GameStep() != GameStep::InGame &&
+           engine::Time::GameTime() < 2)
+        Frame();
+    UserDataManager::instance()->AddMoney(5);
+    json report = RunReport::Collect(0x12abull);
+    EXPECT_EQ(report["state_hash"], "00000000000012ab");
+    EXPECT_EQ(report["money"], VariableManager::instance()->StartMoney + 5);
+    EXPECT_EQ(report["player_lv"], UserDataManager::instance()->PlayerLv());
+    EXPECT_TRUE(report["facilities"].is_object());
+    EXPECT_EQ(StartupList::LoadSteps().size(), 7u);
+    EXPECT_EQ(StartupList::StartupHooks().size(), 1u);
+}
+
 TEST_F(GameStartUp, ABrokenTableStopsTheLoadWithOneLineNamingFileRowAndField) {
     std::string table = startup_test::ReadFile(content.File("tables/TableFacility.json"));
     const std::string from = "\"Price\": 20";
@@ -282,6 +301,26 @@ TEST(GameManagerLoad, AStepThatNeverCompletesStopsTheStartUpThere) {
     EXPECT_EQ(stageStarts, 0);
     EXPECT_EQ(log.Count("GameManager LoadComplete"), 0);
     EXPECT_TRUE(t.loading->GetGameObject().ActiveSelf());
+}
+
+TEST(GameManagerLoad, WithoutAListOfStepsTheStartUpStopsWithAnErrorLine) {
+    LogCapture log;
+    startup_test::ManualScene s;
+    UILoading* loading = s.Add<UILoading>("Loading");
+    UIManager* ui = s.Add<UIManager>("UI");
+    ui->uis = {loading};
+    GameManager* game = s.Add<GameManager>("Game");
+    s.scene->Begin();
+    int stageStarts = 0;
+    game->SetStageStart([&] { ++stageStarts; });
+    GameManager::SetLoadStepList(nullptr);
+    game->Load({});
+    GameManager::SetLoadStepList(&StartupList::LoadSteps);
+    s.RunFor(1);
+    EXPECT_EQ(log.CountContaining("no load steps", engine::LogLevel::Error), 1);
+    EXPECT_EQ(game->GameStep(), GameStep::Loading);
+    EXPECT_EQ(log.Count("GameManager LoadComplete"), 0);
+    EXPECT_EQ(stageStarts, 0);
 }
 
 TEST(GameManagerLoad, TheDefaultListHasSevenStepsAndManagersWithoutALoadCompleteAtOnce) {

@@ -5,6 +5,7 @@
 #include "StartUpTestSupport.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Joystick.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,7 @@
 #include "game/core/GameSession.h"
 #include "game/data/UserDataManager.h"
 #include "game/presentation/Function.h"
+#include "game/ui/RenderView.h"
 #include "game/ui/UIFollow.h"
 #include "game/ui/UIGlobal.h"
 #include "game/ui/UIInGame.h"
@@ -137,6 +139,33 @@ TEST_F(UITest, SetUIShowsExactlyTheRootOfTheStep) {
     ui->SetUI(GameStep::Loading, {});
     EXPECT_TRUE(loading->GetGameObject().ActiveSelf());
     EXPECT_FALSE(inGame->GetGameObject().ActiveSelf());
+}
+
+TEST_F(UITest, AMissingScreenOrPopupIsNamedInTheErrorLine) {
+    ui->uis.pop_back();
+    ui->popups.clear();
+    ui->SetUI(GameStep::Result, {});
+    ui->SetPopup(PopupType::Option, {}, false);
+    EXPECT_EQ(log.Count("UIManager: the scene has no screen root for step Result"), 1);
+    EXPECT_EQ(log.Count("UIManager: the scene has no popup Option"), 1);
+}
+
+TEST_F(UITest, TheWindowsViewTogglesTheOptionsPopupAndFindsTheStick) {
+    RenderView view(*s.scene);
+    ui->SetPopup(PopupType::None, {}, true);
+    EXPECT_TRUE(view.HasOptions());
+    EXPECT_FALSE(view.OptionsOpen());
+    EXPECT_TRUE(view.ToggleOptions());
+    EXPECT_TRUE(view.OptionsOpen());
+    EXPECT_EQ(popup->entered, 1);
+    EXPECT_TRUE(view.ToggleOptions());
+    EXPECT_FALSE(view.OptionsOpen());
+    EXPECT_EQ(view.Stick(), nullptr);
+    ui->joystick = s.Add<engine::Joystick>("Stick");
+    EXPECT_EQ(view.Stick(), ui->joystick);
+    ui->popups.clear();
+    EXPECT_FALSE(view.HasOptions());
+    EXPECT_FALSE(view.ToggleOptions());
 }
 
 TEST_F(UITest, PopupsOpenByTypeAndTheExitButtonClosesThemAll) {

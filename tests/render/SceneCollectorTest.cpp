@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Loop.h"
@@ -173,6 +175,50 @@ TEST_F(SceneCollector, ADoorSwingsAboutItsHingeWithItsOpeningAndClosingClips) {
     EXPECT_NEAR(panelX(), 2.5f, 1e-4f);
     EXPECT_NEAR(panelZ(), 0, 1e-4f);
     EXPECT_EQ(render::DoorSwingDegrees("Idle", 0.5f), 0.0f);
+}
+
+TEST_F(SceneCollector, OnlyThisScenesShownObjectsDrawAndACharacterBehindADoorSwingsWithIt) {
+    Scene other; // made later: the current scene now
+    other.CreateObject("Elsewhere")->AddComponent<Renderer>()->EditLook().primitive = PrimitiveKind::Box;
+    GameObject* templ = scene.CreateTemplate("Crate");
+    templ->AddComponent<Renderer>()->EditLook().primitive = PrimitiveKind::Cylinder;
+    scene.Instantiate(*templ);
+
+    GameObject* hinge = scene.CreateObject("Hinge");
+    hinge->GetTransform().SetPosition({2, 0, 0});
+    auto* clips = hinge->AddComponent<Animation>();
+    clips->AddClip({"DoorOpen", 0.5f, false, {}});
+    GameObject* guest = scene.CreateObject("Guest", &hinge->GetTransform());
+    guest->GetTransform().SetLocalPosition({0.5f, 0, 0});
+    guest->AddComponent<Animator>()->SetInteger("State", 0);
+    Add("Shirt", PrimitiveKind::Box, {1, 0, 0, 1}, &guest->GetTransform());
+    Loop loop(scene, 1.0f);
+    scene.Begin();
+    clips->Play("DoorOpen");
+    for (int i = 0; i < 40; ++i)
+        loop.RunFrame(1.0f / 60.0f, 0);
+
+    collector.Collect(scene, 0);
+    EXPECT_EQ(collector.CharacterCount(), 1u);
+    render::FigureLook look;
+    look.Take(render::FigurePart::Shirt, {1, 0, 0, 1});
+    const glm::mat4 swung = glm::translate(glm::mat4(1.0f), {2, 0, 0}) *
+                            glm::rotate(glm::mat4(1.0f), glm::radians(render::kDoorSwingDegrees), {0, 1, 0}) *
+                            glm::translate(glm::mat4(1.0f), {0.5f, 0, 0});
+    DrawLists figure;
+    render::BuildFigure(swung, render::PoseFor(0, 0), look, figure);
+    const std::size_t cylinders = figure.opaque[DrawLists::Cylinder].size();
+    ASSERT_EQ(Opaque(DrawLists::Box), figure.opaque[DrawLists::Box].size()); // nothing of the other scene
+    EXPECT_EQ(Opaque(DrawLists::Cylinder), cylinders + 1); // and the clone of the template, not the template
+    for (int k = 0; k < 16; ++k)
+        EXPECT_NEAR(collector.Shapes().opaque[DrawLists::Box][0].model[k],
+                    figure.opaque[DrawLists::Box][0].model[k], 1e-4f)
+            << k;
+
+    guest->SetActive(false);
+    collector.Collect(scene, 0);
+    EXPECT_EQ(collector.CharacterCount(), 0u);
+    EXPECT_EQ(Opaque(DrawLists::Box), 0u);
 }
 
 #endif

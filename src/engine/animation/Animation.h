@@ -7,6 +7,7 @@
 
 #include "engine/animation/ClipPlayback.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 
@@ -40,10 +41,18 @@ class Animation : public Cloneable<Animation, Behaviour> {
 
     void Update() override;
 
+    /// Every attached clip player of every scene, active or not, templates too, in the order they were
+    /// attached.
+    static Registry<Animation>& All() { return RegistryOf<Animation>(); }
+
+  protected:
+    void OnAttached() override { All().Join(*this, m_registrySlot); }
+
   private:
     std::map<std::string, AnimationClipData, std::less<>> m_clips; // node-based: clip addresses stay valid
     ClipPlayback m_playback;
     bool m_playing = false;
+    Registry<Animation>::Slot m_registrySlot;
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/animation/ClipPlayback.h"
 #include "engine/animation/HumanBone.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 
@@ -51,6 +52,13 @@ class Animator : public Cloneable<Animator, Behaviour> {
 
     void Update() override;
 
+    /// Every attached animator of every scene, active or not, templates too, in the order they were
+    /// attached.
+    static Registry<Animator>& All() { return RegistryOf<Animator>(); }
+
+  protected:
+    void OnAttached() override { All().Join(*this, m_registrySlot); }
+
   private:
     template <class T> struct Parameter {
         std::string name;
@@ -79,6 +87,7 @@ class Animator : public Cloneable<Animator, Behaviour> {
     int m_state = 0;
     float m_speed = 1;
     BoneCache m_bones;
+    Registry<Animator>::Slot m_registrySlot;
 };
 
 } // namespace engine

@@ -16,34 +16,26 @@ constexpr float kDeg2Rad = 0.017453292519943295f;
 // out on its own side instead of dividing by zero or flipping over on a noise-sized negative depth.
 // Anything this close to the plane is far off screen unless it sits on the camera itself.
 constexpr float kMinDepth = 1e-4f;
-
-// Every attached camera, in attach order. Never freed, so cameras that outlive static destruction
-// can still unregister.
-std::vector<Camera*>& Registry() {
-    static auto* cameras = new std::vector<Camera*>();
-    return *cameras;
-}
 } // namespace
 
-Camera::~Camera() {
-    std::erase(Registry(), this);
-}
+Camera::~Camera() = default;
 
 void Camera::OnAttached() {
-    Registry().push_back(this);
+    All().Join(*this, m_slot);
 }
 
 Camera* Camera::Main() {
     Scene* scene = Scene::Current();
     if (!scene) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : Registry()) {
-        const GameObject& o = c->GetGameObject();
-        if (&o.GetScene() != scene || o.IsTemplate() || !o.ActiveInHierarchy()) continue;
-        if (c->m_main) return c;
-        if (!first) first = c;
-    }
-    return first;
+    Camera* main = nullptr;
+    All().ForEach([&](Camera& c) {
+        const GameObject& o = c.GetGameObject();
+        if (main || &o.GetScene() != scene || o.IsTemplate() || !o.ActiveInHierarchy()) return;
+        if (c.m_main) main = &c;
+        if (!first) first = &c;
+    });
+    return main ? main : first;
 }
 
 void Camera::SetFieldOfView(float degrees) {

@@ -6,6 +6,7 @@
 #include "engine/camera/Ray.h"
 #include "engine/camera/Rect.h"
 #include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -45,6 +46,9 @@ class Camera : public Cloneable<Camera> {
     /// current scene whose object is active and that is flagged main; with none flagged, the first
     /// active camera. Template objects never count. nullptr when there is no active camera.
     static Camera* Main();
+    /// Every attached camera of every scene, active or not, templates too, in the order they were
+    /// attached.
+    static Registry<Camera>& All() { return RegistryOf<Camera>(); }
     bool IsMain() const { return m_main; }
     void SetMain(bool main) { m_main = main; }
 
@@ -94,6 +98,7 @@ class Camera : public Cloneable<Camera> {
   private:
     float TanHalfFov() const;
 
+    Registry<Camera>::Slot m_slot;
     float m_fieldOfView = 60.0f;
     float m_near = 0.3f;
     float m_far = 1000.0f;

@@ -1,26 +1,14 @@
 #pragma once
 
-#include <span>
-#include <string_view>
+#include <string>
 #include <type_traits>
-#include <utility>
 
 #include "engine/content/JsonReader.h"
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 
-/// Specialise for an enumeration to let content name its values:
-///   template <> struct EnumNames<Fruit> { static std::span<const std::pair<std::string_view, Fruit>> Get();
-///   };
-template <class E> struct EnumNames;
-
-template <class E> std::string_view EnumName(E value) {
-    for (auto& [name, v] : EnumNames<E>::Get())
-        if (v == value) return name;
-    return {};
-}
-
-/// Reads an enumeration value given by its name or by its number.
+/// Reads an enumeration value given by its name or by its number (names from EnumNames<E>).
 template <class E>
 requires std::is_enum_v<E>
 void ReadEnum(const JsonReader& r, E& out) {
@@ -37,11 +25,7 @@ void ReadEnum(const JsonReader& r, E& out) {
     }
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        for (auto& [name, v] : EnumNames<E>::Get())
-            if (name == s) {
-                out = v;
-                return;
-            }
+        if (EnumFromName(s, out)) return;
         r.Fail("unknown name \"" + s + "\"");
     }
     r.Fail("expected a name or a number");

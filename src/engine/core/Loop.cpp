@@ -13,7 +13,7 @@ Loop::Loop(Scene& scene, float fixedStep) : m_scene(scene), m_fixedStep(fixedSte
 }
 
 void Loop::RunFrame(float deltaTime, double realTime) {
-    deltaTime = std::clamp(deltaTime, 0.0f, m_maxDeltaTime);
+    deltaTime = std::clamp(deltaTime, 0.0f, Time::kMaxFrameStep);
     Time::BeginFrame(deltaTime, realTime);
     if (m_input) m_input();
 

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/core/Time.h"
+
 namespace engine {
 
 class Scene;
@@ -27,20 +29,18 @@ class Scene;
 /// window draws after the frame, from what the scene then holds.
 class Loop {
   public:
-    explicit Loop(Scene& scene, float fixedStep = 0.02f);
+    explicit Loop(Scene& scene, float fixedStep = Time::kFixedStep);
 
-    /// Advances the game by `deltaTime` seconds (clamped to MaxDeltaTime).
+    /// Advances the game by `deltaTime` seconds (cut to Time::kMaxFrameStep).
     void RunFrame(float deltaTime, double realTime);
     /// Called at the start of every frame, before physics: devices and bots feed their input here.
     void SetInput(std::function<void()> input) { m_input = std::move(input); }
-    void SetMaxDeltaTime(float seconds) { m_maxDeltaTime = seconds; }
     float FixedStep() const { return m_fixedStep; }
 
   private:
     Scene& m_scene;
     std::function<void()> m_input;
     float m_fixedStep;
-    float m_maxDeltaTime = 1.0f / 3.0f;
     double m_fixedAccumulator = 0;
 };
 

@@ -7,6 +7,12 @@ namespace engine {
 /// The clocks of the game. Only the loop sets them; everything else reads them.
 class Time {
   public:
+    /// Seconds of game time between two physics steps (fixed-step hooks and trigger events).
+    static constexpr float kFixedStep = 0.02f;
+    /// The most game time one frame may advance: a longer frame (a stall, a slow machine, a large
+    /// --speed) is cut to this so that the game never jumps far ahead at once.
+    static constexpr float kMaxFrameStep = 1.0f / 3.0f;
+
     /// Seconds the current frame advances the game (fixed in headless runs).
     static float DeltaTime() { return s_inFixed ? s_fixedDeltaTime : s_deltaTime; }
     /// Game time at the start of this frame, seconds since the loop started.
@@ -24,7 +30,7 @@ class Time {
 
   private:
     static inline float s_deltaTime = 0;
-    static inline float s_fixedDeltaTime = 0.02f;
+    static inline float s_fixedDeltaTime = kFixedStep;
     static inline double s_gameTime = 0;
     static inline double s_realTime = 0;
     static inline std::uint64_t s_frameCount = 0;

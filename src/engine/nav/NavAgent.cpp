@@ -73,6 +73,7 @@ NavAgent::Core& NavAgent::GetCore() {
 }
 
 void NavAgent::OnEnable() {
+    Live().Join(*this, m_liveSlot);
     m_seeker = GetGameObject().GetComponent<NavSeeker>();
     m_position = GetTransform().Position();
     m_system = NavSystem::Find(GetGameObject().GetScene());
@@ -80,6 +81,7 @@ void NavAgent::OnEnable() {
 }
 
 void NavAgent::OnDisable() {
+    Live().Leave(m_liveSlot);
     if (m_registered && m_system) m_system->Unregister(*this);
     m_velocity = {};
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/nav/NavTypes.h"
@@ -78,6 +79,9 @@ class NavAgent : public Cloneable<NavAgent, Behaviour> {
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Every live agent (enabled, on an active object) of every scene, in the order they went live.
+    static Registry<NavAgent>& Live() { return RegistryOf<NavAgent>(); }
+
   private:
     friend class NavSystem;
     struct Core;
@@ -121,6 +125,7 @@ class NavAgent : public Cloneable<NavAgent, Behaviour> {
     unsigned m_searchedVersion = 0;
     NavSystem* m_system = nullptr;
     bool m_registered = false; // in m_system's list
+    Registry<NavAgent>::Slot m_liveSlot;
     NavSeeker* m_seeker = nullptr;
     std::unique_ptr<Core> m_core;
 };

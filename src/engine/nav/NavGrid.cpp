@@ -6,7 +6,7 @@
 
 #include <Recast.h>
 
-#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavFloor.h"
 
 namespace engine {
 
@@ -70,9 +70,9 @@ bool NavGrid::Check(const NavFloor& floor, std::string& field, std::string& prob
         if (!std::isfinite(v)) return fault(f, "must be finite");
         if (!(v > 0)) return fault(f, "must be greater than 0");
     }
-    if (floor.regions.size() > static_cast<std::size_t>(NavMeshBuilder::kMaxRegions))
+    if (floor.regions.size() > static_cast<std::size_t>(kMaxRegions))
         return fault("regions", std::to_string(floor.regions.size()) + " regions, at most " +
-                                    std::to_string(NavMeshBuilder::kMaxRegions) + " fit the navmesh");
+                                    std::to_string(kMaxRegions) + " fit the navmesh");
     if (floor.areas.empty()) return true;
 
     const float cs = floor.cellSize, ch = floor.cellHeight;

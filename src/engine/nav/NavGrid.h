@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/nav/NavFloor.h"
-
 namespace engine {
+
+struct NavFloor;
 
 /// The voxel grid a floor's navmesh is built on, worked out from the floor alone before anything is
 /// allocated, and the limits that keep a build within what Recast can index and within a modest amount
@@ -15,6 +15,7 @@ struct NavGrid {
     static constexpr double kMaxLayers = 8191;     ///< span heights are 13-bit cell numbers
     static constexpr float kRadiusCellsMax = 10;   ///< cell.size at least agent.radius / 10
     static constexpr float kHeightLayersMax = 200; ///< cell.height at least agent.height / 200
+    static constexpr int kMaxRegions = 43;         ///< the build areas left between regions and ground
 
     float bmin[3] = {0, 0, 0}; ///< lowest corner: the areas' bounds, one cell below the lowest floor
     float bmax[3] = {0, 0, 0}; ///< highest corner: room for the agent above the highest floor

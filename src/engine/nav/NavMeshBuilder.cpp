@@ -14,6 +14,9 @@
 #include "engine/nav/NavGrid.h"
 #include "engine/nav/NavTypes.h"
 
+static_assert(engine::NavGrid::kMaxRegions == engine::NavMeshBuilder::kMaxRegions,
+              "every region needs a build area of its own");
+
 namespace engine {
 
 namespace {

@@ -45,13 +45,12 @@ NavSystem* NavSystem::Find(const Scene& scene) {
 void NavSystem::Awake() {
     if (std::find(Systems().begin(), Systems().end(), this) == Systems().end()) Systems().push_back(this);
     // Agents woken before this system find it now.
-    std::vector<NavAgent*> live;
-    GetGameObject().GetScene().FindObjectsOfType(live);
-    for (NavAgent* a : live)
-        if (a->IsActiveAndEnabled()) {
-            a->m_system = this;
-            Register(*a);
-        }
+    const Scene& scene = GetGameObject().GetScene();
+    NavAgent::Live().ForEach([&](NavAgent& a) {
+        if (&a.GetGameObject().GetScene() != &scene || !a.IsActiveAndEnabled()) return;
+        a.m_system = this;
+        Register(a);
+    });
 }
 
 void NavSystem::OnDestroy() {

@@ -16,6 +16,11 @@ Canvas::Canvas() {
     SetSize({0, 0});
 }
 
+void Canvas::OnAttached() {
+    UIElement::OnAttached();
+    All().Join(*this, m_slot);
+}
+
 void Canvas::SetMatchWidthOrHeight(float match) {
     m_match = std::clamp(match, 0.0f, 1.0f);
 }

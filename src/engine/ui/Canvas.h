@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/UIElement.h"
 
 namespace engine {
@@ -51,6 +52,13 @@ class Canvas : public Cloneable<Canvas, UIElement> {
 
     void RemapReferences(const CloneMap& map) override;
 
+    /// Every attached canvas of every scene, active or not, templates too, in the order they were
+    /// attached.
+    static Registry<Canvas>& All() { return RegistryOf<Canvas>(); }
+
+  protected:
+    void OnAttached() override;
+
   private:
     void FindTop(const Transform& t, Vector2 canvasPoint, GameObject*& top) const;
 
@@ -58,6 +66,7 @@ class Canvas : public Cloneable<Canvas, UIElement> {
     Vector2 m_screen{Camera::kDefaultScreenWidth, Camera::kDefaultScreenHeight};
     float m_match = 0.0f;
     Camera* m_worldCamera = nullptr;
+    Registry<Canvas>::Slot m_slot;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -43,12 +44,20 @@ class Text : public Cloneable<Text> {
     TextAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TextAlignment a) { m_alignment = a; }
 
+    /// Every attached text of every scene, active or not, templates too, in the order they were
+    /// attached.
+    static Registry<Text>& All() { return RegistryOf<Text>(); }
+
+  protected:
+    void OnAttached() override { All().Join(*this, m_registrySlot); }
+
   private:
     std::string m_text;
     Color m_color;
     float m_fontSize = 36.0f;
     std::uint32_t m_revision = 0;
     TextAlignment m_alignment = TextAlignment::Center;
+    Registry<Text>::Slot m_registrySlot;
 };
 
 } // namespace engine

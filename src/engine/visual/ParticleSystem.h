@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
 #include "engine/math/Vector.h"
 #include "engine/visual/EmissionModule.h"
 
@@ -71,6 +72,13 @@ class ParticleSystem : public Cloneable<ParticleSystem, Behaviour> {
     void Update() override;
     void OnDisable() override;
 
+    /// Every attached particle system of every scene, active or not, templates too, in the order they were
+    /// attached.
+    static Registry<ParticleSystem>& All() { return RegistryOf<ParticleSystem>(); }
+
+  protected:
+    void OnAttached() override { All().Join(*this, m_registrySlot); }
+
   private:
     friend class EmissionModule;
     struct EmissionSettings {
@@ -96,6 +104,7 @@ class ParticleSystem : public Cloneable<ParticleSystem, Behaviour> {
     int m_head = 0;
     int m_count = 0;
     std::uint64_t m_emitted = 0;
+    Registry<ParticleSystem>::Slot m_registrySlot;
 };
 
 } // namespace engine

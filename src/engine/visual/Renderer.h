@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 #include "engine/math/Vector.h"
 #include "engine/visual/Material.h"
 #include "engine/visual/MaterialPropertyBlock.h"
@@ -58,6 +59,13 @@ class Renderer : public Cloneable<Renderer> {
     /// otherwise the renderer-wide one, otherwise nullptr.
     const MaterialPropertyBlock* BlockFor(std::size_t index) const;
 
+    /// Every attached renderer (sprite renderers too) of every scene, active or not, templates too, in the
+    /// order they were attached.
+    static Registry<Renderer>& All() { return RegistryOf<Renderer>(); }
+
+  protected:
+    void OnAttached() override { All().Join(*this, m_registrySlot); }
+
   private:
     struct IndexedBlock {
         MaterialPropertyBlock block;
@@ -68,6 +76,7 @@ class Renderer : public Cloneable<Renderer> {
     std::vector<std::shared_ptr<Material>> m_materials;
     MaterialPropertyBlock m_block;
     std::vector<IndexedBlock> m_indexBlocks;
+    Registry<Renderer>::Slot m_registrySlot;
 };
 
 } // namespace engine

@@ -7,13 +7,6 @@
 #include "game/content/FloorLook.h"
 #include "game/content/RegisterComponents.h"
 
-namespace {
-std::vector<GameContent::StartupHook>& Hooks() {
-    static std::vector<GameContent::StartupHook> hooks;
-    return hooks;
-}
-} // namespace
-
 const engine::ComponentRegistry& GameContent::Registry() {
     static const engine::ComponentRegistry registry = [] {
         engine::ComponentRegistry r;
@@ -21,17 +14,6 @@ const engine::ComponentRegistry& GameContent::Registry() {
         return r;
     }();
     return registry;
-}
-
-void GameContent::AddStartupHook(StartupHook hook) {
-    for (StartupHook h : Hooks())
-        if (h == hook) return;
-    Hooks().push_back(hook);
-}
-
-const std::vector<GameContent::StartupHook>& GameContent::StartupHooks() {
-    Registry(); // registration also installs the hooks
-    return Hooks();
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "engine/content/ComponentRegistry.h"
 
@@ -9,16 +8,11 @@ namespace engine {
 class Scene;
 }
 
-/// The game's content: which components content may name, and the start-up hooks that run when
-/// the scene has been built, before any object's creation hook.
+/// The game's content: which components content may name, and building the scene from it.
 class GameContent {
   public:
-    using StartupHook = void (*)();
-
     /// Every component kind the engine and the game offer to content.
     static const engine::ComponentRegistry& Registry();
-    static void AddStartupHook(StartupHook hook);
-    static const std::vector<StartupHook>& StartupHooks();
 
     /// Builds the scene from the content folder: templates.json, then the objects of stage.json.
     /// On bad content returns false with one line naming the file and the field.

@@ -2,6 +2,5 @@
 
 #include "engine/content/ComponentRegistry.h"
 
-/// Registers every component kind that content may name (engine and game alike) and the game's
-/// start-up hooks.
+/// Registers every component kind that content may name (engine and game alike).
 void RegisterComponents(engine::ComponentRegistry& registry);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/EnumNames.h"
 #include "engine/content/LoadContext.h"
 #include "engine/core/Log.h"
 #include "game/core/GameEnumNames.h"

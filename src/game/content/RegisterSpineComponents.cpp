@@ -13,10 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/content/GameContent.h"
 #include "game/core/GameManager.h"
 #include "game/core/InputManager.h"
-#include "game/core/RunReport.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/services/Analytics.h"
@@ -121,7 +119,4 @@ void RegisterSpineComponents(engine::ComponentRegistry& registry) {
             OnlyKeys(r, {"config"});
             a.Configure(ServiceConfig::Read(FileOf(r, ctx, "config", ServiceConfig::kFileName)));
         });
-
-    GameContent::AddStartupHook(&GameManager::OnGameStart);
-    RunReport::AddContributor(&UserDataManager::ContributeReport);
 }

@@ -4,8 +4,7 @@ namespace engine {
 class ComponentRegistry;
 }
 
-/// Registers the content readers of the start-up, data, screen and service components, the start-up
-/// hook (GameManager::OnGameStart) and the save data's part of the run report.
+/// Registers the content readers of the start-up, data, screen and service components.
 ///
 /// Keys are the field names; unknown keys are refused. References name objects ("/UI/Loading").
 /// - GameManager, InputManager, UserDataManager, UIResult: no keys.

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/content/EnumNames.h"
+#include "engine/core/EnumNames.h"
 #include "game/core/GameEnums.h"
 
-// Lets content name the game's enumerations ("Emoji_WineSpa", "HappyWalk01", ...); numbers are
-// accepted too (engine::ReadEnum).
+// The names of the game's enumerations ("Emoji_WineSpa", "HappyWalk01", ...), for content, analytics and
+// log lines; content may give numbers too (engine::ReadEnum in engine/content/EnumNames.h).
 
 #define BATHHOUSE_DECLARE_ENUM_NAMES(E)                                                                      \
     template <> struct EnumNames<::E> { static std::span<const std::pair<std::string_view, ::E>> Get(); }

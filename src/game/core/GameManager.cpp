@@ -4,27 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StateHasher.h"
-#include "game/core/InputManager.h"
-#include "game/core/VariableManager.h"
-#include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
-#include "game/presentation/EffectManager.h"
 #include "game/services/Analytics.h"
 #include "game/services/AppLovinManager.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UIManager.h"
-
-namespace {
-
-/// The load step of manager T: its Load, or (with no T in the scene, already logged) nothing, which
-/// stops the start-up at that step.
-template <class T> GameManager::LoadStep StepOf() {
-    return [](GameManager::Complete complete) {
-        if (T* manager = T::instance()) manager->Load(std::move(complete));
-    };
-}
-
-} // namespace
 
 void GameManager::Awake() {
     SceneSingleton<GameManager>::Awake();
@@ -61,20 +45,9 @@ void GameManager::Load(Complete) {
 }
 
 std::vector<GameManager::LoadStep> GameManager::BuildLoadSteps() {
-    std::vector<LoadStep> steps;
-    steps.push_back(StepOf<DataManager>());
-    steps.push_back(StepOf<InputManager>());
-    steps.push_back(StepOf<UserDataManager>());
-    steps.push_back(StepOf<UIManager>());
-    steps.push_back(StepOf<EffectManager>());
-    steps.push_back(StepOf<VariableManager>());
-    steps.push_back([this](Complete complete) {
-        if (m_peopleLoadStep)
-            m_peopleLoadStep(std::move(complete));
-        else if (complete)
-            complete();
-    });
-    return steps;
+    if (s_loadStepList) return s_loadStepList();
+    engine::Log::Error("GameManager: no load steps were given; the start-up stops here");
+    return {[](Complete) {}};
 }
 
 void GameManager::LoadProcess(std::shared_ptr<std::vector<LoadStep>> steps) {

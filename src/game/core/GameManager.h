@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/content/ComponentRegistry.h"
 #include "game/core/GameEnums.h"
 #include "game/core/SceneSingleton.h"
 
@@ -13,15 +12,17 @@
 /// gauge advances, and then takes the saved stage number, switches to the in-game screen and starts
 /// the stage.
 ///
-/// Two parts of the start-up belong to parts of the game that are not in yet, and are seams until then:
-/// - the people's load step, last in the list (NPCManager::Load); until it is set the step completes
-///   at once, so the list always has its seven steps;
-/// - the stage start, 0.05 s after loading: CurrentStage.Initialize() and switching customer
-///   generation on (NPCManager.Generate). Until it is set nothing starts.
-/// The field CurrentStage joins this class with the stage.
+/// The load steps and the start-up hook are listed in StartupList, which hands the steps over before
+/// the hook runs.
+///
+/// The stage start, 0.05 s after loading (CurrentStage.Initialize() and switching customer generation
+/// on, NPCManager.Generate), belongs to parts of the game that are not in yet and is a seam until then:
+/// until it is set nothing starts. The field CurrentStage joins this class with the stage.
 class GameManager : public engine::Cloneable<GameManager, SceneSingleton<GameManager>> {
   public:
     using LoadStep = std::function<void(Complete)>;
+    /// Builds the load steps afresh for each run of the start-up.
+    using LoadStepList = std::vector<LoadStep> (*)();
 
     /// Registers the manager, asks for 60 frames a second and a screen that never sleeps.
     void Awake() override;
@@ -34,8 +35,8 @@ class GameManager : public engine::Cloneable<GameManager, SceneSingleton<GameMan
     /// The mode, the stage number and how far the start-up has come.
     void HashState(engine::StateHasher& hasher) const override;
 
-    /// The people's load step (seam; see above).
-    void SetPeopleLoadStep(LoadStep step) { m_peopleLoadStep = std::move(step); }
+    /// Where the load steps come from (StartupList::LoadSteps in the game).
+    static void SetLoadStepList(LoadStepList list) { s_loadStepList = list; }
     /// Starts the stage and customer generation (seam; see above).
     void SetStageStart(std::function<void()> start) { m_stageStart = std::move(start); }
 
@@ -44,12 +45,13 @@ class GameManager : public engine::Cloneable<GameManager, SceneSingleton<GameMan
     static bool ScreenNeverSleeps() { return s_screenNeverSleeps; }
 
   protected:
-    /// The load steps in their order: DataManager, InputManager, UserDataManager, UIManager,
-    /// EffectManager, VariableManager and the people's step.
+    /// The load steps in their order, from the list given to SetLoadStepList. Without one: an error
+    /// line and a single step that never completes, so the start-up stops there (as it does at the
+    /// step of a manager missing from the scene).
     virtual std::vector<LoadStep> BuildLoadSteps();
 
   private:
-    friend void RegisterSpineComponents(engine::ComponentRegistry& registry);
+    friend class StartupList;
 
     /// The start-up hook: runs once at launch after the scene's objects exist and before their
     /// creation hooks.
@@ -62,9 +64,9 @@ class GameManager : public engine::Cloneable<GameManager, SceneSingleton<GameMan
     ::Mode m_mode = ::Mode::A;
     int m_currentStageNo = 0;
     ::GameStep m_gameStep = ::GameStep::Loading;
-    LoadStep m_peopleLoadStep;
     std::function<void()> m_stageStart;
 
+    static inline LoadStepList s_loadStepList = nullptr;
     static inline int s_targetFrameRate = -1;
     static inline bool s_screenNeverSleeps = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/SceneStateHash.h"
 #include "game/content/GameContent.h"
 #include "game/core/GamePaths.h"
+#include "game/core/StartupList.h"
 
 GameSession::GameSession(Settings settings) : m_settings(std::move(settings)) {}
 
@@ -22,10 +23,7 @@ bool GameSession::Load(std::string& error) {
 }
 
 void GameSession::Begin() {
-    m_scene->Begin([] {
-        for (GameContent::StartupHook hook : GameContent::StartupHooks())
-            hook();
-    });
+    m_scene->Begin(&StartupList::RunStartupHooks);
     m_begun = true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 /// One running game: the scene built from content, the loop that drives it, and the hooks a platform
 /// calls (pause, quit). The window and the headless runner both drive a GameSession.
@@ -15,7 +16,7 @@ class GameSession {
         std::string contentDir;
         std::string saveDir;
         std::uint64_t seed = 1;
-        float fixedStep = 0.02f;
+        float fixedStep = engine::Time::kFixedStep;
     };
 
     explicit GameSession(Settings settings);
@@ -27,7 +28,7 @@ class GameSession {
     /// Seeds the random streams, sets the paths and builds the scene. On bad content returns false
     /// with one line naming the file and the field.
     bool Load(std::string& error);
-    /// Runs the start-up hooks, then the creation hooks of every object.
+    /// Runs the start-up hooks (StartupList), then the creation hooks of every object.
     void Begin();
     void RunFrame(float deltaTime, double realTime) { m_loop->RunFrame(deltaTime, realTime); }
     /// The application lost or regained the foreground.

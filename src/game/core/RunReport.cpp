@@ -2,27 +2,14 @@
 
 #include <cstdio>
 
-#include "game/core/GameSession.h"
+#include "game/core/StartupList.h"
 
-namespace {
-std::vector<RunReport::Contributor>& Contributors() {
-    static std::vector<RunReport::Contributor> list;
-    return list;
-}
-} // namespace
-
-void RunReport::AddContributor(Contributor c) {
-    for (Contributor x : Contributors())
-        if (x == c) return;
-    Contributors().push_back(c);
-}
-
-nlohmann::json RunReport::Collect(const GameSession& session) {
+nlohmann::json RunReport::Collect(std::uint64_t stateHash) {
     nlohmann::json report = nlohmann::json::object();
-    for (Contributor c : Contributors())
+    for (StartupList::ReportContributor c : StartupList::ReportContributors())
         c(report);
     char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(session.StateHash()));
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(stateHash));
     report["state_hash"] = hex;
     return report;
 }

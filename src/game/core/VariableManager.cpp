@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/content/EnumNames.h"
 #include "engine/content/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"

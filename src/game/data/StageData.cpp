@@ -5,23 +5,20 @@
 using nlohmann::json;
 
 json StageData::ToJson(const json& extras) const {
-    json doc = extras.is_object() ? extras : json::object();
-    doc["PlayerLv"] = PlayerLv;
-    doc["Experience"] = Experience;
-    doc["OpenFacilityDictionary"] = SaveRecordFields::WriteIntMap(OpenFacilityDictionary);
-    doc["RemainMoneyDictionary"] = SaveRecordFields::WriteIntMap(RemainMoneyDictionary);
-    return doc;
+    SaveRecordFields::Writer w(extras);
+    Fields(*this, w);
+    return w.Take();
 }
 
 bool StageData::FromJson(const json& doc, StageData& out, json& extras, std::string& error) {
     StageData d;
-    if (!SaveRecordFields::ReadInt(doc, "PlayerLv", d.PlayerLv, error) ||
-        !SaveRecordFields::ReadInt(doc, "Experience", d.Experience, error) ||
-        !SaveRecordFields::ReadIntMap(doc, "OpenFacilityDictionary", d.OpenFacilityDictionary, error) ||
-        !SaveRecordFields::ReadIntMap(doc, "RemainMoneyDictionary", d.RemainMoneyDictionary, error))
+    SaveRecordFields::Reader r(doc);
+    Fields(d, r);
+    if (!r.Ok()) {
+        error = r.Error();
         return false;
-    extras = SaveRecordFields::Extras(
-        doc, {"PlayerLv", "Experience", "OpenFacilityDictionary", "RemainMoneyDictionary"});
+    }
+    extras = r.Extras();
     out = std::move(d);
     return true;
 }

@@ -15,6 +15,15 @@ struct StageData {
     std::map<int, int> OpenFacilityDictionary; // facility number → level; absent means locked
     std::map<int, int> RemainMoneyDictionary;  // stored, never filled
 
+    /// The record's fields in saved order: the one list that writing, reading and keeping unknown fields
+    /// use (see SaveRecordFields).
+    template <class Self, class Visit> static void Fields(Self& self, Visit& v) {
+        v.Int("PlayerLv", self.PlayerLv);
+        v.Int("Experience", self.Experience);
+        v.IntMap("OpenFacilityDictionary", self.OpenFacilityDictionary);
+        v.IntMap("RemainMoneyDictionary", self.RemainMoneyDictionary);
+    }
+
     /// The record's fields by name, over `extras` (fields this version does not know, kept as loaded).
     nlohmann::json ToJson(const nlohmann::json& extras = nlohmann::json::object()) const;
     /// Reads every field; false with `error` naming the field that is missing or mistyped. The unknown

@@ -18,6 +18,17 @@ struct UserData {
     bool Sound = false;
     std::map<int, int> Test; // stored, never used
 
+    /// The record's fields in saved order: the one list that writing, reading and keeping unknown fields
+    /// use (see SaveRecordFields).
+    template <class Self, class Visit> static void Fields(Self& self, Visit& v) {
+        v.Enum("Mode", self.Mode);
+        v.Int("CurrentStageNo", self.CurrentStageNo);
+        v.Money("Money", self.Money);
+        v.Bool("Haptic", self.Haptic);
+        v.Bool("Sound", self.Sound);
+        v.IntMap("Test", self.Test);
+    }
+
     /// The record's fields by name, over `extras` (fields this version does not know, kept as loaded).
     nlohmann::json ToJson(const nlohmann::json& extras = nlohmann::json::object()) const;
     /// Reads every field; false with `error` naming the field that is missing or mistyped. `Money`

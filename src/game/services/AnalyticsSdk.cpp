@@ -35,15 +35,15 @@ bool AnalyticsSdk::Ready(const char* what) {
 void AnalyticsSdk::NewProgressionEvent(ProgressionStatus status, const std::string& progression) {
     if (!Ready("progression")) return;
     AnalyticsJournal::Record("analytics", "progression",
-                             {{"status", Name(status)}, {"progression", progression}});
+                             {{"status", engine::EnumText(status)}, {"progression", progression}});
 }
 
 void AnalyticsSdk::NewAdEvent(AdAction action, AdType type, const std::string& networkName,
                               const std::string& placement) {
     if (!Ready("ad")) return;
     AnalyticsJournal::Record("analytics", "ad",
-                             {{"action", Name(action)},
-                              {"ad_type", Name(type)},
+                             {{"action", engine::EnumText(action)},
+                              {"ad_type", engine::EnumText(type)},
                               {"network", networkName},
                               {"placement", placement}});
 }
@@ -53,50 +53,31 @@ void AnalyticsSdk::NewDesignEvent(const std::string& eventName) {
     AnalyticsJournal::Record("analytics", "design", {{"name", eventName}});
 }
 
-const char* AnalyticsSdk::Name(ProgressionStatus status) {
-    switch (status) {
-    case ProgressionStatus::Start:
-        return "Start";
-    case ProgressionStatus::Complete:
-        return "Complete";
-    case ProgressionStatus::Fail:
-        return "Fail";
-    }
-    return "";
+namespace engine {
+
+std::span<const std::pair<std::string_view, ProgressionStatus>> EnumNames<ProgressionStatus>::Get() {
+    using P = ProgressionStatus;
+    static constexpr std::pair<std::string_view, P> names[] = {
+        {"Start", P::Start}, {"Complete", P::Complete}, {"Fail", P::Fail}};
+    return names;
 }
 
-const char* AnalyticsSdk::Name(AdAction action) {
-    switch (action) {
-    case AdAction::Clicked:
-        return "Clicked";
-    case AdAction::Show:
-        return "Show";
-    case AdAction::FailedShow:
-        return "FailedShow";
-    case AdAction::RewardReceived:
-        return "RewardReceived";
-    case AdAction::Request:
-        return "Request";
-    case AdAction::Loaded:
-        return "Loaded";
-    }
-    return "";
+std::span<const std::pair<std::string_view, AdAction>> EnumNames<AdAction>::Get() {
+    using A = AdAction;
+    static constexpr std::pair<std::string_view, A> names[] = {
+        {"Clicked", A::Clicked},       {"Show", A::Show},
+        {"FailedShow", A::FailedShow}, {"RewardReceived", A::RewardReceived},
+        {"Request", A::Request},       {"Loaded", A::Loaded}};
+    return names;
 }
 
-const char* AnalyticsSdk::Name(AdType type) {
-    switch (type) {
-    case AdType::Video:
-        return "Video";
-    case AdType::RewardedVideo:
-        return "RewardedVideo";
-    case AdType::Playable:
-        return "Playable";
-    case AdType::Interstitial:
-        return "Interstitial";
-    case AdType::OfferWall:
-        return "OfferWall";
-    case AdType::Banner:
-        return "Banner";
-    }
-    return "";
+std::span<const std::pair<std::string_view, AdType>> EnumNames<AdType>::Get() {
+    using T = AdType;
+    static constexpr std::pair<std::string_view, T> names[] = {
+        {"Video", T::Video},         {"RewardedVideo", T::RewardedVideo},
+        {"Playable", T::Playable},   {"Interstitial", T::Interstitial},
+        {"OfferWall", T::OfferWall}, {"Banner", T::Banner}};
+    return names;
 }
+
+} // namespace engine

@@ -2,12 +2,25 @@
 
 #include <string>
 
+#include "engine/core/EnumNames.h"
+
 class AdMediationSdk;
 struct AdImpression;
 
 enum class ProgressionStatus { Start, Complete, Fail };
 enum class AdAction { Clicked, Show, FailedShow, RewardReceived, Request, Loaded };
 enum class AdType { Video, RewardedVideo, Playable, Interstitial, OfferWall, Banner };
+
+// The names the journal writes ("Start", "RewardReceived", "Interstitial", ...).
+template <> struct engine::EnumNames<ProgressionStatus> {
+    static std::span<const std::pair<std::string_view, ProgressionStatus>> Get();
+};
+template <> struct engine::EnumNames<AdAction> {
+    static std::span<const std::pair<std::string_view, AdAction>> Get();
+};
+template <> struct engine::EnumNames<AdType> {
+    static std::span<const std::pair<std::string_view, AdType>> Get();
+};
 
 /// The four outcomes of the platform's tracking-authorisation prompt, as the analytics service
 /// reports them.
@@ -36,10 +49,6 @@ class AnalyticsSdk {
     void NewAdEvent(AdAction action, AdType type, const std::string& networkName,
                     const std::string& placement);
     void NewDesignEvent(const std::string& eventName);
-
-    static const char* Name(ProgressionStatus status);
-    static const char* Name(AdAction action);
-    static const char* Name(AdType type);
 
   private:
     bool Ready(const char* what);

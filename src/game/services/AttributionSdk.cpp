@@ -7,33 +7,29 @@ void AttributionSdk::StartSdk(const AttributionConfig& config) {
     m_started = true;
     m_config = config;
     AnalyticsJournal::Record("attribution", "start",
-                             {{"environment", Name(config.environment)},
-                              {"log_level", Name(config.logLevel)},
+                             {{"environment", engine::EnumText(config.environment)},
+                              {"log_level", engine::EnumText(config.logLevel)},
                               {"allow_suppress_log_level", config.allowSuppressLogLevel},
                               {"send_in_background", config.sendInBackground},
                               {"has_app_token", !config.appToken.empty()}});
 }
 
-const char* AttributionSdk::Name(AttributionEnvironment environment) {
-    return environment == AttributionEnvironment::Production ? "production" : "sandbox";
+namespace engine {
+
+std::span<const std::pair<std::string_view, AttributionEnvironment>>
+EnumNames<AttributionEnvironment>::Get() {
+    using E = AttributionEnvironment;
+    static constexpr std::pair<std::string_view, E> names[] = {{"sandbox", E::Sandbox},
+                                                               {"production", E::Production}};
+    return names;
 }
 
-const char* AttributionSdk::Name(AttributionLogLevel level) {
-    switch (level) {
-    case AttributionLogLevel::Verbose:
-        return "verbose";
-    case AttributionLogLevel::Debug:
-        return "debug";
-    case AttributionLogLevel::Info:
-        return "info";
-    case AttributionLogLevel::Warn:
-        return "warn";
-    case AttributionLogLevel::Error:
-        return "error";
-    case AttributionLogLevel::Assert:
-        return "assert";
-    case AttributionLogLevel::Suppress:
-        return "suppress";
-    }
-    return "";
+std::span<const std::pair<std::string_view, AttributionLogLevel>> EnumNames<AttributionLogLevel>::Get() {
+    using L = AttributionLogLevel;
+    static constexpr std::pair<std::string_view, L> names[] = {
+        {"verbose", L::Verbose}, {"debug", L::Debug},   {"info", L::Info},        {"warn", L::Warn},
+        {"error", L::Error},     {"assert", L::Assert}, {"suppress", L::Suppress}};
+    return names;
 }
+
+} // namespace engine

@@ -3,9 +3,18 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
 
 enum class AttributionEnvironment { Sandbox, Production };
 enum class AttributionLogLevel { Verbose, Debug, Info, Warn, Error, Assert, Suppress };
+
+// The names the journal writes ("sandbox", "info", ...).
+template <> struct engine::EnumNames<AttributionEnvironment> {
+    static std::span<const std::pair<std::string_view, AttributionEnvironment>> Get();
+};
+template <> struct engine::EnumNames<AttributionLogLevel> {
+    static std::span<const std::pair<std::string_view, AttributionLogLevel>> Get();
+};
 
 /// How the install-attribution service is started.
 struct AttributionConfig {
@@ -28,9 +37,6 @@ class AttributionSdk : public engine::Cloneable<AttributionSdk, engine::Behaviou
     void StartSdk(const AttributionConfig& config);
     bool Started() const { return m_started; }
     const AttributionConfig& Config() const { return m_config; }
-
-    static const char* Name(AttributionEnvironment environment);
-    static const char* Name(AttributionLogLevel level);
 
   private:
     AttributionConfig m_config;

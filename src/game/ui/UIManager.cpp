@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Joystick.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/GameEnumNames.h"
 #include "game/ui/UIDebug.h"
 #include "game/ui/UIFollow.h"
 #include "game/ui/UIGlobal.h"
@@ -25,8 +26,7 @@ void UIManager::Load(Complete complete) {
 void UIManager::SetUI(GameStep gameStep, const UIParameters& parameres) {
     const auto index = static_cast<std::size_t>(gameStep);
     if (index >= uis.size() || !uis[index]) {
-        engine::Log::Error("UIManager: the scene has no screen root for step " +
-                           std::to_string(static_cast<int>(gameStep)));
+        engine::Log::Error("UIManager: the scene has no screen root for step " + engine::EnumText(gameStep));
         return;
     }
     for (UIRoot* ui : uis)
@@ -42,8 +42,7 @@ void UIManager::SetPopup(PopupType popupType, const UIParameters& parameters, bo
     if (popupType == PopupType::None) return;
     const auto index = static_cast<std::size_t>(popupType);
     if (index >= popups.size() || !popups[index]) {
-        engine::Log::Error("UIManager: the scene has no popup " +
-                           std::to_string(static_cast<int>(popupType)));
+        engine::Log::Error("UIManager: the scene has no popup " + engine::EnumText(popupType));
         return;
     }
     popups[index]->GetGameObject().SetActive(true);

@@ -1,0 +1,56 @@
+#include "game/ui/RenderView.h"
+
+#include "engine/core/Scene.h"
+#include "game/core/GameManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPopup.h"
+#include "game/ui/UIPopup_Option.h"
+
+namespace {
+
+UIPopup* OptionsPopup(const engine::Scene& scene, UIManager*& ui) {
+    ui = scene.FindObjectOfType<UIManager>();
+    const auto option = static_cast<std::size_t>(PopupType::Option);
+    return ui && ui->popups.size() > option ? ui->popups[option] : nullptr;
+}
+
+} // namespace
+
+int RenderView::TargetFrameRate() {
+    return GameManager::TargetFrameRate();
+}
+
+bool RenderView::ScreenNeverSleeps() {
+    return GameManager::ScreenNeverSleeps();
+}
+
+void RenderView::SetAddressOpener(std::function<void(const std::string& url)> open) {
+    UIPopup_Option::OpenUrl = std::move(open);
+}
+
+bool RenderView::HasOptions() const {
+    UIManager* ui = nullptr;
+    return OptionsPopup(m_scene, ui) != nullptr;
+}
+
+bool RenderView::OptionsOpen() const {
+    UIManager* ui = nullptr;
+    UIPopup* popup = OptionsPopup(m_scene, ui);
+    return popup && popup->GetGameObject().ActiveInHierarchy();
+}
+
+bool RenderView::ToggleOptions() {
+    UIManager* ui = nullptr;
+    UIPopup* popup = OptionsPopup(m_scene, ui);
+    if (!popup) return false;
+    if (popup->GetGameObject().ActiveInHierarchy())
+        ui->SetPopup(PopupType::None, {}, true);
+    else
+        ui->SetPopup(PopupType::Option, {}, false);
+    return true;
+}
+
+engine::Joystick* RenderView::Stick() const {
+    const UIManager* ui = m_scene.FindObjectOfType<UIManager>();
+    return ui ? ui->Joystick() : nullptr;
+}

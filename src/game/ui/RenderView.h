@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Joystick;
+class Scene;
+} // namespace engine
+
+/// What the window reads of the game and the few things it asks of it, so that the drawing and the
+/// window need none of the game's managers: the frame rate and screen the game wants, the options
+/// popup that Escape opens and closes, the on-screen stick, and how the game opens a web address.
+/// What to draw is the scene itself (its renderers, particles, canvases and cameras).
+class RenderView {
+  public:
+    explicit RenderView(engine::Scene& scene) : m_scene(scene) {}
+
+    /// Frames a second the game asks for (-1: as fast as the display allows).
+    static int TargetFrameRate();
+    /// The game asks for a screen that never sleeps.
+    static bool ScreenNeverSleeps();
+    /// Installs how the options popup opens its privacy-policy address (the window's browser).
+    static void SetAddressOpener(std::function<void(const std::string& url)> open);
+
+    /// Whether the scene has an options popup, and whether it is open.
+    bool HasOptions() const;
+    bool OptionsOpen() const;
+    /// Opens the options popup, or closes the popups when it is open, as its own button would. False
+    /// (and nothing done) when the scene has no options popup.
+    bool ToggleOptions();
+    /// The on-screen stick of the interface, or nullptr.
+    engine::Joystick* Stick() const;
+
+  private:
+    engine::Scene& m_scene;
+};
