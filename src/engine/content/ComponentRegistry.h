@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "engine/content/ContentKeys.h"
 #include "engine/content/JsonReader.h"
 #include "engine/core/GameObject.h"
 
@@ -32,6 +33,20 @@ class ComponentRegistry {
                 return t;
             });
     }
+    /// Registers T whose reader names every key it reads through `key` (ContentKeys); any other member
+    /// of the description is refused once the reader is done.
+    template <class T>
+    void AddKeyed(const std::string& type,
+                  std::function<void(T&, const JsonReader&, LoadContext&, ContentKeys& key)> read) {
+        Add(type,
+            [read = std::move(read)](GameObject& o, const JsonReader& r, LoadContext& ctx) -> Component* {
+                T* t = o.template AddComponent<T>();
+                ContentKeys key;
+                if (read) read(*t, r, ctx, key);
+                key.Check(r);
+                return t;
+            });
+    }
     const Factory* Find(const std::string& type) const {
         auto it = m_factories.find(type);
         return it == m_factories.end() ? nullptr : &it->second;
@@ -40,21 +55,5 @@ class ComponentRegistry {
   private:
     std::map<std::string, Factory> m_factories;
 };
-
-/// Refuses any member of a component description but its "type" and the given field names.
-inline void OnlyKeys(const JsonReader& r, std::span<const std::string_view> keys,
-                     std::span<const std::string_view> more = {}) {
-    static constexpr std::string_view kType[] = {"type"};
-    for (auto it = r.Json().begin(); it != r.Json().end(); ++it) {
-        std::string_view k = it.key();
-        auto in = [k](std::span<const std::string_view> s) {
-            return std::find(s.begin(), s.end(), k) != s.end();
-        };
-        if (!in(keys) && !in(more) && !in(kType)) r.Fail(k, "unknown key");
-    }
-}
-inline void OnlyKeys(const JsonReader& r, std::initializer_list<std::string_view> keys) {
-    OnlyKeys(r, std::span<const std::string_view>(keys.begin(), keys.size()));
-}
 
 } // namespace engine

@@ -19,16 +19,15 @@
 #include "game/presentation/ObjectManager.h"
 
 using engine::ContentError;
+using engine::ContentKeys;
 using engine::GameObject;
 using engine::JsonReader;
 using engine::LoadContext;
-using engine::OnlyKeys;
 
 namespace {
 
-void ReadEffect(Effect& e, const JsonReader& r, LoadContext&) {
-    OnlyKeys(r, {"time"});
-    r.Optional("time", e.time);
+void ReadEffect(Effect& e, const JsonReader& r, LoadContext&, ContentKeys& key) {
+    r.Optional(key("time"), e.time);
 }
 
 /// Where a template list is read from: named in the list `key`, or found by the naming convention.
@@ -66,9 +65,8 @@ void FinishTemplates(const TemplateSlots& s, LoadContext& ctx, std::vector<GameO
     }
 }
 
-void ReadEffectManager(EffectManager& m, const JsonReader& r, LoadContext& ctx) {
-    OnlyKeys(r, {"effectObjects"});
-    TemplateSlots s = BeginTemplates(r, "effectObjects", ctx, m.effectObjects);
+void ReadEffectManager(EffectManager& m, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+    TemplateSlots s = BeginTemplates(r, key("effectObjects"), ctx, m.effectObjects);
     ctx.Defer([s, &m, &ctx] {
         FinishTemplates<EffectType>(s, ctx, m.effectObjects, "Effect_", EffectTypeCount,
                                     [](const GameObject& t, int i) -> const char* {
@@ -81,21 +79,19 @@ void ReadEffectManager(EffectManager& m, const JsonReader& r, LoadContext& ctx) 
     });
 }
 
-void ReadObjectManager(ObjectManager& m, const JsonReader& r, LoadContext& ctx) {
-    OnlyKeys(r, {"m_objects"});
-    TemplateSlots s = BeginTemplates(r, "m_objects", ctx, m.m_objects);
+void ReadObjectManager(ObjectManager& m, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+    TemplateSlots s = BeginTemplates(r, key("m_objects"), ctx, m.m_objects);
     ctx.Defer([s, &m, &ctx] {
         FinishTemplates<ObjectType>(s, ctx, m.m_objects, "Object_", 1,
                                     [](const GameObject&, int) -> const char* { return nullptr; });
     });
 }
 
-void ReadGenerateEmoji(GenerateEmoji& g, const JsonReader& r, LoadContext&) {
-    OnlyKeys(r, {"m_ratio", "m_customerState", "m_effectTypes"});
-    if (r.Optional("m_ratio", g.m_ratio) && (g.m_ratio < 0 || g.m_ratio > 1))
+void ReadGenerateEmoji(GenerateEmoji& g, const JsonReader& r, LoadContext&, ContentKeys& key) {
+    if (r.Optional(key("m_ratio"), g.m_ratio) && (g.m_ratio < 0 || g.m_ratio > 1))
         r.Fail("m_ratio", "must lie between 0 and 1");
-    if (r.Has("m_customerState")) engine::ReadEnum(r.Child("m_customerState"), g.m_customerState);
-    if (r.Has("m_effectTypes")) {
+    if (r.Has(key("m_customerState"))) engine::ReadEnum(r.Child("m_customerState"), g.m_customerState);
+    if (r.Has(key("m_effectTypes"))) {
         JsonReader list = r.Child("m_effectTypes");
         list.ExpectArray();
         g.m_effectTypes.assign(list.Size(), EffectType::None);
@@ -121,11 +117,10 @@ void ReadVariableManager(VariableManager& v, const JsonReader& r, LoadContext& c
 
 void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     registry.Add<VariableManager>("VariableManager", ReadVariableManager);
-    registry.Add<Effect>("Effect", ReadEffect);
-    registry.Add<Effect_Emoji>("Effect_Emoji", [](Effect_Emoji& e, const JsonReader& r, LoadContext& ctx) {
-        ReadEffect(e, r, ctx);
-    });
-    registry.Add<EffectManager>("EffectManager", ReadEffectManager);
-    registry.Add<ObjectManager>("ObjectManager", ReadObjectManager);
-    registry.Add<GenerateEmoji>("GenerateEmoji", ReadGenerateEmoji);
+    registry.AddKeyed<Effect>("Effect", ReadEffect);
+    registry.AddKeyed<Effect_Emoji>("Effect_Emoji", [](Effect_Emoji& e, const JsonReader& r, LoadContext& ctx,
+                                                       ContentKeys& key) { ReadEffect(e, r, ctx, key); });
+    registry.AddKeyed<EffectManager>("EffectManager", ReadEffectManager);
+    registry.AddKeyed<ObjectManager>("ObjectManager", ReadObjectManager);
+    registry.AddKeyed<GenerateEmoji>("GenerateEmoji", ReadGenerateEmoji);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <initializer_list>
 #include <string_view>
 
 #include "engine/camera/Camera.h"
@@ -30,44 +29,47 @@
 #include "game/ui/UIPopup.h"
 #include "game/ui/UIResult.h"
 
+using engine::ContentKeys;
 using engine::JsonReader;
 using engine::LoadContext;
-using engine::OnlyKeys;
 
 namespace {
 
 /// A file named by member `key` (or `fallback`), relative to the content file being read.
-std::string FileOf(const JsonReader& r, LoadContext& ctx, const char* key, const char* fallback) {
+std::string FileOf(const JsonReader& r, LoadContext& ctx, std::string_view key, const char* fallback) {
     std::string file = r.GetOr<std::string>(key, fallback);
     return (std::filesystem::path(ctx.File()).parent_path() / file).string();
 }
 
 template <class T> void NoKeys(engine::ComponentRegistry& registry, const char* type) {
-    registry.Add<T>(type, [](T&, const JsonReader& r, LoadContext&) { OnlyKeys(r, {}); });
+    registry.AddKeyed<T>(type, {});
 }
 
-void ReadDataManager(DataManager& m, const JsonReader& r, LoadContext& ctx) {
-    OnlyKeys(r, {"m_tableFacility", "m_tableFacilityUnlock", "m_tableCustomer", "m_tablePlayer"});
-    m.ReadTables(FileOf(r, ctx, "m_tableFacility", DataManager::kFacilityTableFile),
-                 FileOf(r, ctx, "m_tableFacilityUnlock", DataManager::kFacilityUnlockTableFile),
-                 FileOf(r, ctx, "m_tableCustomer", DataManager::kCustomerTableFile),
-                 FileOf(r, ctx, "m_tablePlayer", DataManager::kPlayerTableFile));
+void ReadDataManager(DataManager& m, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+    m.ReadTables(FileOf(r, ctx, key("m_tableFacility"), DataManager::kFacilityTableFile),
+                 FileOf(r, ctx, key("m_tableFacilityUnlock"), DataManager::kFacilityUnlockTableFile),
+                 FileOf(r, ctx, key("m_tableCustomer"), DataManager::kCustomerTableFile),
+                 FileOf(r, ctx, key("m_tablePlayer"), DataManager::kPlayerTableFile));
 }
 
-void ReadUIManager(UIManager& m, const JsonReader& r, LoadContext& ctx) {
-    OnlyKeys(r, {"uis", "popups", "uiCamera", "uiCanvas", "uiGlobal", "joystick", "uiDebug"});
-    if (r.Has("uis")) ctx.RefList(r, "uis", m.uis);
-    if (r.Has("popups")) ctx.RefList(r, "popups", m.popups);
-    ctx.Ref(r, "uiCamera", m.uiCamera);
-    ctx.Ref(r, "uiCanvas", m.uiCanvas);
-    ctx.Ref(r, "uiGlobal", m.uiGlobal);
-    ctx.Ref(r, "joystick", m.joystick);
-    ctx.Ref(r, "uiDebug", m.uiDebug);
+void ReadUIManager(UIManager& m, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+    if (r.Has(key("uis"))) ctx.RefList(r, "uis", m.uis);
+    if (r.Has(key("popups"))) ctx.RefList(r, "popups", m.popups);
+    ctx.Ref(r, key("uiCamera"), m.uiCamera);
+    ctx.Ref(r, key("uiCanvas"), m.uiCanvas);
+    ctx.Ref(r, key("uiGlobal"), m.uiGlobal);
+    ctx.Ref(r, key("joystick"), m.joystick);
+    ctx.Ref(r, key("uiDebug"), m.uiDebug);
 }
 
-void ReadUIFollow(UIFollow& f, const JsonReader& r, LoadContext& ctx) {
-    r.Optional("position", f.position);
-    ctx.RefTransform(r, "target", f.target);
+void ReadUIFollow(UIFollow& f, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+    r.Optional(key("position"), f.position);
+    ctx.RefTransform(r, key("target"), f.target);
+}
+
+/// A service's settings file ("config", relative to the content file; by default config.json).
+ServiceConfig ReadConfig(const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+    return ServiceConfig::Read(FileOf(r, ctx, key("config"), ServiceConfig::kFileName));
 }
 
 } // namespace
@@ -77,46 +79,39 @@ void RegisterSpineComponents(engine::ComponentRegistry& registry) {
     NoKeys<InputManager>(registry, "InputManager");
     NoKeys<UserDataManager>(registry, "UserDataManager");
     NoKeys<UIResult>(registry, "UIResult");
-    registry.Add<DataManager>("DataManager", ReadDataManager);
-    registry.Add<UIManager>("UIManager", ReadUIManager);
-    registry.Add<UILoading>("UILoading", [](UILoading& l, const JsonReader& r, LoadContext& ctx) {
-        OnlyKeys(r, {"m_loadingGauge"});
-        ctx.Ref(r, "m_loadingGauge", l.m_loadingGauge);
-    });
-    registry.Add<UIInGame>("UIInGame", [](UIInGame& g, const JsonReader& r, LoadContext& ctx) {
-        OnlyKeys(r, {"m_interaction", "m_counterInteraction", "m_counterCleaningUI", "m_optionButton"});
-        ctx.Ref(r, "m_interaction", g.m_interaction);
-        ctx.Ref(r, "m_counterInteraction", g.m_counterInteraction);
-        ctx.Ref(r, "m_counterCleaningUI", g.m_counterCleaningUI);
-        ctx.Ref(r, "m_optionButton", g.m_optionButton);
-    });
-    registry.Add<UIPopup>("UIPopup", [](UIPopup& p, const JsonReader& r, LoadContext& ctx) {
-        OnlyKeys(r, {"m_exitButton"});
-        ctx.Ref(r, "m_exitButton", p.m_exitButton);
-    });
-    registry.Add<UIGlobal>("UIGlobal", [](UIGlobal& g, const JsonReader& r, LoadContext& ctx) {
-        OnlyKeys(r, {"moneyTarget", "moneyText", "noticeText"});
-        ctx.RefTransform(r, "moneyTarget", g.moneyTarget);
-        ctx.Ref(r, "moneyText", g.moneyText);
-        ctx.Ref(r, "noticeText", g.noticeText);
-    });
-    registry.Add<UIFollow>("UIFollow", [](UIFollow& f, const JsonReader& r, LoadContext& ctx) {
-        OnlyKeys(r, {"position", "target"});
-        ReadUIFollow(f, r, ctx);
-    });
-    registry.Add<UIInteraction>("UIInteraction", [](UIInteraction& i, const JsonReader& r, LoadContext& ctx) {
-        OnlyKeys(r, {"position", "target", "m_gauge"});
-        ReadUIFollow(i, r, ctx);
-        ctx.Ref(r, "m_gauge", i.m_gauge);
-    });
-    registry.Add<AppLovinManager>(
-        "AppLovinManager", [](AppLovinManager& a, const JsonReader& r, LoadContext& ctx) {
-            OnlyKeys(r, {"config"});
-            a.Configure(ServiceConfig::Read(FileOf(r, ctx, "config", ServiceConfig::kFileName)));
+    registry.AddKeyed<DataManager>("DataManager", ReadDataManager);
+    registry.AddKeyed<UIManager>("UIManager", ReadUIManager);
+    registry.AddKeyed<UILoading>("UILoading",
+                                 [](UILoading& l, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+                                     ctx.Ref(r, key("m_loadingGauge"), l.m_loadingGauge);
+                                 });
+    registry.AddKeyed<UIInGame>("UIInGame",
+                                [](UIInGame& g, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+                                    ctx.Ref(r, key("m_interaction"), g.m_interaction);
+                                    ctx.Ref(r, key("m_counterInteraction"), g.m_counterInteraction);
+                                    ctx.Ref(r, key("m_counterCleaningUI"), g.m_counterCleaningUI);
+                                    ctx.Ref(r, key("m_optionButton"), g.m_optionButton);
+                                });
+    registry.AddKeyed<UIPopup>("UIPopup",
+                               [](UIPopup& p, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+                                   ctx.Ref(r, key("m_exitButton"), p.m_exitButton);
+                               });
+    registry.AddKeyed<UIGlobal>("UIGlobal",
+                                [](UIGlobal& g, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+                                    ctx.RefTransform(r, key("moneyTarget"), g.moneyTarget);
+                                    ctx.Ref(r, key("moneyText"), g.moneyText);
+                                    ctx.Ref(r, key("noticeText"), g.noticeText);
+                                });
+    registry.AddKeyed<UIFollow>("UIFollow", ReadUIFollow);
+    registry.AddKeyed<UIInteraction>(
+        "UIInteraction", [](UIInteraction& i, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+            ReadUIFollow(i, r, ctx, key);
+            ctx.Ref(r, key("m_gauge"), i.m_gauge);
         });
-    registry.Add<Tarnwick::Analytics>(
-        "Analytics", [](Tarnwick::Analytics& a, const JsonReader& r, LoadContext& ctx) {
-            OnlyKeys(r, {"config"});
-            a.Configure(ServiceConfig::Read(FileOf(r, ctx, "config", ServiceConfig::kFileName)));
-        });
+    registry.AddKeyed<AppLovinManager>("AppLovinManager",
+                                       [](AppLovinManager& a, const JsonReader& r, LoadContext& ctx,
+                                          ContentKeys& key) { a.Configure(ReadConfig(r, ctx, key)); });
+    registry.AddKeyed<Tarnwick::Analytics>("Analytics",
+                                           [](Tarnwick::Analytics& a, const JsonReader& r, LoadContext& ctx,
+                                              ContentKeys& key) { a.Configure(ReadConfig(r, ctx, key)); });
 }
