@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
-
 namespace engine {
 
+class InputApplier;
+class InputSource;
 class Scene;
 
 /// Runs frames of a scene: input, physics steps (fixed step with trigger events), per-frame hooks,
@@ -15,14 +15,19 @@ class Loop {
 
     /// Advances the game by `deltaTime` seconds (clamped to MaxDeltaTime).
     void RunFrame(float deltaTime, double realTime);
-    /// Called at the start of every frame, before physics: devices and bots feed their input here.
-    void SetInput(std::function<void()> input) { m_input = std::move(input); }
+    /// Where input comes from: at the start of every frame, before physics, the loop asks the source
+    /// for the frame's record (after the clocks are set) and hands it to the applier. Every source of
+    /// input (devices, scripts, bots, replays) goes through here; nullptr for none. Not owned.
+    void SetInputSource(InputSource* source) { m_source = source; }
+    /// Where input goes: the game's applier; nullptr drops the records. Not owned.
+    void SetInputApplier(InputApplier* applier) { m_applier = applier; }
     void SetMaxDeltaTime(float seconds) { m_maxDeltaTime = seconds; }
     float FixedStep() const { return m_fixedStep; }
 
   private:
     Scene& m_scene;
-    std::function<void()> m_input;
+    InputSource* m_source = nullptr;
+    InputApplier* m_applier = nullptr;
     float m_fixedStep;
     float m_maxDeltaTime = 1.0f / 3.0f;
     double m_fixedAccumulator = 0;

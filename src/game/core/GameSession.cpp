@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/input/Joystick.h"
+#include "engine/input/ReplayWriter.h"
 #include "game/content/GameContent.h"
 #include "game/core/GamePaths.h"
+#include "game/ui/UIManager.h"
 
 GameSession::GameSession(Settings settings) : m_settings(std::move(settings)) {}
 
@@ -20,7 +23,29 @@ bool GameSession::Load(std::string& error) {
     GamePaths::Set(m_settings.contentDir, m_settings.saveDir);
     m_scene = std::make_unique<engine::Scene>();
     m_loop = std::make_unique<engine::Loop>(*m_scene, m_settings.fixedStep);
-    return GameContent::BuildScene(*m_scene, m_settings.contentDir, error);
+    m_input = std::make_unique<engine::InputApplier>(*m_scene);
+    m_loop->SetInputApplier(m_input.get());
+    if (!GameContent::BuildScene(*m_scene, m_settings.contentDir, error)) return false;
+    // The interface names the player's stick and its canvas; a scene without one may still have a stick.
+    UIManager* ui = m_scene->FindObjectOfType<UIManager>();
+    m_input->SetStick(ui && ui->Joystick() ? ui->Joystick() : m_scene->FindObjectOfType<engine::Joystick>());
+    if (ui) {
+        m_input->AddCanvas(ui->UICanvas());
+        m_input->SetBackHandler([ui] { ui->Back(); });
+    }
+    return true;
+}
+
+void GameSession::SetInputSource(engine::InputSource* source) {
+    m_source = source;
+    m_recording.SetSource(source);
+    m_loop->SetInputSource(m_recorder ? &m_recording : source);
+}
+
+void GameSession::SetRecorder(engine::ReplayWriter* recorder) {
+    m_recorder = recorder;
+    m_recording.SetWriter(recorder);
+    m_loop->SetInputSource(recorder ? &m_recording : m_source);
 }
 
 void GameSession::Begin() {
@@ -32,7 +57,9 @@ void GameSession::Begin() {
 }
 
 void GameSession::Pause(bool paused) {
-    if (m_begun) m_scene->SendPause(paused);
+    if (!m_begun) return;
+    if (m_recorder) m_recorder->WritePause(paused);
+    m_scene->SendPause(paused);
 }
 
 void GameSession::Quit() {
@@ -63,6 +90,13 @@ std::uint64_t GameSession::StateHash() const {
         mix(q(p.x));
         mix(q(p.y));
         mix(q(p.z));
+    }
+    // The player's stick, bit for bit: nothing in the house walks with it yet, so without it a
+    // replay that lost the stick's input would still match.
+    if (const engine::Joystick* stick = m_input ? m_input->Stick() : nullptr) {
+        mix(stick->TouchDown());
+        mix(std::bit_cast<std::uint32_t>(stick->Direction().x));
+        mix(std::bit_cast<std::uint32_t>(stick->Direction().y));
     }
     return h;
 }
