@@ -47,14 +47,29 @@ class WindowReplay : public ::testing::Test {
         }
         return std::string::npos;
     }
-    /// Repeats `gesture` (the loading screen takes no drags) until the log shows `line` after what it held.
-    bool GestureShows(const std::string& gesture, const std::string& line) const {
+    /// Repeats `gesture` (the loading screen takes no drags) until the log shows `line` after what it
+    /// held. The window is focused first each time: a window without the focus pauses the game, which
+    /// then takes no input.
+    bool GestureShows(const std::string& window, const std::string& gesture, const std::string& line) const {
         const std::size_t from = ReadFile(m_log).size();
         for (int attempt = 0; attempt < 20; ++attempt) {
+            Shell(Xdo("windowfocus --sync " + window));
             Shell(gesture);
             if (LogHas(line, from) != std::string::npos) return true;
         }
         return false;
+    }
+    /// What the log and the recording say so far.
+    std::string Diagnosis(const std::string& recording) const {
+        const std::string text = ReadFile(recording);
+        std::size_t pauses = 0;
+        for (std::size_t at = text.find("{\"pause\""); at != std::string::npos;
+             at = text.find("{\"pause\"", at + 1))
+            ++pauses;
+        const std::size_t last = text.rfind('\n', text.size() > 1 ? text.size() - 2 : 0);
+        return ReadFile(m_log) + "\nrecording: " + std::to_string(text.size()) + " bytes, " +
+               std::to_string(pauses) + " pause lines, last line " +
+               (last == std::string::npos ? text : text.substr(last + 1));
     }
     static nlohmann::json Report(const std::string& path) {
         const std::string text = ReadFile(path);
@@ -85,9 +100,10 @@ TEST_F(WindowReplay, AWindowGameMovedWithXdotoolReplaysToTheSameStateHash) {
         const std::string drag =
             Xdo("mousemove --window " + window + " 640 400 mousedown 1 mousemove --window " + window +
                 " 600 400 sleep 0.1 mousemove --window " + window + " 440 200 sleep 0.6 mouseup 1");
-        EXPECT_TRUE(GestureShows(drag, "Joystick direction -0.71 0.71")) << ReadFile(m_log);
+        EXPECT_TRUE(GestureShows(window, drag, "Joystick direction -0.71 0.71")) << Diagnosis(file);
         Shell(Xdo("key Escape"));
-        EXPECT_TRUE(GestureShows(Xdo("keydown d"), "Joystick direction 1.00 0.00")) << ReadFile(m_log);
+        EXPECT_TRUE(GestureShows(window, Xdo("keydown d"), "Joystick direction 1.00 0.00"))
+            << Diagnosis(file);
         game.Signal(SIGTERM);
         EXPECT_EQ(game.Wait(std::chrono::seconds(60)), 0) << ReadFile(m_log);
         Shell(Xdo("keyup d"));
