@@ -10,6 +10,7 @@
 #include "engine/core/StopSignal.h"
 #include "engine/core/Time.h"
 #include "game/core/GameSession.h"
+#include "game/core/ReplayPlayer.h"
 #include "game/core/RunReport.h"
 
 int HeadlessRunner::Run() {
@@ -18,7 +19,8 @@ int HeadlessRunner::Run() {
     const auto start = Clock::now();
     // Without any limit a headless run would never end; the caller decides, the default is 10 s.
     const std::uint64_t frameLimit = m_options.frames;
-    const double timeLimit = m_options.frames == 0 && m_options.seconds == 0 ? 10.0 : m_options.seconds;
+    double timeLimit = m_options.frames == 0 && m_options.seconds == 0 ? 10.0 : m_options.seconds;
+    if (m_replay) timeLimit = 0; // a replay ends with its file
 
     engine::FrameTimeHistogram frameMs; // the whole run, in fixed memory
     const std::uint64_t warmup = 60;
@@ -31,7 +33,10 @@ int HeadlessRunner::Run() {
         std::uint64_t allocBefore = AllocationCounter::Count();
         auto t0 = Clock::now();
         double real = std::chrono::duration<double>(t0 - start).count();
-        m_session.RunFrame(step, real);
+        if (!m_replay)
+            m_session.RunFrame(step, real);
+        else if (!m_replay->Step())
+            break;
         auto t1 = Clock::now();
         ++frames;
         if (frames > warmup) {
@@ -54,15 +59,19 @@ bool HeadlessRunner::WriteReport(std::uint64_t frames, double gameSeconds, doubl
     nlohmann::json report = RunReport::Collect(m_session.StateHash());
     report["frames"] = frames;
     report["game_seconds"] = gameSeconds;
-    report["seed"] = m_options.seed;
+    report["seed"] = m_session.GetSettings().seed;
     report["frame_cpu_ms_p50"] = p50;
     report["frame_cpu_ms_p99"] = p99;
     report["allocations_per_frame"] = allocsPerFrame;
     report["content_dir"] = m_options.contentDir;
+    if (m_replay) report["replay_of"] = m_options.replayFile;
+    return WriteReportFile(m_options.reportFile, report);
+}
+
+bool HeadlessRunner::WriteReportFile(const std::string& path, const nlohmann::json& report) {
     std::string error;
-    if (!OutputFile::Write(m_options.reportFile, report.dump(2) + "\n", error)) {
-        std::fprintf(stderr, "bathhouse: cannot write the report %s: %s\n", m_options.reportFile.c_str(),
-                     error.c_str());
+    if (!OutputFile::Write(path, report.dump(2) + "\n", error)) {
+        std::fprintf(stderr, "bathhouse: cannot write the report %s: %s\n", path.c_str(), error.c_str());
         return false;
     }
     return true;

@@ -69,8 +69,19 @@ constexpr Flag kFlags[] = {
     {"--speed", ValueKind::Positive},  {"--report", ValueKind::Path},   {"--autoplay", ValueKind::None},
     {"--screenshot", ValueKind::Path}, {"--no-vsync", ValueKind::None}, {"--frame-time", ValueKind::Positive},
     {"--content", ValueKind::Path},    {"--help", ValueKind::None},     {"-h", ValueKind::None},
-    {"--version", ValueKind::None},
+    {"--version", ValueKind::None},    {"--record", ValueKind::Path},   {"--replay", ValueKind::Path},
 };
+
+/// Flags that set what a replay takes from its file.
+constexpr std::string_view kNotWithReplay[] = {"--seed",       "--fresh",    "--save-dir",
+                                               "--frames",     "--seconds",  "--speed",
+                                               "--frame-time", "--autoplay", "--screenshot"};
+
+bool NotWithReplay(std::string_view flag) {
+    for (std::string_view f : kNotWithReplay)
+        if (f == flag) return true;
+    return false;
+}
 
 const Flag* FindFlag(std::string_view name) {
     for (const Flag& f : kFlags)
@@ -116,6 +127,10 @@ bool Store(std::string_view flag, ValueKind kind, std::string_view value, Option
         o.screenshotFile = value;
     else if (flag == "--content")
         o.contentDir = value;
+    else if (flag == "--record")
+        o.recordFile = value;
+    else if (flag == "--replay")
+        o.replayFile = value;
     return true;
 }
 
@@ -212,8 +227,8 @@ bool CheckTogether(const Options& o, std::string& error) {
         error = "--screenshot: a picture needs the window; not with --headless";
         return false;
     }
-    if (!o.reportFile.empty() && !o.headless) {
-        error = "--report: the report is written by headless runs; add --headless";
+    if (!o.recordFile.empty() && !o.replayFile.empty()) {
+        error = "--record and --replay: give one or the other";
         return false;
     }
     if (o.GameStep() > engine::Time::kMaxFrameStep + 1e-12) {
@@ -259,6 +274,7 @@ ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& e
     error.clear();
     // --help and --version are answered only once every argument has been read and found good.
     ParseStatus asked = ParseStatus::Ok;
+    std::string_view replaySets; // the first flag given that a replay takes from its file
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string_view name = arg;
@@ -270,6 +286,7 @@ ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& e
             inlineValue = true;
         }
         const Flag* flag = FindFlag(name);
+        if (flag && replaySets.empty() && NotWithReplay(flag->name)) replaySets = flag->name;
         if (!flag) {
             error = arg.starts_with("-") ? "unknown flag '" + std::string(name) + "'"
                                          : "unexpected argument '" + std::string(arg) + "'";
@@ -304,6 +321,11 @@ ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& e
     }
     // Help and version need neither a consistent set of flags nor the folders.
     if (asked != ParseStatus::Ok) return asked;
+    if (!options.replayFile.empty() && !replaySets.empty()) {
+        error = "--replay: the seed, the save and the frame times come from the file; not with " +
+                std::string(replaySets);
+        return ParseStatus::Error;
+    }
     if (!CheckTogether(options, error) || !FillDefaults(options, environment, error))
         return ParseStatus::Error;
     return ParseStatus::Ok;
@@ -342,8 +364,9 @@ std::string HelpText() {
            "  --fresh            start a new game, ignoring the saved one\n"
            "  --speed X          headless: each frame advances X times the frame time (X > 0,\n"
            "                     default 1; 0.0001 s to 1/3 s of game time per frame)\n"
-           "  --report FILE      headless: write a JSON report of the run to FILE at the end (its\n"
-           "                     folder must exist; a pipe or device is written through)\n"
+           "  --report FILE      write a JSON report of the run to FILE at the end, headless or in\n"
+           "                     the window (its folder must exist; a pipe or device is written\n"
+           "                     through)\n"
            "  --autoplay         the bot plays (not in this version yet: accepted, warned about, ignored)\n"
            "  --screenshot FILE  window: save a picture of frame N to FILE (needs --frames N; its\n"
            "                     folder must exist)\n"
@@ -352,6 +375,12 @@ std::string HelpText() {
            "  --content DIR      folder of the game's data (default $BATHHOUSE_CONTENT, else the\n"
            "                     installed share/bathhouse/content beside the program's bin/,\n"
            "                     else the content/ of the source tree it was built from)\n"
+           "  --record FILE      write the run to FILE: its start, then every frame's input\n"
+           "                     (docs/replay-format.md); a run that crashes leaves a playable file\n"
+           "  --replay FILE      play a recorded run again (headless or in the window) from a\n"
+           "                     temporary copy of its save; seed, save and frame times come from\n"
+           "                     the file, so not with --seed, --fresh, --save-dir, --frames,\n"
+           "                     --seconds, --speed, --frame-time, --autoplay or --screenshot\n"
            "  -h, --help         show this text and exit\n"
            "  --version          show the version and exit\n"
            "\n"

@@ -33,6 +33,10 @@ struct Options {
     double frameTime = 1.0 / 60.0;
     /// Folder of the game's data (tables, tuning, stage, config).
     std::string contentDir;
+    /// Write the run to this replay file; empty for none.
+    std::string recordFile;
+    /// Play this replay file instead of a new run; empty for none.
+    std::string replayFile;
 
     /// Game time one headless frame advances.
     double GameStep() const { return frameTime * speed; }

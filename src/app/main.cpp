@@ -1,11 +1,20 @@
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/ReplaySetup.h"
 #include "engine/core/StopSignal.h"
+#include "engine/core/Time.h"
+#include "engine/input/ReplayHeader.h"
+#include "engine/input/ReplayReader.h"
+#include "engine/input/ReplayWriter.h"
 #include "engine/save/SaveDirLock.h"
 #include "game/core/GameSession.h"
+#include "game/core/ReplayPlayer.h"
+#include "game/core/RunReport.h"
 #include "game/data/UserDataManager.h"
 
 #ifdef BATHHOUSE_HAS_WINDOW
@@ -34,9 +43,25 @@ int main(int argc, char** argv) {
 
     if (options.autoplay)
         std::fprintf(stderr, "bathhouse: --autoplay: the bot is not in this version yet; you play\n");
-    // One running copy per save folder, held until the end, taken before --fresh moves anything.
+    GameSession::Settings settings;
+    settings.contentDir = options.contentDir;
+    settings.saveDir = options.saveDir;
+    settings.seed = options.seed;
+
+    // A replay: its seed, its save (a temporary copy) and its frames; a recording: the start as it is.
+    ReplaySetup replaySetup;
+    engine::ReplayReader replay;
+    engine::ReplayWriter recorder;
+    std::vector<std::string> warnings;
+    if (!options.replayFile.empty() &&
+        !replaySetup.PrepareReplay(options, replay, settings, warnings, error)) {
+        std::fprintf(stderr, "bathhouse: --replay %s: %s\n", options.replayFile.c_str(), error.c_str());
+        return 1;
+    }
+    // One running copy per save folder, held until the end, taken before --fresh moves anything
+    // or a recording reads the save. A replay plays in a private copy of its own save.
     engine::SaveDirLock saveLock;
-    switch (saveLock.Acquire(options.saveDir, error)) {
+    switch (saveLock.Acquire(settings.saveDir, error)) {
     case engine::SaveDirLock::Status::InUse:
         std::fprintf(stderr, "bathhouse: %s\n", error.c_str());
 #ifdef BATHHOUSE_HAS_WINDOW
@@ -50,27 +75,65 @@ int main(int argc, char** argv) {
     default:
         break;
     }
-    if (options.fresh && !UserDataManager::StartFresh(options.saveDir, error)) {
+    if (options.fresh && !UserDataManager::StartFresh(settings.saveDir, error)) {
         std::fprintf(stderr, "bathhouse: --fresh: %s\n", error.c_str());
         return 1;
     }
 
-    GameSession::Settings settings;
-    settings.contentDir = options.contentDir;
-    settings.saveDir = options.saveDir;
-    settings.seed = options.seed;
+    if (!options.recordFile.empty()) {
+        engine::ReplayHeader header;
+        if (!ReplaySetup::MakeHeader(options, settings, header, warnings, error) ||
+            !recorder.Open(options.recordFile, header, error)) {
+            std::fprintf(stderr, "bathhouse: --record %s: %s\n", options.recordFile.c_str(), error.c_str());
+            return 1;
+        }
+    }
+    const bool replaying = !options.replayFile.empty();
+    const std::string& replayFlag = replaying ? options.replayFile : options.recordFile;
+    for (const std::string& w : warnings)
+        std::fprintf(stderr, "bathhouse: %s %s: warning: %s\n", replaying ? "--replay" : "--record",
+                     replayFlag.c_str(), w.c_str());
+
     GameSession session(settings);
     if (!session.Load(error)) {
         std::fprintf(stderr, "bathhouse: %s\n", error.c_str());
         return 1;
     }
+    if (recorder.IsOpen()) session.SetRecorder(&recorder);
     session.Begin();
+    std::optional<ReplayPlayer> player;
+    if (replaying) player.emplace(session, replay);
 
-    if (options.headless) return HeadlessRunner(session, options).Run();
+    int code = 0;
+    if (options.headless) {
+        HeadlessRunner runner(session, options);
+        if (player) runner.SetReplay(*player);
+        code = runner.Run();
+    } else {
 #ifdef BATHHOUSE_HAS_WINDOW
-    return WindowRunner(session, options).Run();
+        WindowRunner window(session, options);
+        if (player) window.SetReplay(*player);
+        code = window.Run();
+        if (!options.reportFile.empty()) {
+            nlohmann::json report = RunReport::Collect(session.StateHash());
+            report["frames"] = window.Frames();
+            report["game_seconds"] = engine::Time::GameTime();
+            report["seed"] = session.GetSettings().seed;
+            if (player) report["replay_of"] = options.replayFile;
+            if (!HeadlessRunner::WriteReportFile(options.reportFile, report) && code == 0) code = 1;
+        }
 #else
-    std::fprintf(stderr, "bathhouse: this build has no window; run with --headless\n");
-    return 2;
+        std::fprintf(stderr, "bathhouse: this build has no window; run with --headless\n");
+        return 2;
 #endif
+    }
+    if (!options.recordFile.empty()) {
+        session.SetRecorder(nullptr);
+        if (!recorder.Finish()) {
+            std::fprintf(stderr, "bathhouse: --record %s: %s\n", options.recordFile.c_str(),
+                         recorder.Error().c_str());
+            if (code == 0) code = 1;
+        }
+    }
+    return code;
 }

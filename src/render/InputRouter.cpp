@@ -1,18 +1,15 @@
 #include "render/InputRouter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include <SDL.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "game/ui/UIManager.h"
+#include "engine/input/InputApplier.h"
+#include "engine/input/Joystick.h"
 
 namespace render {
 
@@ -20,31 +17,6 @@ namespace {
 
 constexpr float kGamepadDeadZone = 0.2f;
 constexpr double kLogInterval = 0.25;
-
-/// An interface object under the point that takes taps (so a press there is not a joystick press).
-bool Blocks(const engine::Transform& t, const engine::Canvas& canvas, engine::Vector2 point, bool isRoot) {
-    const engine::GameObject& o = t.GetGameObject();
-    if (!o.ActiveInHierarchy()) return false;
-    if (!isRoot && o.GetComponent<engine::Canvas>()) return false;
-    const engine::Button* b = o.GetComponent<engine::Button>();
-    const engine::Image* i = o.GetComponent<engine::Image>();
-    if ((b && b->Interactable()) || (i && i->RaycastTarget()))
-        if (const engine::UIElement* e = o.GetComponent<engine::UIElement>();
-            e && e->ContainsCanvasPoint(point))
-            return true;
-    for (const engine::Transform* c : t.Children())
-        if (Blocks(*c, canvas, point, false)) return true;
-    return false;
-}
-
-std::vector<engine::Canvas*>& CanvasScratch() {
-    static std::vector<engine::Canvas*> list = [] {
-        std::vector<engine::Canvas*> l;
-        l.reserve(16);
-        return l;
-    }();
-    return list;
-}
 
 long Hundredths(float v) {
     return std::lround(v * 100.0f);
@@ -60,7 +32,10 @@ engine::Vector2 StickWithDeadZone(int axisX, int axisY, float deadZone) {
     return v * ((m - deadZone) / (1.0f - deadZone) / m);
 }
 
-InputRouter::InputRouter() = default;
+InputRouter::InputRouter(const engine::InputView& game) : m_game(game) {
+    m_pending.taps.reserve(4);
+    m_out.taps.reserve(4);
+}
 
 InputRouter::~InputRouter() {
     if (m_controller) SDL_GameControllerClose(m_controller);
@@ -80,36 +55,20 @@ engine::Vector2 InputRouter::ToScreen(int x, int y) const {
     return {px, static_cast<float>(m_pixelH) - py};
 }
 
-engine::Joystick& InputRouter::Stick(engine::Scene& scene) {
-    // The game's interface names its stick; otherwise the first one in the scene.
-    const UIManager* ui = scene.FindObjectOfType<UIManager>();
-    engine::Joystick* found =
-        ui && ui->Joystick() ? ui->Joystick() : scene.FindObjectOfType<engine::Joystick>();
-    engine::Joystick* stick = found ? found : &m_own;
-    if (stick != m_current) {
-        // A new stick (the game placed its own): start it clean.
-        if (m_current && m_pointerOnStick) m_current->Release();
-        m_pointerOnStick = false;
-        m_directActive = false;
-        m_current = stick;
-    }
-    return *stick;
-}
-
-bool InputRouter::HandleEvent(const SDL_Event& e, engine::Scene& scene) {
+bool InputRouter::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT) return false;
-        PointerDown(ToScreen(e.button.x, e.button.y), scene);
+        PointerDown(ToScreen(e.button.x, e.button.y));
         return true;
     case SDL_MOUSEMOTION:
         if (!m_pointerOnStick) return false;
-        Stick(scene).Drag(ToScreen(e.motion.x, e.motion.y));
+        m_pending.stick.point = ToScreen(e.motion.x, e.motion.y);
         return true;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button != SDL_BUTTON_LEFT || !m_pointerOnStick) return false;
-        Stick(scene).Release();
         m_pointerOnStick = false;
+        m_pending.stick = {};
         return true;
     case SDL_CONTROLLERDEVICEADDED:
         if (!m_controller) OpenFirstController();
@@ -127,22 +86,19 @@ bool InputRouter::HandleEvent(const SDL_Event& e, engine::Scene& scene) {
     }
 }
 
-void InputRouter::PointerDown(engine::Vector2 screen, engine::Scene& scene) {
-    std::vector<engine::Canvas*>& canvases = CanvasScratch();
-    canvases.clear();
-    scene.FindObjectsOfType(canvases);
-    // Later canvases are drawn on top: they get the tap first.
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        engine::Canvas& canvas = **it;
-        if (canvas.Tap(screen)) return;
-        engine::Vector2 point;
-        if (canvas.ScreenToCanvasPoint(screen, point) && Blocks(canvas.GetTransform(), canvas, point, true))
-            return;
+void InputRouter::PointerDown(engine::Vector2 screen) {
+    const engine::TapHit hit = m_game.HitTest(screen);
+    if (hit.kind == engine::TapHit::Kind::Button) {
+        m_pending.taps.push_back(
+            {hit.object->Serial(), engine::InputApplier::PathOf(*hit.object), hit.point});
+        return;
     }
-    engine::Joystick& stick = Stick(scene);
-    stick.Press(screen);
-    m_pointerOnStick = stick.PointerHeld();
-    m_directActive = false;
+    if (hit.kind == engine::TapHit::Kind::Blocked) return;
+    m_pointerOnStick = true;
+    m_pending.stick.feed = engine::StickFeed::Pointer;
+    m_pending.stick.pressed = true;
+    m_pending.stick.origin = screen;
+    m_pending.stick.point = screen;
 }
 
 void InputRouter::OpenFirstController() {
@@ -156,8 +112,7 @@ void InputRouter::OpenFirstController() {
         }
 }
 
-void InputRouter::Update(engine::Scene& scene, double realTime) {
-    engine::Joystick& stick = Stick(scene);
+void InputRouter::Update(double realTime) {
     if (!m_pointerOnStick) {
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
         float x = static_cast<float>((keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) -
@@ -169,28 +124,33 @@ void InputRouter::Update(engine::Scene& scene, double realTime) {
             direction = StickWithDeadZone(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTX),
                                           SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTY),
                                           kGamepadDeadZone);
+        m_pending.stick = {};
         if (direction.SqrMagnitude() > 0) {
-            stick.SetDirect(true, direction);
-            m_directActive = true;
-        } else if (m_directActive) {
-            stick.SetDirect(false, {});
-            m_directActive = false;
+            m_pending.stick.feed = engine::StickFeed::Direct;
+            m_pending.stick.direction = direction;
         }
     }
     LogDirection(realTime);
 }
 
-void InputRouter::ReleaseAll(engine::Scene& scene) {
-    engine::Joystick& stick = Stick(scene);
-    if (m_pointerOnStick) stick.Release();
-    if (m_directActive) stick.SetDirect(false, {});
+void InputRouter::ReleaseAll() {
     m_pointerOnStick = false;
-    m_directActive = false;
+    m_pending.stick = {};
+}
+
+const engine::InputRecord& InputRouter::Next(const engine::FrameClock&) {
+    m_out = m_pending;
+    // Taps, the back action and the press happen once; what is held stays held.
+    m_pending.taps.clear();
+    m_pending.back = false;
+    m_pending.stick.pressed = false;
+    return m_out;
 }
 
 void InputRouter::LogDirection(double realTime) {
-    if (!m_current) return;
-    engine::Vector2 d = m_current->Direction();
+    const engine::Joystick* stick = m_game.Stick();
+    if (!stick) return;
+    engine::Vector2 d = stick->Direction();
     if (Hundredths(d.x) != Hundredths(m_logged.x) || Hundredths(d.y) != Hundredths(m_logged.y)) {
         m_logged = d;
         m_logPending = true;

@@ -1,62 +1,65 @@
 #pragma once
 
-#include <functional>
-
-#include "engine/input/Joystick.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/InputView.h"
 #include "engine/math/Vector.h"
 
 union SDL_Event;
 struct _SDL_GameController;
 
 namespace engine {
-class Scene;
+class Joystick;
 }
 
 namespace render {
 
-/// Feeds the player's devices into the scene: the mouse and touches press, drag and release the
-/// floating joystick (a press on an interface button taps the button instead), WASD and the arrow
-/// keys and a gamepad's left stick set it directly. One device drives the stick at a time: a held
-/// pointer wins over the keys, the keys over the gamepad.
-///
-/// The stick is the game's (its UIManager's), else the scene's first Joystick component, otherwise one
-/// of the router's own
-/// (so the stick can be tried before the game places its own).
+/// Turns the player's devices into the game's input records, one per frame: the mouse and touches
+/// press, drag and let go of the floating stick (a press on an interface button is a tap on it
+/// instead, and a press on another interface object does nothing), WASD and the arrow keys and a
+/// gamepad's left stick tilt it directly. One device drives the stick at a time: a held pointer wins
+/// over the keys, the keys over the gamepad. Escape is the back action. The router only reads the
+/// game (through its InputView); the game applies the records.
 ///
 /// Whenever the stick's direction changes the log gets a line "Joystick direction X Y" (two decimals;
 /// x to the right, y up the screen), at most four a second; the last change is always written.
-class InputRouter {
+class InputRouter : public engine::InputSource {
   public:
-    InputRouter();
-    ~InputRouter();
+    explicit InputRouter(const engine::InputView& game);
+    ~InputRouter() override;
     InputRouter(const InputRouter&) = delete;
     InputRouter& operator=(const InputRouter&) = delete;
 
     /// The window's size in points and in pixels, to map pointer positions to screen pixels.
     void SetScreen(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
-    /// Takes a pointer, key-free device or controller event. True when it was used.
-    bool HandleEvent(const SDL_Event& event, engine::Scene& scene);
-    /// Once a frame before the game runs: keys and gamepad, then the direction log. `realTime` in seconds.
-    void Update(engine::Scene& scene, double realTime);
+    /// Takes a pointer or controller event. True when it was used.
+    bool HandleEvent(const SDL_Event& event);
+    /// Once a frame before the game runs: reads the keys and the gamepad, then writes the direction log.
+    /// `realTime` in seconds.
+    void Update(double realTime);
     /// Lets go of everything (focus lost).
-    void ReleaseAll(engine::Scene& scene);
+    void ReleaseAll();
+    /// The back action, taken by the game with the next frame.
+    void Back() { m_pending.back = true; }
 
-    /// The stick being fed this frame.
-    engine::Joystick& Stick(engine::Scene& scene);
-    const engine::Joystick* CurrentStick() const { return m_current; }
+    /// The record of the frame about to run; taps, the back action and the press go with it.
+    const engine::InputRecord& Next(const engine::FrameClock& clock) override;
+
+    /// The stick being fed, for drawing.
+    const engine::Joystick* CurrentStick() const { return m_game.Stick(); }
+    /// Writes the direction log line when the stick turned (see the class).
+    void LogDirection(double realTime);
 
   private:
     engine::Vector2 ToScreen(int x, int y) const;
-    void PointerDown(engine::Vector2 screen, engine::Scene& scene);
+    void PointerDown(engine::Vector2 screen);
     void OpenFirstController();
-    void LogDirection(double realTime);
 
-    engine::Joystick m_own;
-    engine::Joystick* m_current = nullptr;
+    const engine::InputView& m_game;
+    engine::InputRecord m_pending; // what the devices say for the next frame
+    engine::InputRecord m_out;     // what the running frame got
     _SDL_GameController* m_controller = nullptr;
     int m_windowW = 1, m_windowH = 1, m_pixelW = 1, m_pixelH = 1;
-    bool m_pointerOnStick = false; // the held pointer drives the stick (not a button tap)
-    bool m_directActive = false;   // keys or the gamepad set the stick last frame
+    bool m_pointerOnStick = false; // a held pointer drives the stick (not a button tap)
     engine::Vector2 m_logged{};
     bool m_logPending = false;
     double m_lastLog = -1;

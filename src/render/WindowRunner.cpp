@@ -9,6 +9,7 @@
 #include "engine/core/StopSignal.h"
 #include "engine/core/Time.h"
 #include "game/core/GameSession.h"
+#include "game/core/ReplayPlayer.h"
 #include "game/ui/RenderView.h"
 #include "render/FrameCapture.h"
 #include "render/FrameRenderer.h"
@@ -26,6 +27,7 @@ struct WindowRunner::Impl {
     GameSession& session;
     render::WindowSettings settings;
     std::function<void()> onEscape;
+    ReplayPlayer* replay = nullptr;
 
     render::GlWindow window;
     std::unique_ptr<render::FrameRenderer> renderer; // released before the window's context
@@ -36,15 +38,14 @@ struct WindowRunner::Impl {
     bool paused = false;
     bool focusLost = false;
     bool minimised = false;
-    bool escapeWarned = false;
     int exitCode = 0;
+    std::uint64_t gameFrames = 0;
 
-    Impl(GameSession& s, const render::WindowSettings& w) : session(s), settings(w) {}
+    Impl(GameSession& s, const render::WindowSettings& w) : session(s), settings(w), input(s.Input()) {}
     bool Counted() const { return settings.frames > 0; }
     void SetPaused(bool on);
     void HandleEvent(const SDL_Event& e);
     void HandleKey(const SDL_KeyboardEvent& key);
-    void ToggleOptions();
     int Run();
 };
 
@@ -57,8 +58,13 @@ void WindowRunner::SetEscapeHandler(std::function<void()> handler) {
     m_impl->onEscape = std::move(handler);
 }
 
+void WindowRunner::SetReplay(ReplayPlayer& replay) {
+    m_impl->replay = &replay;
+}
+
 int WindowRunner::Run() {
     int code = m_impl->Run();
+    m_frames = m_impl->gameFrames;
     // The window closes here: the platform's libraries free what they free.
     render::LeakCheckPause platformEnd;
     m_impl.reset();
@@ -66,6 +72,8 @@ int WindowRunner::Run() {
 }
 
 void WindowRunner::Impl::SetPaused(bool on) {
+    // A replay pauses where the recorded run paused, not when this window loses the focus.
+    if (replay) return;
     if (on == paused) return;
     paused = on;
     session.Pause(on);
@@ -81,21 +89,15 @@ void WindowRunner::Impl::HandleKey(const SDL_KeyboardEvent& key) {
     } else if (k == SDLK_ESCAPE) {
         if (onEscape)
             onEscape();
+        else if (replay)
+            running = false; // a replay takes no input but this
         else
-            ToggleOptions();
+            input.Back();
     }
-}
-
-void WindowRunner::Impl::ToggleOptions() {
-    // Escape opens the options popup, or closes the popups when it is open, as its own button would.
-    if (RenderView(session.GetScene()).ToggleOptions()) return;
-    if (!escapeWarned) engine::Log::Info("Escape: the game has no options popup");
-    escapeWarned = true;
 }
 
 void WindowRunner::Impl::HandleEvent(const SDL_Event& e) {
     if (renderer->Overlay().HandleEvent(e)) return;
-    engine::Scene& scene = session.GetScene();
     switch (e.type) {
     case SDL_QUIT:
         running = false;
@@ -107,7 +109,7 @@ void WindowRunner::Impl::HandleEvent(const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             focusLost = true;
-            input.ReleaseAll(scene);
+            input.ReleaseAll();
             SetPaused(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -131,7 +133,7 @@ void WindowRunner::Impl::HandleEvent(const SDL_Event& e) {
         }
         break;
     default:
-        input.HandleEvent(e, scene);
+        if (!replay) input.HandleEvent(e);
         break;
     }
 }
@@ -161,6 +163,7 @@ int WindowRunner::Impl::Run() {
             engine::Log::Warning(std::string("window: cannot open a browser: ") + SDL_GetError());
     });
     engine::Scene& scene = session.GetScene();
+    if (!replay) session.SetInputSource(&input);
 
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -193,11 +196,19 @@ int WindowRunner::Impl::Run() {
         window.WindowSize(ww, wh);
         input.SetScreen(ww, wh, w, h);
         renderer->SetScreenSize(scene, w, h);
-        input.Update(scene, realTime);
-        if (!idle) {
-            double dt = Counted() ? kCountedFrameSeconds
-                                  : std::clamp(realDt, 0.0, double{engine::Time::kMaxFrameStep});
-            session.RunFrame(static_cast<float>(dt), realTime);
+        if (replay) {
+            // The recorded frame times, not the clock's.
+            input.LogDirection(realTime);
+            if (!replay->Step()) break;
+            ++gameFrames;
+        } else {
+            input.Update(realTime);
+            if (!idle) {
+                double dt = Counted() ? kCountedFrameSeconds
+                                      : std::clamp(realDt, 0.0, double{engine::Time::kMaxFrameStep});
+                session.RunFrame(static_cast<float>(dt), realTime);
+                ++gameFrames;
+            }
         }
         {
             render::LeakCheckPause driverWork; // the driver compiles and caches as it draws
@@ -231,6 +242,7 @@ int WindowRunner::Impl::Run() {
         }
     }
     session.Quit();
+    if (!replay) session.SetInputSource(nullptr);
     renderer.reset();
     return exitCode;
 }

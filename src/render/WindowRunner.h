@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "render/WindowSettings.h"
 
 class GameSession;
+class ReplayPlayer;
 
 /// Runs a game in a window: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 when core
 /// is not to be had, or when BATHHOUSE_GLES=1), the frame loop with the real frame time, the drawing
@@ -16,6 +18,9 @@ class GameSession;
 /// Losing the focus or minimising pauses the game (the session's pause hook) until it comes back;
 /// closing the window, Ctrl+C, SIGTERM or SIGHUP (engine::StopSignal) send the quit hook, which saves.
 /// The log gets "Joystick direction X Y" when the stick turns.
+/// The devices reach the game only as input records (InputRouter); a replay plays its file instead,
+/// with its recorded frame times and pauses, and takes from the player only Escape or closing the
+/// window, which stop it.
 class WindowRunner {
   public:
     WindowRunner(GameSession& session, const render::WindowSettings& settings);
@@ -34,16 +39,21 @@ class WindowRunner {
     WindowRunner(const WindowRunner&) = delete;
     WindowRunner& operator=(const WindowRunner&) = delete;
 
-    /// Called when the player presses Escape instead of the default, which opens the game's options
-    /// popup through its UIManager (or closes the popups when it is open).
+    /// Called when the player presses Escape instead of the default, the game's back action (its
+    /// options popup opens, or the popups close).
     void SetEscapeHandler(std::function<void()> handler);
+    /// Plays a replay instead of the player's devices; the run ends after its last frame.
+    void SetReplay(ReplayPlayer& replay);
     /// Opens the window and runs until it is closed, a stop signal comes or a limit is reached. Returns
     /// the exit code: 0 on a normal close, 1 when the window, OpenGL or the screenshot failed (with one
     /// line on the error stream). Without a display that a person can see (SDL's offscreen or dummy
     /// drivers, unless SDL_VIDEODRIVER names them) no window opens.
     int Run();
+    /// Game frames run by Run.
+    std::uint64_t Frames() const { return m_frames; }
 
   private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+    std::uint64_t m_frames = 0;
 };

@@ -70,6 +70,12 @@ TEST(Options, EveryFlagSetsItsField) {
         {{"--fresh"}, [](const Options& o) { return o.fresh; }},
         {{"--speed", "4"}, [](const Options& o) { return o.speed == 4 && o.GameStep() == 4.0 / 60.0; }},
         {{"--report", "r.json", "--headless"}, [](const Options& o) { return o.reportFile == "r.json"; }},
+        // A window run reports too.
+        {{"--report", "r.json"}, [](const Options& o) { return o.reportFile == "r.json" && !o.headless; }},
+        {{"--record", "run.jsonl"}, [](const Options& o) { return o.recordFile == "run.jsonl"; }},
+        {{"--replay", "run.jsonl"}, [](const Options& o) { return o.replayFile == "run.jsonl"; }},
+        {{"--replay", "run.jsonl", "--headless", "--report", "r.json", "--content", "c", "--no-vsync"},
+         [](const Options& o) { return o.replayFile == "run.jsonl" && o.headless && o.contentDir == "c"; }},
         {{"--autoplay"}, [](const Options& o) { return o.autoplay; }},
         {{"--screenshot", "s.png", "--frames", "3"},
          [](const Options& o) { return o.screenshotFile == "s.png"; }},
@@ -124,7 +130,6 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
         {{"--screenshot", "s.png"}, "--screenshot: needs --frames N (the picture is taken after frame N)"},
         {{"--headless", "--screenshot", "s.png", "--frames", "2"},
          "--screenshot: a picture needs the window; not with --headless"},
-        {{"--report", "r.json"}, "--report: the report is written by headless runs; add --headless"},
         // A frame step so small that the game clock (nearly) stands still: the run would never end.
         {{"--headless", "--frame-time", "1e-50", "--seconds", "1"},
          "--speed, --frame-time: 1 x 1e-50 s is 1e-50 s of game time per frame; a frame must advance at "
@@ -147,6 +152,9 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
          "--screenshot: the folder '/no/such/folder' does not exist"},
         {{"--screenshot", "/dev/null/s.png", "--frames", "2"}, "--screenshot: '/dev/null' is not a folder"},
         {{"--headless", "--report", "/"}, "--report: '/' is a folder; give a file name"},
+        {{"--record", "a", "--replay", "b"}, "--record and --replay: give one or the other"},
+        {{"--replay"}, "--replay: expected a file or folder name after it"},
+        {{"--record="}, "--record: expected a file or folder name, got ''"},
     };
     for (const auto& [args, want] : cases) {
         Parsed r = Parse(args);
@@ -160,6 +168,29 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
               "--speed, --frame-time: 30 x 0.0166667 s is 0.5 s of game time per frame; a frame may advance "
               "at most 1/3 s");
     EXPECT_EQ(Parse({"--frame-time", "0.5"}).status, ParseStatus::Error);
+}
+
+TEST(Options, AReplayTakesItsStartAndFramesFromItsFile) {
+    const std::string why = "--replay: the seed, the save and the frame times come from the file; not with ";
+    const std::vector<std::vector<std::string>> conflicts = {
+        {"--seed", "3"},         {"--fresh"},        {"--save-dir", "d"},
+        {"--frames", "10"},      {"--seconds", "1"}, {"--speed", "2"},
+        {"--frame-time", "0.1"}, {"--autoplay"},     {"--screenshot", "s.png", "--frames", "1"},
+    };
+    for (const auto& flags : conflicts) {
+        // Before or after --replay: the first of them is named.
+        std::vector<std::string> after = {"--replay", "r.jsonl"};
+        after.insert(after.end(), flags.begin(), flags.end());
+        std::vector<std::string> before = flags;
+        before.insert(before.end(), {"--replay", "r.jsonl"});
+        for (const auto& args : {after, before}) {
+            Parsed r = Parse(args);
+            EXPECT_EQ(r.status, ParseStatus::Error) << flags[0];
+            EXPECT_EQ(r.error, why + flags[0]);
+        }
+    }
+    // The same flags without --replay are fine.
+    EXPECT_EQ(Parse({"--seed", "3", "--fresh", "--record", "r.jsonl"}).status, ParseStatus::Ok);
 }
 
 TEST(Options, HelpAndVersionAnswerOnlyWhenEveryFlagIsGood) {
@@ -193,6 +224,7 @@ TEST(Options, HelpListsEveryFlagTheParserTakes) {
         {"--autoplay"},      {"--screenshot", "f", "--frames", "1"},
         {"--no-vsync"},      {"--frame-time", "0.1"},
         {"--content", "d"},  {"-h"},
+        {"--record", "f"},   {"--replay", "f"},
         {"--help"},          {"--version"},
     };
     for (const auto& f : flags) {

@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Joystick.h"
+#include "engine/input/ScriptedInput.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/Effect.h"
 #include "game/presentation/EffectManager.h"
@@ -51,19 +52,20 @@ class StickWalker : public engine::Cloneable<StickWalker, engine::Behaviour> {
     int m_frames = 0;
 };
 
-/// The stick as a test drives it: direction (and touch) per frame number.
-using Script = std::function<void(engine::Joystick&, std::uint64_t frame)>;
+/// The stick as a test drives it, through the frame's input record: direction (and touch) per frame.
+using Script = std::function<void(engine::StickInput&, std::uint64_t frame)>;
 
-void NoInput(engine::Joystick&, std::uint64_t) {}
-void Circle(engine::Joystick& j, std::uint64_t f) {
-    const float a = static_cast<float>(f) * 0.05f;
-    j.SetDirect(true, {std::cos(a), std::sin(a)});
+void Tilt(engine::StickInput& s, engine::Vector2 direction) {
+    s.feed = engine::StickFeed::Direct;
+    s.direction = direction;
 }
-void Zigzag(engine::Joystick& j, std::uint64_t f) {
-    if (f % 90 >= 75)
-        j.SetDirect(false, {});
-    else
-        j.SetDirect(true, (f / 30) % 2 ? engine::Vector2{0.7f, 0.7f} : engine::Vector2{-1, 0.2f});
+void NoInput(engine::StickInput&, std::uint64_t) {}
+void Circle(engine::StickInput& s, std::uint64_t f) {
+    const float a = static_cast<float>(f) * 0.05f;
+    Tilt(s, {std::cos(a), std::sin(a)});
+}
+void Zigzag(engine::StickInput& s, std::uint64_t f) {
+    if (f % 90 < 75) Tilt(s, (f / 30) % 2 ? engine::Vector2{0.7f, 0.7f} : engine::Vector2{-1, 0.2f});
 }
 
 struct Row {
@@ -93,10 +95,11 @@ Outcome Play(const Row& row, const std::function<void()>& everyFrame = {}) {
     });
     engine::Joystick* stick = UIManager::instance()->Joystick();
     EXPECT_NE(stick, nullptr);
-    run.session->GetLoop().SetInput([&row, stick, &everyFrame] {
-        if (stick) row.script(*stick, engine::Time::FrameCount());
+    engine::ScriptedInput input([&row, &everyFrame](const engine::FrameClock& clock, engine::InputRecord& r) {
+        row.script(r.stick, clock.frame);
         if (everyFrame) everyFrame();
     });
+    run.session->SetInputSource(&input);
     // As a headless run goes: each frame advances the frame time times the speed.
     const float step = static_cast<float>(row.frameTime * row.speed);
     for (std::uint64_t f = 0; f < row.frames; ++f)

@@ -69,6 +69,8 @@ class WindowJoystick : public ::testing::Test {
     bool GestureShows(const std::string& gesture, const std::string& held, const std::string& released) {
         const std::size_t from = ReadFile(m_log).size();
         for (int attempt = 0; attempt < 20; ++attempt) {
+            // A window without the focus pauses the game, which then takes no input.
+            Shell(Xdo("windowfocus --sync " + m_window));
             Shell(gesture);
             if (std::size_t at = LogHas(held, from); at != std::string::npos)
                 return LogHas(released, at) != std::string::npos;

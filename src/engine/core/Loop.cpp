@@ -4,6 +4,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputApplier.h"
+#include "engine/input/InputSource.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -15,7 +17,10 @@ Loop::Loop(Scene& scene, float fixedStep) : m_scene(scene), m_fixedStep(fixedSte
 void Loop::RunFrame(float deltaTime, double realTime) {
     deltaTime = std::clamp(deltaTime, 0.0f, Time::kMaxFrameStep);
     Time::BeginFrame(deltaTime, realTime);
-    if (m_input) m_input();
+    if (m_source) {
+        const InputRecord& input = m_source->Next({Time::FrameCount(), deltaTime, realTime});
+        if (m_applier) m_applier->Apply(input);
+    }
 
     m_fixedAccumulator += deltaTime;
     // A tiny slack so that frame times that add up to a step in floating point still make one.

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Time.h"
 
 namespace engine {
 
+class InputApplier;
+class InputSource;
 class Scene;
 
 /// Runs frames of a scene. The caller chooses the frame time: fixed in headless runs, the measured one
@@ -13,7 +13,8 @@ class Scene;
 ///
 /// The order of one frame, the one place it is written down:
 ///  1. Clocks: the frame time is clamped to MaxDeltaTime and game time advances by it.
-///  2. Input: the frame's input is applied (SetInput) before anything of the game runs.
+///  2. Input: the frame's record is taken from the input source and applied (SetInputSource,
+///     SetInputApplier) before anything of the game runs.
 ///  3. Physics, zero or more fixed steps as the accumulated time allows; each step is
 ///     a. the FixedUpdate pass, then
 ///     b. the trigger events of that step: exits, then enters (order in PhysicsWorld.h).
@@ -33,13 +34,18 @@ class Loop {
 
     /// Advances the game by `deltaTime` seconds (cut to Time::kMaxFrameStep).
     void RunFrame(float deltaTime, double realTime);
-    /// Called at the start of every frame, before physics: devices and bots feed their input here.
-    void SetInput(std::function<void()> input) { m_input = std::move(input); }
+    /// Where input comes from: at the start of every frame, before physics, the loop asks the source
+    /// for the frame's record (after the clocks are set) and hands it to the applier. Every source of
+    /// input (devices, scripts, bots, replays) goes through here; nullptr for none. Not owned.
+    void SetInputSource(InputSource* source) { m_source = source; }
+    /// Where input goes: the game's applier; nullptr drops the records. Not owned.
+    void SetInputApplier(InputApplier* applier) { m_applier = applier; }
     float FixedStep() const { return m_fixedStep; }
 
   private:
     Scene& m_scene;
-    std::function<void()> m_input;
+    InputSource* m_source = nullptr;
+    InputApplier* m_applier = nullptr;
     float m_fixedStep;
     double m_fixedAccumulator = 0;
 };

@@ -97,11 +97,16 @@ void Canvas::FindTop(const Transform& t, Vector2 canvasPoint, GameObject*& top) 
         FindTop(*c, canvasPoint, top);
 }
 
+GameObject* Canvas::TopAt(Vector2 canvasPoint) const {
+    GameObject* top = nullptr;
+    FindTop(GetTransform(), canvasPoint, top);
+    return top;
+}
+
 bool Canvas::Tap(Vector2 screen) {
     Vector2 canvasPoint;
     if (!ScreenToCanvasPoint(screen, canvasPoint)) return false;
-    GameObject* top = nullptr;
-    FindTop(GetTransform(), canvasPoint, top);
+    GameObject* top = TopAt(canvasPoint);
     Button* b = top ? top->GetComponent<Button>() : nullptr;
     if (!b || !b->Interactable()) return false;
     b->Click();

@@ -49,6 +49,8 @@ class Canvas : public Cloneable<Canvas, UIElement> {
     /// interactable one. Later siblings and children lie above earlier ones and their parents. True
     /// when a button was clicked; a blocking image or nothing under the point gives false.
     bool Tap(Vector2 screen);
+    /// The topmost shown object under a canvas point that takes taps (see Tap); nullptr for none.
+    GameObject* TopAt(Vector2 canvasPoint) const;
 
     void RemapReferences(const CloneMap& map) override;
 

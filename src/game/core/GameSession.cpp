@@ -2,9 +2,12 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneStateHash.h"
+#include "engine/input/Joystick.h"
+#include "engine/input/ReplayWriter.h"
 #include "game/content/GameContent.h"
 #include "game/core/GamePaths.h"
 #include "game/core/StartupList.h"
+#include "game/ui/UIManager.h"
 
 GameSession::GameSession(Settings settings) : m_settings(std::move(settings)) {}
 
@@ -19,7 +22,29 @@ bool GameSession::Load(std::string& error) {
     GamePaths::Set(m_settings.contentDir, m_settings.saveDir);
     m_scene = std::make_unique<engine::Scene>();
     m_loop = std::make_unique<engine::Loop>(*m_scene, m_settings.fixedStep);
-    return GameContent::BuildScene(*m_scene, m_settings.contentDir, error);
+    m_input = std::make_unique<engine::InputApplier>(*m_scene);
+    m_loop->SetInputApplier(m_input.get());
+    if (!GameContent::BuildScene(*m_scene, m_settings.contentDir, error)) return false;
+    // The interface names the player's stick and its canvas; a scene without one may still have a stick.
+    UIManager* ui = m_scene->FindObjectOfType<UIManager>();
+    m_input->SetStick(ui && ui->Joystick() ? ui->Joystick() : m_scene->FindObjectOfType<engine::Joystick>());
+    if (ui) {
+        m_input->AddCanvas(ui->UICanvas());
+        m_input->SetBackHandler([ui] { ui->Back(); });
+    }
+    return true;
+}
+
+void GameSession::SetInputSource(engine::InputSource* source) {
+    m_source = source;
+    m_recording.SetSource(source);
+    m_loop->SetInputSource(m_recorder ? &m_recording : source);
+}
+
+void GameSession::SetRecorder(engine::ReplayWriter* recorder) {
+    m_recorder = recorder;
+    m_recording.SetWriter(recorder);
+    m_loop->SetInputSource(recorder ? &m_recording : m_source);
 }
 
 void GameSession::Begin() {
@@ -28,7 +53,9 @@ void GameSession::Begin() {
 }
 
 void GameSession::Pause(bool paused) {
-    if (m_begun) m_scene->SendPause(paused);
+    if (!m_begun) return;
+    if (m_recorder) m_recorder->WritePause(paused);
+    m_scene->SendPause(paused);
 }
 
 void GameSession::Quit() {

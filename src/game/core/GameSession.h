@@ -7,9 +7,21 @@
 #include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputApplier.h"
+#include "engine/input/RecordingInput.h"
+
+namespace engine {
+class InputSource;
+class ReplayWriter;
+} // namespace engine
 
 /// One running game: the scene built from content, the loop that drives it, and the hooks a platform
 /// calls (pause, quit). The window and the headless runner both drive a GameSession.
+///
+/// Input: one source at a time (the window's devices, a script, a replay) gives each frame's record,
+/// which the session's InputApplier feeds to the player's stick (the UIManager's), the buttons of the
+/// interface canvas and the back action (UIManager::Back). With a recorder, every frame's clocks and
+/// input and every pause and resume are written to a replay file.
 class GameSession {
   public:
     struct Settings {
@@ -31,6 +43,12 @@ class GameSession {
     /// Runs the start-up hooks (StartupList), then the creation hooks of every object.
     void Begin();
     void RunFrame(float deltaTime, double realTime) { m_loop->RunFrame(deltaTime, realTime); }
+    /// Where each frame's input comes from; nullptr for none. Not owned.
+    void SetInputSource(engine::InputSource* source);
+    /// Writes the run to a replay file (frames and pauses from now on); nullptr stops. Not owned.
+    void SetRecorder(engine::ReplayWriter* recorder);
+    /// What devices may read of the game to build their records (the stick, what a press hits).
+    const engine::InputView& Input() const { return *m_input; }
     /// The application lost or regained the foreground.
     void Pause(bool paused);
     /// The application is closing; sent once.
@@ -47,6 +65,10 @@ class GameSession {
     Settings m_settings;
     std::unique_ptr<engine::Scene> m_scene;
     std::unique_ptr<engine::Loop> m_loop;
+    std::unique_ptr<engine::InputApplier> m_input;
+    engine::RecordingInput m_recording;
+    engine::InputSource* m_source = nullptr;
+    engine::ReplayWriter* m_recorder = nullptr;
     bool m_begun = false;
     bool m_quit = false;
 };

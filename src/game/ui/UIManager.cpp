@@ -49,6 +49,19 @@ void UIManager::SetPopup(PopupType popupType, const UIParameters& parameters, bo
     popups[index]->OnEnter(parameters);
 }
 
+void UIManager::Back() {
+    const auto option = static_cast<std::size_t>(PopupType::Option);
+    if (popups.size() <= option || !popups[option]) {
+        if (!m_backWarned) engine::Log::Info("Escape: the game has no options popup");
+        m_backWarned = true;
+        return;
+    }
+    if (popups[option]->GetGameObject().ActiveInHierarchy())
+        SetPopup(PopupType::None, {}, true);
+    else
+        SetPopup(PopupType::Option, {}, false);
+}
+
 void UIManager::OnDestroy() {
     SceneSingleton<UIManager>::OnDestroy();
     // The followers' shared canvas belongs to this interface.

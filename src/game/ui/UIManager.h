@@ -38,6 +38,9 @@ class UIManager : public engine::Cloneable<UIManager, SceneSingleton<UIManager>>
     void SetUI(GameStep gameStep, const UIParameters& parameres);
     /// With `allOff` hides every popup; then, unless `popupType` is None, shows and enters that one.
     void SetPopup(PopupType popupType, const UIParameters& parameters, bool allOff);
+    /// The back action (Escape): opens the options popup, or closes every popup when it is open, as its
+    /// own close button would.
+    void Back();
 
     /// The first screen root that is a T, or nullptr.
     template <class T> T* GetUI() const {
@@ -60,4 +63,7 @@ class UIManager : public engine::Cloneable<UIManager, SceneSingleton<UIManager>>
 
     void OnDestroy() override;
     void RemapReferences(const engine::CloneMap& map) override;
+
+  private:
+    bool m_backWarned = false;
 };

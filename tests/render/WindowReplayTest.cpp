@@ -1,0 +1,140 @@
+// A game played in the window with real key and mouse events, recorded, replays to the same state
+// headless and in the window.
+#ifdef BATHHOUSE_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "WindowTestSupport.h"
+
+namespace {
+
+using namespace window_test;
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p))
+            out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+class WindowReplay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string why;
+        m_display = Display::Private(why);
+        if (m_display.empty()) GTEST_SKIP() << "no window can be opened here: " << why;
+        if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+        m_dir = ScratchDir("replay");
+        m_log = m_dir + "/window.log";
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string Xdo(const std::string& args) const {
+        return "DISPLAY=" + m_display + " timeout 60 xdotool " + args + " 2>/dev/null";
+    }
+    /// Where `line` ends in the log at or after `from`, waiting up to five seconds; npos if absent.
+    std::size_t LogHas(const std::string& line, std::size_t from) const {
+        for (int wait = 0; wait < 50; ++wait) {
+            std::size_t at = ReadFile(m_log).find(line, from);
+            if (at != std::string::npos) return at + line.size();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return std::string::npos;
+    }
+    /// Repeats `gesture` (the loading screen takes no drags) until the log shows `line` after what it
+    /// held. The window is focused first each time: a window without the focus pauses the game, which
+    /// then takes no input.
+    bool GestureShows(const std::string& window, const std::string& gesture, const std::string& line) const {
+        const std::size_t from = ReadFile(m_log).size();
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            Shell(Xdo("windowfocus --sync " + window));
+            Shell(gesture);
+            if (LogHas(line, from) != std::string::npos) return true;
+        }
+        return false;
+    }
+    /// What the log and the recording say so far.
+    std::string Diagnosis(const std::string& recording) const {
+        const std::string text = ReadFile(recording);
+        std::size_t pauses = 0;
+        for (std::size_t at = text.find("{\"pause\""); at != std::string::npos;
+             at = text.find("{\"pause\"", at + 1))
+            ++pauses;
+        const std::size_t last = text.rfind('\n', text.size() > 1 ? text.size() - 2 : 0);
+        return ReadFile(m_log) + "\nrecording: " + std::to_string(text.size()) + " bytes, " +
+               std::to_string(pauses) + " pause lines, last line " +
+               (last == std::string::npos ? text : text.substr(last + 1));
+    }
+    static nlohmann::json Report(const std::string& path) {
+        const std::string text = ReadFile(path);
+        return text.empty() ? nlohmann::json() : nlohmann::json::parse(text);
+    }
+
+    std::string m_display, m_dir, m_log;
+};
+
+} // namespace
+
+TEST_F(WindowReplay, AWindowGameMovedWithXdotoolReplaysToTheSameStateHash) {
+    const std::string file = m_dir + "/window.jsonl";
+    {
+        Program game({BATHHOUSE_BINARY, "--save-dir", m_dir + "/save", "--fresh", "--seconds", "300",
+                      "--record", file, "--report", m_dir + "/window.json"},
+                     m_log, m_display);
+        std::string window;
+        for (int attempt = 0; attempt < 30 && window.empty(); ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
+            std::string ids = Shell(Xdo("search --sync --onlyvisible --pid " + std::to_string(game.Pid())));
+            window = ids.substr(0, ids.find('\n'));
+        }
+        ASSERT_FALSE(window.empty()) << ReadFile(m_log);
+        Shell(Xdo("windowfocus --sync " + window));
+        // Drag the stick up and to the left, open the options with Escape, then walk right and stop
+        // the game while the key is still down, so the last frame holds the stick.
+        const std::string drag =
+            Xdo("mousemove --window " + window + " 640 400 mousedown 1 mousemove --window " + window +
+                " 600 400 sleep 0.1 mousemove --window " + window + " 440 200 sleep 0.6 mouseup 1");
+        EXPECT_TRUE(GestureShows(window, drag, "Joystick direction -0.71 0.71")) << Diagnosis(file);
+        Shell(Xdo("key Escape"));
+        EXPECT_TRUE(GestureShows(window, Xdo("keydown d"), "Joystick direction 1.00 0.00"))
+            << Diagnosis(file);
+        game.Signal(SIGTERM);
+        EXPECT_EQ(game.Wait(std::chrono::seconds(60)), 0) << ReadFile(m_log);
+        Shell(Xdo("keyup d"));
+    }
+    const nlohmann::json recorded = Report(m_dir + "/window.json");
+    ASSERT_TRUE(recorded.is_object()) << ReadFile(m_log);
+    const std::string text = ReadFile(file);
+    EXPECT_NE(text.find("\"feed\":\"pointer\""), std::string::npos);
+    EXPECT_NE(text.find("\"stick\":{\"feed\":\"direct\",\"dir\":[1.0,0.0]}}\n{\"end\":"), std::string::npos)
+        << "the last frame holds the stick";
+    EXPECT_NE(text.find("\"back\":true"), std::string::npos);
+
+    // Headless, from the file alone.
+    Program headless({BATHHOUSE_BINARY, "--headless", "--replay", file, "--report", m_dir + "/headless.json"},
+                     m_dir + "/headless.log", m_display);
+    ASSERT_EQ(headless.Wait(std::chrono::seconds(120)), 0) << ReadFile(m_dir + "/headless.log");
+    const nlohmann::json replayed = Report(m_dir + "/headless.json");
+    ASSERT_TRUE(replayed.is_object()) << ReadFile(m_dir + "/headless.log");
+    EXPECT_EQ(replayed["state_hash"], recorded["state_hash"]);
+    EXPECT_EQ(replayed["frames"], recorded["frames"]);
+    EXPECT_EQ(replayed["replay_of"], file);
+    EXPECT_EQ(recorded.count("replay_of"), 0u);
+
+    // In the window: it ends by itself after the last recorded frame.
+    Program shown({BATHHOUSE_BINARY, "--replay", file, "--no-vsync", "--report", m_dir + "/shown.json"},
+                  m_dir + "/shown.log", m_display);
+    ASSERT_EQ(shown.Wait(std::chrono::seconds(120)), 0) << ReadFile(m_dir + "/shown.log");
+    const nlohmann::json shownReport = Report(m_dir + "/shown.json");
+    ASSERT_TRUE(shownReport.is_object()) << ReadFile(m_dir + "/shown.log");
+    EXPECT_EQ(shownReport["state_hash"], recorded["state_hash"]);
+    EXPECT_EQ(shownReport["frames"], recorded["frames"]);
+}
+
+#endif
