@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "PlayerTestScene.h"
+#include "game/money/FlyObject.h"
 #include "game/money/MoneyStack.h"
 #include "game/money/MoneyStack_Part.h"
 #include "game/money/SpreadFlyObject.h"
@@ -231,4 +232,22 @@ TEST(SpreadFlyObject, BurstsAroundTheSpreadHeightThenFliesToTheTarget) {
     EXPECT_EQ(t.data->Money(), 5);
     EXPECT_FALSE(s->Enabled());
     EXPECT_EQ(b->GetTransform().Parent(), &t.objects->GetTransform()) << "back in the pool";
+}
+
+TEST(MoneyStack, ABundleStillFlyingOntoTheColumnIsCollectedFromWhereItIs) {
+    PileScene t;
+    t.data->SetMoney(0);
+    engine::GameObject* b = t.objects->GenerateObject(ObjectType::Money);
+    auto* arc = b->AddComponent<FlyObject>();
+    int settled = 0;
+    engine::Transform* slot = t.pile->AddObject(*b);
+    arc->SetFly({0, 1.2f, 6}, slot, 0.5f, 0.7f, [&](engine::GameObject&) { ++settled; });
+    t.Frames(10); // on its way
+    t.PlayerTo(t.ColumnAt(0) - Vector3{0, 0.5f, 0});
+    t.Frame();
+    EXPECT_FALSE(arc->Enabled()) << "the collection takes the bundle over";
+    t.Frames(90);
+    EXPECT_FALSE(b->ActiveSelf());
+    EXPECT_EQ(settled, 0) << "it never lands on the slot";
+    EXPECT_EQ(t.data->Money(), 5);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "game/core/VariableManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/money/FlyObject.h"
 #include "game/presentation/ObjectManager.h"
 #include "game/ui/UIGlobal.h"
 #include "game/ui/UIManager.h"
@@ -20,6 +21,8 @@ constexpr int kDefaultMoneyPerBundle = 5;
 } // namespace
 
 void SpreadFlyObject::SetSpread(engine::Transform* target, float spreadHegiht, float spreadRadius) {
+    // A bundle still on its arc onto a pile's slot is collected from where it is.
+    if (FlyObject* arc = GetGameObject().GetComponent<FlyObject>(); arc && arc->Enabled()) arc->Stop();
     m_state = State::Spread;
     m_target = target;
     engine::Transform& t = GetTransform();
