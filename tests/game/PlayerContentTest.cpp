@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "SessionTestRun.h"
+#include "engine/content/JsonParser.h"
+#include "engine/content/LoadContext.h"
+#include "engine/content/SceneLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Joystick.h"
 #include "engine/nav/CharacterMover.h"
@@ -9,7 +12,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
+#include "game/content/GameContent.h"
+#include "game/core/VariableManager.h"
+#include "game/data/UserDataManager.h"
 #include "game/money/FlyObject.h"
+#include "game/money/MoneyStack.h"
+#include "game/money/MoneyStack_Part.h"
 #include "game/money/SpreadFlyObject.h"
 #include "game/people/PlayerController.h"
 #include "game/people/WeaponController.h"
@@ -90,4 +98,49 @@ TEST(PlayerContent, TheMoneyBundleFliesBothWaysAndTheFloorAnswersRays) {
         EXPECT_EQ(hit.collider->GetGameObject().Layer(), engine::Layers::NameToLayer("Floor"));
     }
     EXPECT_FALSE(engine::Physics::Raycast({0, 5, 80}, {0, -1, 0}, 20, floor, hit));
+}
+
+TEST(PlayerContent, TheShippedPlayerCollectsTheShippedPile) {
+    session_test::SessionRun run(5);
+    engine::Scene& scene = run.session->GetScene();
+    run.Frames(120);
+    // A pile from the shipped template, placed on the entrance hall's floor west of the player.
+    const std::string file = session_test::ContentDir() + "/templates.json";
+    nlohmann::json templates = engine::ParseJsonFile(file);
+    nlohmann::json place = nlohmann::json::parse(R"([{"template": "MoneyPile", "position": [1, 0, 1]}])");
+    engine::SceneLoader loader(scene, GameContent::Registry());
+    engine::LoadContext ctx(scene, file);
+    loader.LoadTemplates(engine::JsonReader(templates, file).Child("templates"), ctx);
+    loader.LoadObjects(engine::JsonReader(place, "test"), nullptr, ctx);
+    ctx.Finish();
+    MoneyStack* pile = scene.FindObjectOfType<MoneyStack>();
+    ASSERT_NE(pile, nullptr);
+    ASSERT_EQ(pile->m_moneyStack_Parts.size(), 3u);
+    pile->Initialize();
+    std::vector<engine::GameObject*> bundles;
+    for (int i = 0; i < 6; ++i) {
+        engine::GameObject* b = ObjectManager::instance()->GenerateObject(ObjectType::Money);
+        engine::Transform* slot = pile->AddObject(*b);
+        b->GetTransform().SetParent(slot, false);
+        b->GetTransform().SetLocalPosition({});
+        bundles.push_back(b);
+    }
+    for (MoneyStack_Part* column : pile->m_moneyStack_Parts)
+        EXPECT_EQ(column->StackCount(), 2u);
+    EXPECT_NEAR(bundles[3]->GetTransform().Position().y, 0.09f + 0.17f, 1e-4f)
+        << "second slot of the first column";
+
+    UserDataManager* data = UserDataManager::instance();
+    const int before = data->Money();
+    const int perBundle = VariableManager::instance()->MoneyPerBundle;
+    // The player walks west through the pile's middle and on.
+    UIManager::instance()->Joystick()->SetDirect(true, {-1, 0});
+    run.Frames(60);
+    for (MoneyStack_Part* column : pile->m_moneyStack_Parts)
+        EXPECT_EQ(column->StackCount(), 0u);
+    run.Frames(90);
+    EXPECT_FALSE(pile->IsEnterPlayer()) << "walked on through";
+    for (engine::GameObject* b : bundles)
+        EXPECT_FALSE(b->ActiveSelf()) << "back in the pool";
+    EXPECT_EQ(data->Money(), before + 6 * perBundle);
 }
