@@ -7,6 +7,7 @@
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/Renderer.h"
 #include "game/content/RegisterCoreComponents.h"
+#include "game/content/RegisterMoneyComponents.h"
 #include "game/core/GameEnumNames.h"
 #include "game/core/VariableManager.h"
 #include "game/presentation/EffectManager.h"
@@ -24,6 +25,7 @@ engine::ComponentRegistry Registry() {
     engine::ComponentRegistry r;
     engine::RegisterEngineComponents(r);
     RegisterCoreComponents(r);
+    RegisterMoneyComponents(r); // the money bundle carries its flights
     return r;
 }
 

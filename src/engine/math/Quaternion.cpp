@@ -102,4 +102,45 @@ float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     return 2.0f * std::acos(d) * kRad2Deg;
 }
 
+Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    // q and -q are the same rotation: blend towards the one on a's side.
+    float s = Dot(a, b) < 0 ? -1.0f : 1.0f;
+    Quaternion q{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t,
+                 a.w + (s * b.w - a.w) * t};
+    return q.Normalized();
+}
+
+namespace {
+/// Slerp without clamping `t`.
+Quaternion SlerpUnclamped(const Quaternion& a, Quaternion b, float t) {
+    float d = Quaternion::Dot(a, b);
+    if (d < 0) {
+        d = -d;
+        b = {-b.x, -b.y, -b.z, -b.w};
+    }
+    if (d > 0.9995f) { // nearly the same: the straight blend is exact enough and stays finite
+        Quaternion q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                     a.w + (b.w - a.w) * t};
+        return q.Normalized();
+    }
+    float theta = std::acos(std::min(d, 1.0f));
+    float sinTheta = std::sin(theta);
+    float wa = std::sin((1 - t) * theta) / sinTheta;
+    float wb = std::sin(t * theta) / sinTheta;
+    Quaternion q{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+    return q.Normalized();
+}
+} // namespace
+
+Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
+    return SlerpUnclamped(a, b, std::clamp(t, 0.0f, 1.0f));
+}
+
+Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
+    float angle = Angle(from, to);
+    if (angle <= maxDegrees || angle < 1e-3f) return to;
+    return SlerpUnclamped(from, to, maxDegrees / angle);
+}
+
 } // namespace engine

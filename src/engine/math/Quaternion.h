@@ -25,6 +25,16 @@ struct Quaternion {
     constexpr bool operator==(const Quaternion&) const = default;
 
     static float Angle(const Quaternion& a, const Quaternion& b); ///< Degrees between two rotations.
+    static constexpr float Dot(const Quaternion& a, const Quaternion& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
+    /// Normalised blend from `a` to `b` by `t` clamped to [0, 1], the short way round.
+    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
+    /// Blend at constant angular speed from `a` to `b` by `t` clamped to [0, 1], the short way round.
+    static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+    /// `from` turned towards `to` by at most `maxDegrees` (the short way); `to` once it is that close.
+    /// A negative step turns away, up to the opposite rotation.
+    static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 };
 
 } // namespace engine

@@ -64,7 +64,33 @@ struct Vector3 {
     static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
     static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+    /// Turns `a` into `b` along the arc between their directions by `t` clamped to [0, 1], the length
+    /// going from |a| to |b| along the way. Opposite directions turn about an axis square to `a`.
+    static Vector3 Slerp(Vector3 a, Vector3 b, float t);
 };
+
+inline Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    float la = a.Magnitude(), lb = b.Magnitude();
+    if (la < 1e-6f || lb < 1e-6f) return Lerp(a, b, t);
+    Vector3 ua = a / la, ub = b / lb;
+    float d = Dot(ua, ub);
+    d = d < -1 ? -1 : (d > 1 ? 1 : d);
+    float theta = std::acos(d);
+    float length = la + (lb - la) * t;
+    if (theta < 1e-4f) return Lerp(ua, ub, t).Normalized() * length;
+    // The axis of the turn; for opposite directions any axis square to `a` will do.
+    Vector3 axis = Cross(ua, ub);
+    if (axis.SqrMagnitude() < 1e-12f) {
+        axis = Cross(ua, Vector3{1, 0, 0});
+        if (axis.SqrMagnitude() < 1e-6f) axis = Cross(ua, Vector3{0, 1, 0});
+    }
+    axis = axis.Normalized();
+    // Rodrigues: ua turned about `axis` by t * theta.
+    float angle = theta * t, c = std::cos(angle), s = std::sin(angle);
+    Vector3 turned = ua * c + Cross(axis, ua) * s + axis * (Dot(axis, ua) * (1 - c));
+    return turned * length;
+}
 
 inline constexpr Vector3 operator*(float s, Vector3 v) {
     return v * s;

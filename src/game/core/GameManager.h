@@ -39,6 +39,7 @@ class GameManager : public engine::Cloneable<GameManager, SceneSingleton<GameMan
     static void SetLoadStepList(LoadStepList list) { s_loadStepList = list; }
     /// Starts the stage and customer generation (seam; see above).
     void SetStageStart(std::function<void()> start) { m_stageStart = std::move(start); }
+    bool HasStageStart() const { return static_cast<bool>(m_stageStart); }
 
     /// What the game asks of the platform: frames per second, and whether the screen may sleep.
     static int TargetFrameRate() { return s_targetFrameRate; }

@@ -1,9 +1,11 @@
 #include "game/core/StartupList.h"
 
+#include "engine/core/Scene.h"
 #include "game/core/InputManager.h"
 #include "game/core/VariableManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/people/PlayerController.h"
 #include "game/presentation/EffectManager.h"
 #include "game/ui/UIManager.h"
 
@@ -20,6 +22,13 @@ template <class T> GameManager::LoadStep StepOf() {
 /// The people's step until NPCManager exists: it has nothing to prepare.
 void PeopleStep(GameManager::Complete complete) {
     if (complete) complete();
+}
+
+/// The stage's start until the Stage exists: the player is initialised, so that it walks.
+void PlayerOnlyStageStart() {
+    engine::Scene* scene = engine::Scene::Current();
+    if (PlayerController* player = scene ? scene->FindObjectOfType<PlayerController>() : nullptr)
+        player->Initialize();
 }
 
 } // namespace
@@ -55,6 +64,9 @@ std::span<const StartupList::ReportContributor> StartupList::ReportContributors(
 
 void StartupList::RunStartupHooks() {
     GameManager::SetLoadStepList(&LoadSteps);
+    GameManager* game =
+        engine::Scene::Current() ? engine::Scene::Current()->FindObjectOfType<GameManager>() : nullptr;
+    if (game && !game->HasStageStart()) game->SetStageStart(&PlayerOnlyStageStart);
     for (Hook hook : StartupHooks())
         hook();
 }
