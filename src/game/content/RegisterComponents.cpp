@@ -4,10 +4,12 @@
 #include "game/content/RegisterCoreComponents.h"
 #include "game/content/RegisterPresentationComponents.h"
 #include "game/content/RegisterSpineComponents.h"
+#include "game/content/RegisterStageComponents.h"
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
     RegisterCoreComponents(registry);
     RegisterPresentationComponents(registry);
     RegisterSpineComponents(registry);
+    RegisterStageComponents(registry);
 }

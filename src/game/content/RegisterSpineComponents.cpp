@@ -20,6 +20,7 @@
 #include "game/services/Analytics.h"
 #include "game/services/AppLovinManager.h"
 #include "game/services/ServiceConfig.h"
+#include "game/stage/Stage.h"
 #include "game/ui/UIDebug.h"
 #include "game/ui/UIFollow.h"
 #include "game/ui/UIGlobal.h"
@@ -73,7 +74,10 @@ void ReadUIFollow(UIFollow& f, const JsonReader& r, LoadContext& ctx) {
 } // namespace
 
 void RegisterSpineComponents(engine::ComponentRegistry& registry) {
-    NoKeys<GameManager>(registry, "GameManager");
+    registry.Add<GameManager>("GameManager", [](GameManager& g, const JsonReader& r, LoadContext& ctx) {
+        OnlyKeys(r, {"CurrentStage"});
+        if (r.Has("CurrentStage")) ctx.Ref(r, "CurrentStage", g.m_currentStage);
+    });
     NoKeys<InputManager>(registry, "InputManager");
     NoKeys<UserDataManager>(registry, "UserDataManager");
     NoKeys<UIResult>(registry, "UIResult");

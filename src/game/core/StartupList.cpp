@@ -1,10 +1,12 @@
 #include "game/core/StartupList.h"
 
+#include "engine/core/Log.h"
 #include "game/core/InputManager.h"
 #include "game/core/VariableManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/presentation/EffectManager.h"
+#include "game/stage/Stage.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -49,12 +51,23 @@ std::vector<GameManager::LoadStep> StartupList::LoadSteps() {
 std::span<const StartupList::ReportContributor> StartupList::ReportContributors() {
     static constexpr ReportContributor contributors[] = {
         &UserDataManager::ContributeReport, // money, player_lv, experience, facilities
+        &Stage::ContributeReport,           // purchases
     };
     return contributors;
 }
 
+// 4. The stage start, 0.05 s after loading ends: the stage and its facilities (customer generation
+// joins with the customers).
+void StartupList::StartStage(GameManager& game) {
+    if (Stage* stage = game.CurrentStage())
+        stage->Initialize();
+    else
+        engine::Log::Error("GameManager: no CurrentStage; the bath house does not start");
+}
+
 void StartupList::RunStartupHooks() {
     GameManager::SetLoadStepList(&LoadSteps);
+    GameManager::SetStageStartList(&StartStage);
     for (Hook hook : StartupHooks())
         hook();
 }
