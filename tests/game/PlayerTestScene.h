@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "game/core/VariableManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/money/SpreadFlyObject.h"
 #include "game/people/AnimationReceiver.h"
 #include "game/people/PlayerController.h"
 #include "game/people/WeaponController.h"
@@ -18,9 +19,10 @@
 
 /// The effect scene with what the player and the money need around it: the screen manager with its
 /// stick, the camera, the tuning values (the shipped flight parabola, 10 degrees a frame of turning),
-/// the saved money, the money bundle pool, and the player as the layout builds it: a root with the
-/// controller, its tools and a trigger capsule, a model with the animator, the animation receiver
-/// and the chest and head bones. The player walks at 4 m/s, freely (no navmesh), and is initialised.
+/// the saved money, the money bundle pool (bundles with a spread flight on straight curves), and the player
+/// as the layout builds it: a root with the controller, its tools and a trigger capsule, a model with the
+/// animator, the animation receiver and the chest and head bones. The player walks at 4 m/s, freely (no
+/// navmesh), and is initialised.
 struct PlayerTestScene : EffectTestScene {
     engine::Joystick* joystick = nullptr;
     VariableManager* vars = nullptr;
@@ -40,6 +42,10 @@ struct PlayerTestScene : EffectTestScene {
         vars->Parabola_RotateSpeed = 10;
         data = scene.CreateObject("UserDataManager")->AddComponent<UserDataManager>();
         engine::GameObject* money = scene.CreateTemplate("Object_Money");
+        auto* spread = money->AddComponent<SpreadFlyObject>();
+        spread->m_spreadAnimationCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+        spread->m_getAnimationCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+        spread->SetEnabled(false);
         objects = scene.CreateObject("ObjectManager")->AddComponent<ObjectManager>();
         objects->m_objects = {money};
 

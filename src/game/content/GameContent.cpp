@@ -4,6 +4,7 @@
 #include "engine/nav/NavFloor.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Layers.h"
+#include "game/content/FloorColliders.h"
 #include "game/content/FloorLook.h"
 #include "game/content/RegisterComponents.h"
 
@@ -53,6 +54,7 @@ bool GameContent::BuildScene(engine::Scene& scene, const std::string& contentDir
             if (!nav->Build(floor))
                 stageRoot.Fail("floor", "the navmesh could not be built (see the log above)");
             BuildFloorLook(scene, floor);
+            BuildFloorColliders(scene, floor);
         }
 
         // The stage places templates by name.

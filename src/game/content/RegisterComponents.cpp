@@ -2,6 +2,8 @@
 
 #include "engine/content/EngineComponents.h"
 #include "game/content/RegisterCoreComponents.h"
+#include "game/content/RegisterMoneyComponents.h"
+#include "game/content/RegisterPeopleComponents.h"
 #include "game/content/RegisterPresentationComponents.h"
 #include "game/content/RegisterSpineComponents.h"
 #include "game/content/RegisterStageComponents.h"
@@ -11,5 +13,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterCoreComponents(registry);
     RegisterPresentationComponents(registry);
     RegisterSpineComponents(registry);
+    RegisterPeopleComponents(registry);
+    RegisterMoneyComponents(registry);
     RegisterStageComponents(registry);
 }

@@ -24,6 +24,12 @@ void FlyObject::SetFly(engine::Vector3 startPosition, engine::Transform* target,
     m_flyHeight = std::max(startPosition.y, targetHeight) + flyHeight;
 }
 
+void FlyObject::Stop() {
+    SetEnabled(false);
+    m_targetTransform = nullptr;
+    m_endCallback = nullptr;
+}
+
 void FlyObject::Update() {
     if (!m_targetTransform) { // nothing to fly to: a bundle placed by hand, or a flight never started
         SetEnabled(false);

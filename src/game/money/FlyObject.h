@@ -25,6 +25,8 @@ class FlyObject : public engine::Cloneable<FlyObject, engine::Behaviour> {
     /// the higher of its two ends. The bundle leaves its parent and stands at `startPosition`.
     void SetFly(engine::Vector3 startPosition, engine::Transform* target, float flyHeight, float time,
                 EndCallback endCallback);
+    /// Ends the flight where the bundle is, without its callback (another flight takes the bundle over).
+    void Stop();
     /// World height of the apex of the current flight.
     float FlyHeight() const { return m_flyHeight; }
     engine::Transform* Target() const { return m_targetTransform; }

@@ -1,0 +1,42 @@
+#include "game/money/MoneyStack.h"
+
+#include <cstddef>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/money/MoneyStack_Part.h"
+
+void MoneyStack::Initialize() {
+    for (MoneyStack_Part* part : m_moneyStack_Parts)
+        if (part) part->Initialize(m_height);
+}
+
+engine::Transform* MoneyStack::AddObject(engine::GameObject& bundle) {
+    MoneyStack_Part* best = nullptr;
+    std::size_t fewest = std::numeric_limits<std::size_t>::max();
+    for (MoneyStack_Part* part : m_moneyStack_Parts) {
+        if (!part) continue;
+        if (part->StackCount() < fewest) {
+            best = part;
+            fewest = part->StackCount();
+            if (fewest == 0) break; // an empty column is taken at once
+        }
+    }
+    if (!best) {
+        engine::Log::Error("MoneyStack: " + GetGameObject().Name() + " has no columns");
+        return nullptr;
+    }
+    return best->AddObject(bundle);
+}
+
+bool MoneyStack::IsEnterPlayer() const {
+    for (const MoneyStack_Part* part : m_moneyStack_Parts)
+        if (part && part->IsEnter()) return true;
+    return false;
+}
+
+void MoneyStack::RemapReferences(const engine::CloneMap& map) {
+    for (MoneyStack_Part*& part : m_moneyStack_Parts)
+        part = map.Remap(part);
+}

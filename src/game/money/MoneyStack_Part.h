@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "game/presentation/ObjectManager.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+class Transform;
+} // namespace engine
+
+class PlayerController;
+
+/// One column of a money pile: a stack of slots ("T" objects, bottom first) and, on the same object,
+/// the trigger volume that the player walks into. Bundles put on the column wait in it; in the first
+/// frame in which the player stands in the volume, all of them take off towards the player (spread
+/// flight) and the column is empty again. Only the player's own collider counts: other characters
+/// passing through neither record nor clear the player.
+class MoneyStack_Part : public engine::Cloneable<MoneyStack_Part, engine::Behaviour> {
+  public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Money; }
+
+    MoneyStack_Part() = default;
+    /// A copy starts empty: its slots are made by its own Initialize.
+    MoneyStack_Part(const MoneyStack_Part& other) : Cloneable(other) {}
+
+    /// Makes the column's MoneyStackHeight slots, `height` apart; once (a second call does nothing).
+    void Initialize(float height);
+    /// Lists the bundle and answers the slot it goes in: the next free one, or the top one when the
+    /// column is full (extra bundles share the top slot).
+    engine::Transform* AddObject(engine::GameObject& bundle);
+
+    std::size_t StackCount() const { return m_moneyStackList.size(); }
+    std::size_t StackMaxCount() const { return m_moneytParentList.size(); }
+    /// The player stands in the column's volume.
+    bool IsEnter() const { return m_playerController != nullptr; }
+    const std::vector<engine::Transform*>& Slots() const { return m_moneytParentList; }
+
+    /// Hands every waiting bundle to the player standing in the volume.
+    void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    void HashState(engine::StateHasher& hasher) const override;
+
+  private:
+    /// A bundle on the column: the object, and its pool turn when it came from the pool.
+    struct Bundle {
+        engine::GameObject* object;
+        ObjectHandle handle;
+        engine::GameObject* Get() const { return handle.Empty() ? object : handle.Get(); }
+    };
+    std::vector<Bundle> m_moneyStackList;
+    std::vector<engine::Transform*> m_moneytParentList;
+    PlayerController* m_playerController = nullptr;
+};
