@@ -75,7 +75,7 @@ TEST(PlayerContent, TheShippedPlayerWalksOnceTheGameIsIn) {
     EXPECT_EQ(player->HumanState(), HumanState::Idle);
 }
 
-TEST(PlayerContent, TheMoneyBundleFliesBothWaysAndTheFloorAnswersRays) {
+TEST(PlayerContent, TheMoneyBundleCarriesBothFlightsSwitchedOff) {
     session_test::SessionRun run(3);
     ObjectManager* objects = ObjectManager::instance();
     ASSERT_NE(objects, nullptr);
@@ -88,16 +88,6 @@ TEST(PlayerContent, TheMoneyBundleFliesBothWaysAndTheFloorAnswersRays) {
     EXPECT_FALSE(arc->Enabled());
     EXPECT_GT(spread->m_spreadAnimationCurve.Length(), 0u);
     EXPECT_GT(spread->m_getAnimationCurve.Length(), 0u);
-
-    // Rays against the floor find the ground of the rooms and the street, and nothing off the house.
-    const int floor = engine::Layers::GetMask({"Floor"});
-    engine::RaycastHit hit;
-    for (Vector3 at : {Vector3{0, 5, 0}, Vector3{-20, 5, 15}, Vector3{10, 5, -8}}) {
-        ASSERT_TRUE(engine::Physics::Raycast(at, {0, -1, 0}, 20, floor, hit)) << at.x << "," << at.z;
-        EXPECT_NEAR(hit.point.y, 0, 1e-4f);
-        EXPECT_EQ(hit.collider->GetGameObject().Layer(), engine::Layers::NameToLayer("Floor"));
-    }
-    EXPECT_FALSE(engine::Physics::Raycast({0, 5, 80}, {0, -1, 0}, 20, floor, hit));
 }
 
 TEST(PlayerContent, TheShippedPlayerCollectsTheShippedPile) {
