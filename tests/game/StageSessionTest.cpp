@@ -13,6 +13,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"
+#include "engine/nav/CharacterMover.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/save/SaveStore.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
@@ -222,4 +224,34 @@ TEST(StageSession, AKillDuringAPaymentNeitherMakesNorLosesMoneyAndTheRestartAsks
     }
     EXPECT_GT(caughtMidPayment, 0) << "no kill landed between two payments";
     RecordProperty("KillsMidPayment", caughtMidPayment);
+}
+
+TEST(StageSession, AnOpenWingIsWalkableAndItsTagReachesThePlayer) {
+    startup_test::LogCapture log;
+    startup_test::TempDir save;
+    {
+        Launch first(save.Path());
+        // A house with the counter, the lockers, the first shower room and the hot pool open.
+        for (int no : {1000, 1001, 2001, 2011})
+            first.data().SetFacilityLv(no, 1);
+    }
+    Launch game(save.Path());
+    engine::NavMesh& mesh = game.session->GetScene().FindObjectOfType<engine::NavSystem>()->Mesh();
+    const int hot = mesh.RegionTag(mesh.FindRegion("SpaHotExtension"));
+    const int ice = mesh.RegionTag(mesh.FindRegion("SpaIceExtension"));
+    EXPECT_EQ(game.stage()->Tag(), 1 << hot);
+    EXPECT_TRUE(mesh.IsRegionApplied(mesh.FindRegion("SpaHotExtension")));
+    EXPECT_FALSE(mesh.IsRegionApplied(mesh.FindRegion("SpaIceExtension")));
+    auto* mover = game.stage()->PlayerController()->GetGameObject().GetComponent<engine::CharacterMover>();
+    EXPECT_TRUE(mover->TraversableTags() & (1u << hot));
+    EXPECT_FALSE(mover->TraversableTags() & (1u << ice));
+    // The hot pool's room can be walked into from the front hall; the ice pool's cannot.
+    const engine::NavMask mask = mover->TraversableTags();
+    EXPECT_EQ(mesh.FindPath({-7.5f, 0, 8}, {-12, 0, 11}, mask), engine::NavPathStatus::Complete);
+    EXPECT_NE(mesh.FindPath({7.5f, 0, 8}, {12, 0, 11}, mask), engine::NavPathStatus::Complete);
+    // The ice pool's zone waits for the lockers' second level, the hot pool's next level for the ice
+    // pool; the second shower room needs only the hot pool.
+    EXPECT_FALSE(game.zone(2012, 1)->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(game.zone(2011, 2)->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(game.zone(2002, 1)->GetGameObject().ActiveSelf());
 }
