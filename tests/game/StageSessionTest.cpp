@@ -7,18 +7,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
+#include <set>
 
 #include "SessionTestRun.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"
 #include "engine/nav/CharacterMover.h"
+#include "engine/nav/GraphUpdateScene.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/save/SaveStore.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/RunReport.h"
+#include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/people/PlayerController.h"
 #include "game/stage/Facility.h"
@@ -254,4 +258,53 @@ TEST(StageSession, AnOpenWingIsWalkableAndItsTagReachesThePlayer) {
     EXPECT_FALSE(game.zone(2012, 1)->GetGameObject().ActiveSelf());
     EXPECT_FALSE(game.zone(2011, 2)->GetGameObject().ActiveSelf());
     EXPECT_TRUE(game.zone(2002, 1)->GetGameObject().ActiveSelf());
+}
+
+TEST(StageSession, EveryPaymentZoneStandsOnFloorThatIsOpenWhenItOpens) {
+    startup_test::LogCapture log;
+    startup_test::TempDir save;
+    Launch game(save.Path());
+    engine::NavMesh& mesh = game.session->GetScene().FindObjectOfType<engine::NavSystem>()->Mesh();
+    DataManager* tables = DataManager::instance();
+    // The regions that are open whenever `no` stands at `lv`: its own levels up to `lv` and, through
+    // their unlock rows, whatever those needed.
+    std::function<void(int, int, std::set<std::string>&)> openAt = [&](int no, int lv,
+                                                                       std::set<std::string>& out) {
+        Facility* f = game.facility(no);
+        ASSERT_NE(f, nullptr) << no;
+        for (int l = 1; l <= lv; ++l) {
+            for (const FacilityUpgradeEffect& e : f->UpgradeEffects())
+                if (e.Lv == l)
+                    for (engine::GraphUpdateScene* g : e.Guos)
+                        out.insert(g->regionName);
+            const FacilityUnlockInfo* row = tables->GetFacilityUnlockInfo(no, l);
+            ASSERT_NE(row, nullptr);
+            if (row->UnlockConditionFacilityNo01 > 0 && row->UnlockConditionFacilityNo01 != no)
+                openAt(row->UnlockConditionFacilityNo01, row->UnlockConditionFacilityLv01, out);
+            if (row->UnlockConditionFacilityNo02 > 0 && row->UnlockConditionFacilityNo02 != no)
+                openAt(row->UnlockConditionFacilityNo02, row->UnlockConditionFacilityLv02, out);
+        }
+    };
+    int zones = 0;
+    for (Facility* f : game.stage()->m_facilities)
+        for (const FacilityUpgradeEffect& e : f->UpgradeEffects()) {
+            SCOPED_TRACE(std::to_string(f->FacilityNo()) + " level " + std::to_string(e.Lv));
+            ASSERT_NE(e.Pay, nullptr);
+            const FacilityUnlockInfo* row = tables->GetFacilityUnlockInfo(f->FacilityNo(), e.Lv);
+            ASSERT_NE(row, nullptr) << "every level has an unlock row";
+            std::set<std::string> open;
+            if (e.Lv > 1) openAt(f->FacilityNo(), e.Lv - 1, open);
+            if (row->UnlockConditionFacilityNo01 > 0)
+                openAt(row->UnlockConditionFacilityNo01, row->UnlockConditionFacilityLv01, open);
+            if (row->UnlockConditionFacilityNo02 > 0)
+                openAt(row->UnlockConditionFacilityNo02, row->UnlockConditionFacilityLv02, open);
+            const engine::Vector3 at = e.Pay->GetTransform().Position();
+            const int region = mesh.RegionAt(at);
+            EXPECT_TRUE(region < 0 || open.count(mesh.RegionName(region)))
+                << "stands in the closed region " << mesh.RegionName(region);
+            EXPECT_TRUE(mesh.TagAt(at) >= 0 || region >= 0) << "off the floor";
+            ++zones;
+        }
+    EXPECT_EQ(zones, static_cast<int>(tables->FacilityTable().Data.size()))
+        << "one zone per level of the tables";
 }
