@@ -2,12 +2,10 @@
 
 #include <string>
 
-#include "engine/content/EngineComponents.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/Renderer.h"
-#include "game/content/RegisterCoreComponents.h"
-#include "game/content/RegisterMoneyComponents.h"
+#include "game/content/RegisterComponents.h"
 #include "game/core/GameEnumNames.h"
 #include "game/core/VariableManager.h"
 #include "game/presentation/EffectManager.h"
@@ -22,10 +20,9 @@ namespace {
 const std::string kContent = std::string(BATHHOUSE_SOURCE_DIR) + "/content";
 
 engine::ComponentRegistry Registry() {
+    // Every kind the game offers: the shipped templates name components of every part of the game.
     engine::ComponentRegistry r;
-    engine::RegisterEngineComponents(r);
-    RegisterCoreComponents(r);
-    RegisterMoneyComponents(r); // the money bundle carries its flights
+    RegisterComponents(r);
     return r;
 }
 

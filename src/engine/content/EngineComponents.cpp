@@ -8,8 +8,10 @@
 #include "engine/content/LoadContext.h"
 #include "engine/input/Joystick.h"
 #include "engine/nav/CharacterMover.h"
+#include "engine/nav/GraphUpdateScene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSeeker.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -315,6 +317,15 @@ void RegisterEngineComponents(ComponentRegistry& reg) {
         int mask = 1;
         if (r.Optional("traversableTags", mask)) m.SetTraversableTags(static_cast<NavMask>(mask));
     });
+    // {"type": "GraphUpdateScene", "region": "ShowerExtension"}: a region of the floor plan, applied
+    // when the object first becomes active.
+    reg.Add<GraphUpdateScene>(
+        "GraphUpdateScene", [](GraphUpdateScene& g, const JsonReader& r, LoadContext& ctx) {
+            r.Read("region", g.regionName);
+            NavSystem* nav = ctx.GetScene().FindObjectOfType<NavSystem>();
+            if (!nav || nav->Mesh().FindRegion(g.regionName) < 0)
+                r.Fail("region", "the floor plan has no region \"" + g.regionName + "\"");
+        });
     reg.Add<Joystick>("Joystick", [](Joystick& j, const JsonReader& r, LoadContext&) {
         j.SetDeadZone(r.GetOr("deadZone", j.DeadZone()));
         j.SetHandleRange(r.GetOr("handleRange", j.HandleRange()));

@@ -348,23 +348,50 @@ SaveStore::LoadStatus SaveStore::Load(std::string_view key, nlohmann::json& docu
     return status;
 }
 
-bool SaveStore::Save(std::string_view key, const nlohmann::json& document, int formatVersion) {
-    if (!m_upsert) return false;
+bool SaveStore::Upsert(std::string_view key, const nlohmann::json& document, int formatVersion) {
     // Bad UTF-8 in a text is replaced rather than thrown about.
     std::string text = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(m_upsert, 2, formatVersion);
     sqlite3_bind_text(m_upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-    // A single statement in autocommit mode is one transaction of its own.
     int rc = sqlite3_step(m_upsert);
     bool ok = rc == SQLITE_DONE;
-    if (ok)
-        ++m_writes;
-    else
-        LogFailure("writing a record");
+    if (!ok) LogFailure("writing a record");
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);
     return ok;
+}
+
+bool SaveStore::Save(std::string_view key, const nlohmann::json& document, int formatVersion) {
+    if (!m_upsert) return false;
+    // A single statement in autocommit mode is one transaction of its own.
+    bool ok = Upsert(key, document, formatVersion);
+    if (ok) ++m_writes;
+    return ok;
+}
+
+bool SaveStore::SaveAll(std::span<const Record> records) {
+    if (!m_upsert || m_readOnly || records.empty()) return m_upsert && !m_readOnly;
+    if (records.size() == 1) return Save(records[0].key, *records[0].document, records[0].formatVersion);
+    std::string why;
+    if (!Exec("BEGIN IMMEDIATE", why)) {
+        Log::Error("Save: cannot begin a write in " + m_path + ": " + why);
+        return false;
+    }
+    bool ok = true;
+    for (const Record& r : records)
+        if (!(ok = Upsert(r.key, *r.document, r.formatVersion))) break;
+    if (ok && !Exec("COMMIT", why)) {
+        Log::Error("Save: cannot finish a write in " + m_path + ": " + why);
+        ok = false;
+    }
+    if (!ok) {
+        std::string ignored;
+        Exec("ROLLBACK", ignored);
+        return false;
+    }
+    m_writes += records.size();
+    return true;
 }
 
 std::string SaveStore::JournalMode() {

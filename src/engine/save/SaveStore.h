@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,15 @@ class SaveStore {
     /// Stores `document` under `key` in its own transaction. False when the write failed (logged), and
     /// on a read-only save (not logged: the open said so once).
     bool Save(std::string_view key, const nlohmann::json& document, int formatVersion);
+    /// One record of a SaveAll.
+    struct Record {
+        std::string_view key;
+        const nlohmann::json* document;
+        int formatVersion;
+    };
+    /// Stores every record in one transaction: after a crash either all of them are there or none.
+    /// False when a write failed (logged; nothing of the batch is kept) and on a read-only save.
+    bool SaveAll(std::span<const Record> records);
 
     /// The open database holds something the game cannot use: closes it, moves it aside with its
     /// journal files, reports `reason`, and opens a new empty database in its place. Returns the name
@@ -85,6 +95,8 @@ class SaveStore {
     void Report(const std::string& line);
     void LogFailure(const char* what);
     bool Exec(const char* sql, std::string& why);
+    /// Binds and runs the upsert; false on failure (logged).
+    bool Upsert(std::string_view key, const nlohmann::json& document, int formatVersion);
 
     std::string m_path;
     sqlite3* m_db = nullptr;

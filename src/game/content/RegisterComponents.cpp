@@ -6,6 +6,7 @@
 #include "game/content/RegisterPeopleComponents.h"
 #include "game/content/RegisterPresentationComponents.h"
 #include "game/content/RegisterSpineComponents.h"
+#include "game/content/RegisterStageComponents.h"
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
@@ -14,4 +15,5 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterSpineComponents(registry);
     RegisterPeopleComponents(registry);
     RegisterMoneyComponents(registry);
+    RegisterStageComponents(registry);
 }

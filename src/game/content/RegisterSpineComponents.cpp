@@ -19,6 +19,7 @@
 #include "game/services/Analytics.h"
 #include "game/services/AppLovinManager.h"
 #include "game/services/ServiceConfig.h"
+#include "game/stage/Stage.h"
 #include "game/ui/UIDebug.h"
 #include "game/ui/UIFollow.h"
 #include "game/ui/UIGlobal.h"
@@ -75,7 +76,10 @@ ServiceConfig ReadConfig(const JsonReader& r, LoadContext& ctx, ContentKeys& key
 } // namespace
 
 void RegisterSpineComponents(engine::ComponentRegistry& registry) {
-    NoKeys<GameManager>(registry, "GameManager");
+    registry.Add<GameManager>("GameManager", [](GameManager& g, const JsonReader& r, LoadContext& ctx) {
+        OnlyKeys(r, {"CurrentStage"});
+        if (r.Has("CurrentStage")) ctx.Ref(r, "CurrentStage", g.m_currentStage);
+    });
     NoKeys<InputManager>(registry, "InputManager");
     NoKeys<UserDataManager>(registry, "UserDataManager");
     NoKeys<UIResult>(registry, "UIResult");

@@ -79,8 +79,15 @@ void GameManager::LoadStage() {
     m_gameStep = ::GameStep::InGame;
     Delay(0.05f, [this] {
         if (UIManager* ui = UIManager::instance()) ui->SetUI(m_gameStep, {});
-        if (m_stageStart) m_stageStart();
+        if (m_stageStart)
+            m_stageStart();
+        else if (s_stageStartList)
+            s_stageStartList(*this);
     });
+}
+
+void GameManager::RemapReferences(const engine::CloneMap& map) {
+    m_currentStage = map.Remap(m_currentStage);
 }
 
 void GameManager::HashState(engine::StateHasher& h) const {

@@ -15,14 +15,20 @@
 /// The load steps and the start-up hook are listed in StartupList, which hands the steps over before
 /// the hook runs.
 ///
-/// The stage start, 0.05 s after loading (CurrentStage.Initialize() and switching customer generation
-/// on, NPCManager.Generate), belongs to parts of the game that are not in yet and is a seam until then:
-/// until it is set nothing starts. The field CurrentStage joins this class with the stage.
+/// The stage start, 0.05 s after loading (CurrentStage.Initialize(), and switching customer generation
+/// on), is the one StartupList gives (SetStageStartList); a start set on the manager itself
+/// (SetStageStart) takes its place.
+class Stage;
+
 class GameManager : public engine::Cloneable<GameManager, SceneSingleton<GameManager>> {
   public:
     using LoadStep = std::function<void(Complete)>;
     /// Builds the load steps afresh for each run of the start-up.
     using LoadStepList = std::vector<LoadStep> (*)();
+    using StageStart = void (*)(GameManager& game);
+
+    /// Set in the editor: the bath house's stage.
+    Stage* m_currentStage = nullptr;
 
     /// Registers the manager, asks for 60 frames a second and a screen that never sleeps.
     void Awake() override;
@@ -37,9 +43,13 @@ class GameManager : public engine::Cloneable<GameManager, SceneSingleton<GameMan
 
     /// Where the load steps come from (StartupList::LoadSteps in the game).
     static void SetLoadStepList(LoadStepList list) { s_loadStepList = list; }
-    /// Starts the stage and customer generation (seam; see above).
+    /// The stage of the game (initialised 0.05 s after loading ends).
+    Stage* CurrentStage() const { return m_currentStage; }
+    /// How the stage and customer generation start (StartupList::StartStage in the game).
+    static void SetStageStartList(StageStart start) { s_stageStartList = start; }
+    /// Starts the stage in place of the list's start (tests).
     void SetStageStart(std::function<void()> start) { m_stageStart = std::move(start); }
-    bool HasStageStart() const { return static_cast<bool>(m_stageStart); }
+    void RemapReferences(const engine::CloneMap& map) override;
 
     /// What the game asks of the platform: frames per second, and whether the screen may sleep.
     static int TargetFrameRate() { return s_targetFrameRate; }
@@ -68,6 +78,7 @@ class GameManager : public engine::Cloneable<GameManager, SceneSingleton<GameMan
     std::function<void()> m_stageStart;
 
     static inline LoadStepList s_loadStepList = nullptr;
+    static inline StageStart s_stageStartList = nullptr;
     static inline int s_targetFrameRate = -1;
     static inline bool s_screenNeverSleeps = false;
 };

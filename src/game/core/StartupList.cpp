@@ -1,12 +1,12 @@
 #include "game/core/StartupList.h"
 
-#include "engine/core/Scene.h"
+#include "engine/core/Log.h"
 #include "game/core/InputManager.h"
 #include "game/core/VariableManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
-#include "game/people/PlayerController.h"
 #include "game/presentation/EffectManager.h"
+#include "game/stage/Stage.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -22,13 +22,6 @@ template <class T> GameManager::LoadStep StepOf() {
 /// The people's step until NPCManager exists: it has nothing to prepare.
 void PeopleStep(GameManager::Complete complete) {
     if (complete) complete();
-}
-
-/// The stage's start until the Stage exists: the player is initialised, so that it walks.
-void PlayerOnlyStageStart() {
-    engine::Scene* scene = engine::Scene::Current();
-    if (PlayerController* player = scene ? scene->FindObjectOfType<PlayerController>() : nullptr)
-        player->Initialize();
 }
 
 } // namespace
@@ -58,15 +51,23 @@ std::vector<GameManager::LoadStep> StartupList::LoadSteps() {
 std::span<const StartupList::ReportContributor> StartupList::ReportContributors() {
     static constexpr ReportContributor contributors[] = {
         &UserDataManager::ContributeReport, // money, player_lv, experience, facilities
+        &Stage::ContributeReport,           // purchases
     };
     return contributors;
 }
 
+// 4. The stage start, 0.05 s after loading ends: the stage and its facilities (customer generation
+// joins with the customers).
+void StartupList::StartStage(GameManager& game) {
+    if (Stage* stage = game.CurrentStage())
+        stage->Initialize();
+    else
+        engine::Log::Error("GameManager: no CurrentStage; the bath house does not start");
+}
+
 void StartupList::RunStartupHooks() {
     GameManager::SetLoadStepList(&LoadSteps);
-    GameManager* game =
-        engine::Scene::Current() ? engine::Scene::Current()->FindObjectOfType<GameManager>() : nullptr;
-    if (game && !game->HasStageStart()) game->SetStageStart(&PlayerOnlyStageStart);
+    GameManager::SetStageStartList(&StartStage);
     for (Hook hook : StartupHooks())
         hook();
 }

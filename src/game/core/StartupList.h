@@ -26,6 +26,8 @@ class StartupList {
     /// UIManager, EffectManager, VariableManager, then the people's step (NPCManager's, which completes
     /// at once until the people join the game).
     static std::vector<GameManager::LoadStep> LoadSteps();
+    /// The stage start that GameManager runs 0.05 s after loading: CurrentStage.Initialize().
+    static void StartStage(GameManager& game);
     /// Each adds its keys to the end-of-run report, in this order.
     static std::span<const ReportContributor> ReportContributors();
 };

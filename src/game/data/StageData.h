@@ -13,7 +13,7 @@ struct StageData {
     int PlayerLv = 0;
     int Experience = 0;
     std::map<int, int> OpenFacilityDictionary; // facility number → level; absent means locked
-    std::map<int, int> RemainMoneyDictionary;  // stored, never filled
+    std::map<int, int> RemainMoneyDictionary;  // facility number → money still owed at its open zone
 
     /// The record's fields in saved order: the one list that writing, reading and keeping unknown fields
     /// use (see SaveRecordFields).

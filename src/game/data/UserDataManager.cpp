@@ -151,6 +151,15 @@ void UserDataManager::SaveStageData() {
 
 void UserDataManager::SaveAll() {
     m_saveTime = 0;
+    if (m_changeUserData && m_changeStageData) {
+        const nlohmann::json user = m_userData.ToJson(m_userExtras),
+                             stage = m_stageData.ToJson(m_stageExtras);
+        const engine::SaveStore::Record records[] = {{USER_DATA, &user, UserData::kFormatVersion},
+                                                     {STAGE_DATA, &stage, StageData::kFormatVersion}};
+        // A write that failed (the store logs it) leaves both records changed, so the next save retries.
+        if (Store().SaveAll(records)) m_changeUserData = m_changeStageData = false;
+        return;
+    }
     SaveUserData();
     SaveStageData();
 }
@@ -222,7 +231,20 @@ void UserDataManager::HashState(engine::StateHasher& h) const {
 void UserDataManager::SetFacilityLv(int facilityNo, int lv) {
     m_stageData.OpenFacilityDictionary[facilityNo] = lv;
     MarkStage();
-    SaveStageData();
+    SaveAll();
+}
+
+int UserDataManager::GetRemainMoney(int facilityNo) const {
+    auto it = m_stageData.RemainMoneyDictionary.find(facilityNo);
+    return it == m_stageData.RemainMoneyDictionary.end() ? 0 : it->second;
+}
+
+void UserDataManager::SetRemainMoney(int facilityNo, int remain) {
+    if (remain > 0)
+        m_stageData.RemainMoneyDictionary[facilityNo] = remain;
+    else if (m_stageData.RemainMoneyDictionary.erase(facilityNo) == 0)
+        return;
+    MarkStage();
 }
 
 void UserDataManager::Update() {

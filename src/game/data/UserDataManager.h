@@ -38,6 +38,9 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     /// Write one record if it has changed, then mark it clean.
     void SaveUserData();
     void SaveStageData();
+    /// Writes whichever records have changed in one transaction: money and what it paid for (levels,
+    /// what is still owed at the zones) are on the disk together or not at all.
+    void SaveAll();
 
     ::Mode Mode() const { return m_userData.Mode; }
     void SetMode(::Mode mode);
@@ -59,8 +62,13 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
 
     /// The saved level of a facility; 0 when it has never been opened.
     int GetFacilityLv(int facilityNo) const;
-    /// Stores the level and writes the stage record at once.
+    /// Stores the level and writes it at once, together with the money (both records in one
+    /// transaction), so a level is never saved without its price having left the money.
     void SetFacilityLv(int facilityNo, int lv);
+    /// What is still owed at the open payment zone of a facility; 0 when nothing has been paid into it.
+    int GetRemainMoney(int facilityNo) const;
+    /// Keeps what is still owed (0 or less forgets it); saved with the money at the next save.
+    void SetRemainMoney(int facilityNo, int remain);
 
     const UserData& GetUserData() const { return m_userData; }
     const StageData& GetStageData() const { return m_stageData; }
@@ -94,7 +102,6 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     void OnQuit() override;
 
   private:
-    void SaveAll();
     void MarkUser() { m_changeUserData = true; }
     void MarkStage() { m_changeStageData = true; }
     static int StartMoney();

@@ -1,0 +1,165 @@
+#include "game/content/RegisterStageComponents.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/EnumNames.h"
+#include "engine/content/LoadContext.h"
+#include "engine/nav/GraphUpdateScene.h"
+#include "engine/ui/Text.h"
+#include "engine/visual/SpriteRenderer.h"
+#include "game/core/GameEnumNames.h"
+#include "game/data/DataManager.h"
+#include "game/people/PlayerController.h"
+#include "game/presentation/Tween.h"
+#include "game/stage/Facility.h"
+#include "game/stage/Pay.h"
+#include "game/stage/Stage.h"
+
+using engine::ContentError;
+using engine::JsonReader;
+using engine::LoadContext;
+using engine::OnlyKeys;
+
+namespace {
+
+/// The design tables as read so far (DataManager reads them with its own component, which the stage
+/// layout places before the stage).
+const DataManager* Tables(const LoadContext& ctx) {
+    return ctx.GetScene().FindObjectOfType<DataManager>();
+}
+
+bool HasFacilityRow(const DataManager& tables, int no, int lv) {
+    for (const FacilityInfo& row : tables.FacilityTable().Data)
+        if (row.FacilityNo == no && (lv < 0 || row.Lv == lv)) return true;
+    return false;
+}
+
+void ReadRecord(FacilityUpgradeEffect& e, const JsonReader& r, LoadContext& ctx) {
+    OnlyKeys(
+        r, {"Lv", "OpenObject", "Pay", "UnlockTweens", "FacilityObjects", "Guos", "DirtyObjects", "Effects"});
+    r.Read("Lv", e.Lv);
+    if (e.Lv < 1) r.Fail("Lv", "levels start at 1");
+    if (!r.Has("OpenObject")) r.Fail("OpenObject", "every level needs the object the camera visits");
+    ctx.RefObject(r, "OpenObject", e.OpenObject);
+    if (r.Has("Pay")) ctx.Ref(r, "Pay", e.Pay);
+    if (r.Has("UnlockTweens")) ctx.RefList(r, "UnlockTweens", e.UnlockTweens);
+    if (r.Has("FacilityObjects")) ctx.RefObjectList(r, "FacilityObjects", e.FacilityObjects);
+    if (r.Has("Guos")) ctx.RefList(r, "Guos", e.Guos);
+    if (r.Has("DirtyObjects")) ctx.RefObjectList(r, "DirtyObjects", e.DirtyObjects);
+    if (r.Has("Effects")) ctx.RefObjectList(r, "Effects", e.Effects);
+}
+
+void ReadFacility(Facility& f, const JsonReader& r, LoadContext& ctx) {
+    OnlyKeys(r, {"m_facilityNo", "m_facilityUpgradeEffects", "m_emojiRatio", "m_exitEmojis"});
+    r.Read("m_facilityNo", f.m_facilityNo);
+    if (r.Optional("m_emojiRatio", f.m_emojiRatio) && !(f.m_emojiRatio >= 0 && f.m_emojiRatio <= 1))
+        r.Fail("m_emojiRatio", "must lie between 0 and 1");
+    if (r.Has("m_exitEmojis")) {
+        JsonReader list = r.Child("m_exitEmojis");
+        list.ExpectArray();
+        f.m_exitEmojis.assign(list.Size(), EffectType::None);
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            engine::ReadEnum(list.At(i), f.m_exitEmojis[i]);
+            if (f.m_exitEmojis[i] < EffectType::Emoji_Common) list.At(i).Fail("not an emoji");
+        }
+    }
+    if (r.Has("m_facilityUpgradeEffects")) {
+        JsonReader list = r.Child("m_facilityUpgradeEffects");
+        list.ExpectArray();
+        // Sized first: the references below point into the records.
+        f.m_facilityUpgradeEffects.resize(list.Size());
+        for (std::size_t i = 0; i < list.Size(); ++i)
+            ReadRecord(f.m_facilityUpgradeEffects[i], list.At(i), ctx);
+    }
+
+    const DataManager* tables = Tables(ctx);
+    if (!tables) r.Fail("the layout places no DataManager before its facilities");
+    if (!HasFacilityRow(*tables, f.m_facilityNo, -1))
+        r.Fail("m_facilityNo", "facility " + std::to_string(f.m_facilityNo) + " is not in " +
+                                   DataManager::kFacilityTableFile);
+    for (std::size_t i = 0; i < f.m_facilityUpgradeEffects.size(); ++i) {
+        const int lv = f.m_facilityUpgradeEffects[i].Lv;
+        if (!HasFacilityRow(*tables, f.m_facilityNo, lv))
+            r.Fail("m_facilityUpgradeEffects/" + std::to_string(i) + "/Lv",
+                   "level " + std::to_string(lv) + " of facility " + std::to_string(f.m_facilityNo) +
+                       " has no price row in " + DataManager::kFacilityTableFile);
+    }
+    // Once the objects exist: what a level shows starts hidden.
+    Facility* facility = &f;
+    const std::string file = r.File(), where = r.PathOf("m_facilityUpgradeEffects");
+    ctx.Defer([facility, file, where] {
+        for (std::size_t i = 0; i < facility->m_facilityUpgradeEffects.size(); ++i) {
+            const engine::GameObject* open = facility->m_facilityUpgradeEffects[i].OpenObject;
+            if (open && open->ActiveSelf())
+                throw ContentError(file, where + "/" + std::to_string(i) + "/OpenObject",
+                                   "\"" + open->Name() + "\" must start hidden (\"active\": false)");
+        }
+    });
+}
+
+/// The facility numbers the game asks the stage for.
+std::set<int> NumbersAskedFor(const DataManager& tables) {
+    std::set<int> numbers = {static_cast<int>(FacilityType::Counter), static_cast<int>(FacilityType::Locker),
+                             static_cast<int>(FacilityType::MassageRoom),
+                             static_cast<int>(FacilityType::BathRoom)};
+    for (const FacilityUnlockInfo& row : tables.FacilityUnlockTable().Data) {
+        numbers.insert(row.FacilityNo);
+        for (int no : {row.UnlockConditionFacilityNo01, row.UnlockConditionFacilityNo02})
+            if (no > 0) numbers.insert(no);
+    }
+    for (const CustomerInfo& row : tables.CustomerTable().Data)
+        for (int no : {row.DesignatedAct01, row.DesignatedAct02, row.DesignatedAct03})
+            if (no > 0) numbers.insert(no);
+    return numbers;
+}
+
+void ReadStage(Stage& s, const JsonReader& r, LoadContext& ctx) {
+    OnlyKeys(r, {"m_playerController", "m_facilities", "m_npcGenerateTransforms"});
+    if (r.Has("m_playerController")) ctx.Ref(r, "m_playerController", s.m_playerController);
+    if (r.Has("m_facilities")) ctx.RefList(r, "m_facilities", s.m_facilities);
+    if (r.Has("m_npcGenerateTransforms")) {
+        auto points = std::make_shared<std::vector<engine::GameObject*>>();
+        ctx.RefObjectList(r, "m_npcGenerateTransforms", *points);
+        Stage* stage = &s;
+        ctx.Defer([stage, points] {
+            for (engine::GameObject* o : *points)
+                stage->m_npcGenerateTransforms.push_back(&o->GetTransform());
+        });
+    }
+    const DataManager* tables = Tables(ctx);
+    if (!tables) r.Fail("the layout places no DataManager before the stage");
+    Stage* stage = &s;
+    const std::string file = r.File(), where = r.PathOf("m_facilities");
+    ctx.Defer([stage, tables, file, where] {
+        std::set<int> placed;
+        for (std::size_t i = 0; i < stage->m_facilities.size(); ++i)
+            if (!placed.insert(stage->m_facilities[i]->FacilityNo()).second)
+                throw ContentError(file, where + "/" + std::to_string(i),
+                                   "a second facility with the number " +
+                                       std::to_string(stage->m_facilities[i]->FacilityNo()));
+        for (int no : NumbersAskedFor(*tables))
+            if (!placed.count(no))
+                throw ContentError(file, where,
+                                   "no facility has the number " + std::to_string(no) +
+                                       ", which the game asks for (the tables name it)");
+    });
+}
+
+void ReadPay(Pay& p, const JsonReader& r, LoadContext& ctx) {
+    OnlyKeys(r, {"m_text", "m_fillSprite", "m_moneyTarget"});
+    if (r.Has("m_text")) ctx.Ref(r, "m_text", p.m_text);
+    if (r.Has("m_fillSprite")) ctx.Ref(r, "m_fillSprite", p.m_fillSprite);
+    if (r.Has("m_moneyTarget")) ctx.RefTransform(r, "m_moneyTarget", p.m_moneyTarget);
+}
+
+} // namespace
+
+void RegisterStageComponents(engine::ComponentRegistry& registry) {
+    registry.Add<Stage>("Stage", ReadStage);
+    registry.Add<Facility>("Facility", ReadFacility);
+    registry.Add<Pay>("Pay", ReadPay);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "game/core/GameEnums.h"
+#include "game/stage/FacilityUpgradeEffect.h"
+
+class WaitingLineConroller;
+struct FacilityUnlockInfo;
+
+/// Base of every facility of the bath house: its number and level, the records of its levels with
+/// their payment zones, restoring the saved level at load and the whole level-up when a level is
+/// bought (experience and player level, the saved level, the stage's registration, the payment zones
+/// the new level makes available, the analytics event and the camera visit with its motions), the dirty
+/// flag with its cleaning spots, and the exit emoji.
+///
+/// Queues (GenerateLine) join this class with the waiting lines; until a kind builds one,
+/// `m_watingLineController` is only a placement. The cleaning spots are the behaviours in
+/// `m_cleanInteractions`; each hides its object when cleaned and then calls CompleteClean.
+class Facility : public engine::Cloneable<Facility, engine::Behaviour> {
+  public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Facilities; }
+
+    // Set in the editor.
+    int m_facilityNo = 0;
+    WaitingLineConroller* m_watingLineController = nullptr;
+    std::vector<FacilityUpgradeEffect> m_facilityUpgradeEffects;
+    std::vector<engine::Behaviour*> m_cleanInteractions;
+    float m_emojiRatio = 0;
+    std::vector<EffectType> m_exitEmojis;
+
+    int FacilityNo() const { return m_facilityNo; }
+    int FacilityLv() const { return m_facilityLv; }
+    bool Open() const { return m_facilityLv > 0; }
+    bool Dirty() const { return m_dirty; }
+    WaitingLineConroller* GetWaitingLineConroller() const { return m_watingLineController; }
+    const std::vector<FacilityUpgradeEffect>& UpgradeEffects() const { return m_facilityUpgradeEffects; }
+
+    /// Once, from Stage::Initialize: hands each record's zone this facility and hides it and the
+    /// record's objects, restores the saved level, opens the next level's zone if its conditions hold,
+    /// hides the dirt.
+    virtual void Initialize();
+    /// `init`: shows the saved level's objects with their motions at the end (load). Otherwise the
+    /// next level has just been paid for: the whole level-up.
+    virtual void Unlock(bool init);
+    /// Queues the camera visit of the level just bought; the visit shows that level's records.
+    virtual void CameraEffect();
+    /// Opens the payment zone of the next level with its price; logs "FacilityNo {0} / FacilityLv {1}"
+    /// when the level has no price row or no zone.
+    virtual void OpenPay();
+    virtual void SetDirty(bool dirty);
+
+    /// Adds the tag bits of the regions of the current level's record to `tag`.
+    void GetGraphUpdateTag(int& tag) const;
+    /// The cleaning spots' callback: clean again once no spot is shown.
+    void CompleteClean();
+    /// Both conditions of an unlock row hold by the saved levels.
+    static bool ConditionsHold(const FacilityUnlockInfo& row);
+
+    void RemapReferences(const engine::CloneMap& map) override;
+    /// Level and dirty flag.
+    void HashState(engine::StateHasher& hasher) const override;
+
+  protected:
+    /// With chance `ratio`, one of `m_exitEmojis` over `parent` (a leaving customer).
+    void GenerateEmoji(float ratio, engine::GameObject& parent);
+
+  private:
+    /// The camera has reached level `lv`: its records' objects, motions and celebration.
+    void ShowLevel(int lv);
+    void LevelUpProgress();
+    void OpenGatedPays();
+
+    int m_facilityLv = 0;
+    bool m_dirty = false;
+};
