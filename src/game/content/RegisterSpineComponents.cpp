@@ -76,10 +76,10 @@ ServiceConfig ReadConfig(const JsonReader& r, LoadContext& ctx, ContentKeys& key
 } // namespace
 
 void RegisterSpineComponents(engine::ComponentRegistry& registry) {
-    registry.Add<GameManager>("GameManager", [](GameManager& g, const JsonReader& r, LoadContext& ctx) {
-        OnlyKeys(r, {"CurrentStage"});
-        if (r.Has("CurrentStage")) ctx.Ref(r, "CurrentStage", g.m_currentStage);
-    });
+    registry.AddKeyed<GameManager>(
+        "GameManager", [](GameManager& g, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+            if (r.Has(key("CurrentStage"))) ctx.Ref(r, "CurrentStage", g.m_currentStage);
+        });
     NoKeys<InputManager>(registry, "InputManager");
     NoKeys<UserDataManager>(registry, "UserDataManager");
     NoKeys<UIResult>(registry, "UIResult");

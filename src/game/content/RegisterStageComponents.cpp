@@ -20,9 +20,9 @@
 #include "game/stage/Stage.h"
 
 using engine::ContentError;
+using engine::ContentKeys;
 using engine::JsonReader;
 using engine::LoadContext;
-using engine::OnlyKeys;
 
 namespace {
 
@@ -39,8 +39,8 @@ bool HasFacilityRow(const DataManager& tables, int no, int lv) {
 }
 
 void ReadRecord(FacilityUpgradeEffect& e, const JsonReader& r, LoadContext& ctx) {
-    OnlyKeys(
-        r, {"Lv", "OpenObject", "Pay", "UnlockTweens", "FacilityObjects", "Guos", "DirtyObjects", "Effects"});
+    r.OnlyKeys(
+        {"Lv", "OpenObject", "Pay", "UnlockTweens", "FacilityObjects", "Guos", "DirtyObjects", "Effects"});
     r.Read("Lv", e.Lv);
     if (e.Lv < 1) r.Fail("Lv", "levels start at 1");
     if (!r.Has("OpenObject")) r.Fail("OpenObject", "every level needs the object the camera visits");
@@ -53,12 +53,11 @@ void ReadRecord(FacilityUpgradeEffect& e, const JsonReader& r, LoadContext& ctx)
     if (r.Has("Effects")) ctx.RefObjectList(r, "Effects", e.Effects);
 }
 
-void ReadFacility(Facility& f, const JsonReader& r, LoadContext& ctx) {
-    OnlyKeys(r, {"m_facilityNo", "m_facilityUpgradeEffects", "m_emojiRatio", "m_exitEmojis"});
-    r.Read("m_facilityNo", f.m_facilityNo);
-    if (r.Optional("m_emojiRatio", f.m_emojiRatio) && !(f.m_emojiRatio >= 0 && f.m_emojiRatio <= 1))
+void ReadFacility(Facility& f, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+    r.Read(key("m_facilityNo"), f.m_facilityNo);
+    if (r.Optional(key("m_emojiRatio"), f.m_emojiRatio) && !(f.m_emojiRatio >= 0 && f.m_emojiRatio <= 1))
         r.Fail("m_emojiRatio", "must lie between 0 and 1");
-    if (r.Has("m_exitEmojis")) {
+    if (r.Has(key("m_exitEmojis"))) {
         JsonReader list = r.Child("m_exitEmojis");
         list.ExpectArray();
         f.m_exitEmojis.assign(list.Size(), EffectType::None);
@@ -67,7 +66,7 @@ void ReadFacility(Facility& f, const JsonReader& r, LoadContext& ctx) {
             if (f.m_exitEmojis[i] < EffectType::Emoji_Common) list.At(i).Fail("not an emoji");
         }
     }
-    if (r.Has("m_facilityUpgradeEffects")) {
+    if (r.Has(key("m_facilityUpgradeEffects"))) {
         JsonReader list = r.Child("m_facilityUpgradeEffects");
         list.ExpectArray();
         // Sized first: the references below point into the records.
@@ -117,11 +116,10 @@ std::set<int> NumbersAskedFor(const DataManager& tables) {
     return numbers;
 }
 
-void ReadStage(Stage& s, const JsonReader& r, LoadContext& ctx) {
-    OnlyKeys(r, {"m_playerController", "m_facilities", "m_npcGenerateTransforms"});
-    if (r.Has("m_playerController")) ctx.Ref(r, "m_playerController", s.m_playerController);
-    if (r.Has("m_facilities")) ctx.RefList(r, "m_facilities", s.m_facilities);
-    if (r.Has("m_npcGenerateTransforms")) {
+void ReadStage(Stage& s, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+    if (r.Has(key("m_playerController"))) ctx.Ref(r, "m_playerController", s.m_playerController);
+    if (r.Has(key("m_facilities"))) ctx.RefList(r, "m_facilities", s.m_facilities);
+    if (r.Has(key("m_npcGenerateTransforms"))) {
         auto points = std::make_shared<std::vector<engine::GameObject*>>();
         ctx.RefObjectList(r, "m_npcGenerateTransforms", *points);
         Stage* stage = &s;
@@ -149,17 +147,16 @@ void ReadStage(Stage& s, const JsonReader& r, LoadContext& ctx) {
     });
 }
 
-void ReadPay(Pay& p, const JsonReader& r, LoadContext& ctx) {
-    OnlyKeys(r, {"m_text", "m_fillSprite", "m_moneyTarget"});
-    if (r.Has("m_text")) ctx.Ref(r, "m_text", p.m_text);
-    if (r.Has("m_fillSprite")) ctx.Ref(r, "m_fillSprite", p.m_fillSprite);
-    if (r.Has("m_moneyTarget")) ctx.RefTransform(r, "m_moneyTarget", p.m_moneyTarget);
+void ReadPay(Pay& p, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+    if (r.Has(key("m_text"))) ctx.Ref(r, "m_text", p.m_text);
+    if (r.Has(key("m_fillSprite"))) ctx.Ref(r, "m_fillSprite", p.m_fillSprite);
+    if (r.Has(key("m_moneyTarget"))) ctx.RefTransform(r, "m_moneyTarget", p.m_moneyTarget);
 }
 
 } // namespace
 
 void RegisterStageComponents(engine::ComponentRegistry& registry) {
-    registry.Add<Stage>("Stage", ReadStage);
-    registry.Add<Facility>("Facility", ReadFacility);
-    registry.Add<Pay>("Pay", ReadPay);
+    registry.AddKeyed<Stage>("Stage", ReadStage);
+    registry.AddKeyed<Facility>("Facility", ReadFacility);
+    registry.AddKeyed<Pay>("Pay", ReadPay);
 }
