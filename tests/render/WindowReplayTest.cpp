@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "WindowTestSupport.h"
@@ -71,6 +72,20 @@ class WindowReplay : public ::testing::Test {
                std::to_string(pauses) + " pause lines, last line " +
                (last == std::string::npos ? text : text.substr(last + 1));
     }
+    /// Game seconds the recording holds so far (the sum of its frame times), waiting up to a minute for
+    /// it to reach `seconds`; what it holds at the end.
+    static double RecordedSeconds(const std::string& recording, double seconds) {
+        double total = 0;
+        for (int wait = 0; wait < 600 && total < seconds; ++wait) {
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            total = 0;
+            const std::string text = ReadFile(recording);
+            for (std::size_t at = text.find("\"dt\":"); at != std::string::npos;
+                 at = text.find("\"dt\":", at + 1))
+                total += std::strtod(text.c_str() + at + 5, nullptr);
+        }
+        return total;
+    }
     static nlohmann::json Report(const std::string& path) {
         const std::string text = ReadFile(path);
         return text.empty() ? nlohmann::json() : nlohmann::json::parse(text);
@@ -135,6 +150,51 @@ TEST_F(WindowReplay, AWindowGameMovedWithXdotoolReplaysToTheSameStateHash) {
     ASSERT_TRUE(shownReport.is_object()) << ReadFile(m_dir + "/shown.log");
     EXPECT_EQ(shownReport["state_hash"], recorded["state_hash"]);
     EXPECT_EQ(shownReport["frames"], recorded["frames"]);
+}
+
+TEST_F(WindowReplay, AWindowGameThatBuysTheCounterReplaysHeadlessToTheSameStateHash) {
+    const std::string file = m_dir + "/counter.jsonl";
+    {
+        Program game({BATHHOUSE_BINARY, "--save-dir", m_dir + "/save", "--fresh", "--seconds", "300",
+                      "--record", file, "--report", m_dir + "/window.json"},
+                     m_log, m_display);
+        std::string window;
+        for (int attempt = 0; attempt < 30 && window.empty(); ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
+            std::string ids = Shell(Xdo("search --sync --onlyvisible --pid " + std::to_string(game.Pid())));
+            window = ids.substr(0, ids.find('\n'));
+        }
+        ASSERT_FALSE(window.empty()) << ReadFile(m_log);
+        // The loading ends and the stage starts at the same game time in every run.
+        ASSERT_GE(RecordedSeconds(file, 3.0), 3.0) << Diagnosis(file);
+        // The counter's first zone lies 2.5 m left of the player's start: half a second of walking.
+        // A step that never reached the game (no focus) moved nobody, so it is simply tried again.
+        bool walked = false;
+        for (int attempt = 0; attempt < 10 && !walked; ++attempt) {
+            const std::size_t from = ReadFile(m_log).size();
+            Shell(Xdo("windowfocus --sync " + window));
+            Shell(Xdo("keydown a sleep 0.5 keyup a"));
+            walked = ReadFile(m_log).find("Joystick direction -1.00 0.00", from) != std::string::npos;
+        }
+        ASSERT_TRUE(walked) << Diagnosis(file);
+        // Standing still on the zone pays its price in about a second.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        game.Signal(SIGTERM);
+        EXPECT_EQ(game.Wait(std::chrono::seconds(60)), 0) << ReadFile(m_log);
+    }
+    const nlohmann::json recorded = Report(m_dir + "/window.json");
+    ASSERT_TRUE(recorded.is_object()) << ReadFile(m_log);
+    EXPECT_EQ(recorded["facilities"]["1000"], 1) << recorded.dump();
+
+    Program headless({BATHHOUSE_BINARY, "--headless", "--replay", file, "--report", m_dir + "/headless.json"},
+                     m_dir + "/headless.log", m_display);
+    ASSERT_EQ(headless.Wait(std::chrono::seconds(120)), 0) << ReadFile(m_dir + "/headless.log");
+    const nlohmann::json replayed = Report(m_dir + "/headless.json");
+    ASSERT_TRUE(replayed.is_object()) << ReadFile(m_dir + "/headless.log");
+    EXPECT_EQ(replayed["state_hash"], recorded["state_hash"]);
+    EXPECT_EQ(replayed["frames"], recorded["frames"]);
+    EXPECT_EQ(replayed["facilities"], recorded["facilities"]);
+    EXPECT_EQ(replayed["purchases"], recorded["purchases"]);
 }
 
 #endif
