@@ -13,6 +13,7 @@
 #include "engine/input/Joystick.h"
 #include "game/people/PlayerController.h"
 #include "render/InputRouter.h"
+#include "render/LeakCheckPause.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ class VirtualPad {
   public:
     VirtualPad() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        render::LeakCheckPause platform; // D-Bus keeps what SDL's start-up has it allocate
         if (SDL_Init(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
             m_why = std::string("SDL's controller subsystem does not start: ") + SDL_GetError();
             return;
@@ -31,6 +33,7 @@ class VirtualPad {
     }
     ~VirtualPad() {
         Unplug();
+        render::LeakCheckPause platform;
         if (m_sdl) SDL_Quit();
     }
     VirtualPad(const VirtualPad&) = delete;
