@@ -24,12 +24,13 @@ long Hundredths(float v) {
 
 } // namespace
 
-engine::Vector2 StickWithDeadZone(int axisX, int axisY, float deadZone) {
+engine::Vector2 StickWithDeadZone(int axisX, int axisY, float deadZone, float liveFrom) {
     engine::Vector2 v{static_cast<float>(axisX) / 32767.0f, -static_cast<float>(axisY) / 32767.0f};
     v = v.ClampedTo(1.0f);
     float m = v.Magnitude();
     if (m <= deadZone || m <= 0) return {};
-    return v * ((m - deadZone) / (1.0f - deadZone) / m);
+    const float live = (m - deadZone) / (1.0f - deadZone);
+    return v * ((liveFrom + (1.0f - liveFrom) * live) / m);
 }
 
 InputRouter::InputRouter(const engine::InputView& game) : m_game(game) {
@@ -120,10 +121,12 @@ void InputRouter::Update(double realTime) {
         float y = static_cast<float>((keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) -
                                      (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]));
         engine::Vector2 direction = engine::Vector2{x, y}.ClampedTo(1.0f);
-        if (direction.SqrMagnitude() == 0 && m_controller)
+        if (direction.SqrMagnitude() == 0 && m_controller) {
+            const engine::Joystick* stick = m_game.Stick();
             direction = StickWithDeadZone(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTX),
                                           SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTY),
-                                          kGamepadDeadZone);
+                                          kGamepadDeadZone, stick ? stick->DeadZone() : 0.0f);
+        }
         m_pending.stick = {};
         if (direction.SqrMagnitude() > 0) {
             m_pending.stick.feed = engine::StickFeed::Direct;

@@ -66,7 +66,9 @@ class InputRouter : public engine::InputSource {
 };
 
 /// The gamepad's stick with a round dead zone: below `deadZone` of full tilt it reads zero, above it
-/// the rest of the range is stretched back to 0..1. Axes are SDL's (-32768..32767, y down).
-engine::Vector2 StickWithDeadZone(int axisX, int axisY, float deadZone);
+/// the rest of the range is stretched to `liveFrom`..1. The router passes the game stick's own dead
+/// zone as `liveFrom`, so that the stick does not swallow the first part of the pad's live range a
+/// second time. Axes are SDL's (-32768..32767, y down).
+engine::Vector2 StickWithDeadZone(int axisX, int axisY, float deadZone, float liveFrom = 0);
 
 } // namespace render
