@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -22,8 +23,12 @@
 namespace {
 
 /// Times `iteration` (one take and one return) and reports per operation: time and allocations.
-template <class F> void Measure(benchmark::State& state, F iteration) {
-    iteration(); // the holder's child list grows once
+/// `warmUp` turns run first, uncounted, so that child lists have reached their longest length (a
+/// manager's list holds up to twice its children, counting the slots of those that left, before it
+/// closes up: within one round of the pool).
+template <class F> void Measure(benchmark::State& state, std::size_t warmUp, F iteration) {
+    for (std::size_t i = 0; i < warmUp; ++i)
+        iteration();
     const std::uint64_t before = AllocationCounter::Count();
     for (auto _ : state) {
         iteration();
@@ -51,7 +56,7 @@ void BM_FifoPoolTakeReturn(benchmark::State& state) {
     for (Item& i : items)
         pool.Return(i);
     // Each turn takes the oldest idle object and returns it to the back: the whole pool goes round.
-    Measure(state, [&pool] {
+    Measure(state, 1, [&pool] {
         Item* i = pool.Take();
         benchmark::DoNotOptimize(i);
         pool.Return(*i);
@@ -72,7 +77,7 @@ void BM_MoneyBundleTakeReturn(benchmark::State& state) {
         made.push_back(manager->GenerateObject(ObjectType::Money));
     for (std::size_t i = 0; i < n; i += 2)
         manager->ReturnObject(ObjectType::Money, made[i]);
-    Measure(state, [manager, pile] {
+    Measure(state, 2 * n, [manager, pile] {
         engine::GameObject* m = manager->GenerateObject(ObjectType::Money);
         m->GetTransform().SetParent(&pile->GetTransform());
         manager->ReturnObject(ObjectType::Money, m);
@@ -95,7 +100,7 @@ void BM_EffectTakeReturn(benchmark::State& state) {
         made.push_back(manager->GenerateEffect(EffectType::ChangeCloth));
     for (std::size_t i = 0; i < n; i += 2)
         manager->ReturnEffect(made[i], true);
-    Measure(state, [manager, customer] {
+    Measure(state, 2 * n, [manager, customer] {
         Effect* e = manager->GenerateEffect(EffectType::ChangeCloth);
         e->GetTransform().SetParent(&customer->GetTransform());
         manager->ReturnEffect(e, true);

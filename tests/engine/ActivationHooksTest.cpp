@@ -68,6 +68,28 @@ TEST(ActivationHooks, ChildLeavingInOnDisableDoesNotSkipItsSiblings) {
     EXPECT_TRUE(leaver->IsActiveAndEnabled());
 }
 
+TEST(ActivationHooks, ChildSwappedForANewcomerInOnDisableDoesNotSkipItsSiblings) {
+    // One child leaves and another comes in the same hook: the count is unchanged, the list is not.
+    Scene scene;
+    GameObject* parent = scene.CreateObject("P");
+    Hooked* leaver = Make(scene, "C1", &parent->GetTransform());
+    Hooked* c2 = Make(scene, "C2", &parent->GetTransform());
+    Hooked* c3 = Make(scene, "C3", &parent->GetTransform());
+    Hooked* newcomer = Make(scene, "N");
+    leaver->onDisable = [parent, newcomer](Hooked& h) {
+        h.GetTransform().SetParent(nullptr);
+        newcomer->GetTransform().SetParent(&parent->GetTransform());
+    };
+    scene.Begin();
+    g_log.clear();
+    parent->SetActive(false);
+    for (Hooked* h : {c2, c3, newcomer}) {
+        EXPECT_FALSE(h->GetGameObject().ActiveInHierarchy()) << h->tag;
+        EXPECT_EQ(Count(h->tag + ".OnDisable"), 1) << h->tag;
+    }
+    EXPECT_TRUE(leaver->GetGameObject().ActiveInHierarchy());
+}
+
 TEST(ActivationHooks, ChildDeactivatingItsParentInOnEnableWins) {
     Scene scene;
     GameObject* parent = scene.CreateObject("P");

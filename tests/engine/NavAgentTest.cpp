@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/Loop.h"
@@ -259,4 +260,52 @@ TEST_F(NavAgentTest, CharacterMoverSlidesAlongWallsAndKeepsItsHeight) {
     for (int i = 0; i < 100; ++i)
         mover->Move({0, 0, 0.1f});
     EXPECT_GT(player->GetTransform().Position().z, 15.0f);
+}
+
+TEST_F(NavAgentTest, AgentsTakeTheirTurnsToSearchInTheOrderTheyCameThroughLeavesAndReturns) {
+    // One search per step: the order in which agents stop searching is the order of their turns.
+    system->SetSearchesPerStep(1);
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 6; ++i)
+        agents.push_back(MakeAgent({1, 0, 1.0f + static_cast<float>(i)}));
+    Begin();
+    for (NavAgent* a : agents)
+        a->SetDestination({16, 0, 5});
+    auto searchedThisStep = [&] {
+        std::string who;
+        bool was[6];
+        for (int i = 0; i < 6; ++i)
+            was[i] = agents[i]->State() == NavAgentState::Searching;
+        system->Step(kDt);
+        for (int i = 0; i < 6; ++i)
+            if (was[i] && agents[i]->State() != NavAgentState::Searching) who += std::to_string(i);
+        return who;
+    };
+    auto leave = [&](std::size_t i) { agents[i]->GetGameObject().SetActive(false); };
+    auto comeBack = [&](std::size_t i) {
+        agents[i]->GetGameObject().SetActive(true);
+        agents[i]->Teleport(Pos(*agents[i])); // searches afresh
+    };
+    EXPECT_EQ(searchedThisStep(), "0");
+    EXPECT_EQ(searchedThisStep(), "1");
+    EXPECT_EQ(searchedThisStep(), "2");
+    agents[0]->Teleport(Pos(*agents[0])); // wants a search again, and waits for its turn
+    leave(1);                             // before the one whose turn it is: the turn stays with agent 3
+    leave(4);                             // after it
+    EXPECT_EQ(system->AgentCount(), 4u);
+    EXPECT_EQ(searchedThisStep(), "3");
+    comeBack(1); // goes last
+    EXPECT_EQ(system->AgentCount(), 5u);
+    EXPECT_EQ(searchedThisStep(), "5");
+    EXPECT_EQ(searchedThisStep(), "1"); // its turn comes before the round starts again at 0
+    EXPECT_EQ(searchedThisStep(), "0");
+    comeBack(4);
+    agents[1]->Teleport(Pos(*agents[1]));
+    leave(2);
+    leave(3);
+    leave(5); // more empty slots than agents: the list is now 0, 1, 4
+    EXPECT_EQ(system->AgentCount(), 3u);
+    EXPECT_EQ(searchedThisStep(), "1");
+    EXPECT_EQ(searchedThisStep(), "4");
+    EXPECT_EQ(searchedThisStep(), "");
 }

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <deque>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/core/Scene.h"
 
 using namespace engine;
@@ -9,6 +16,14 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
+}
+
+/// The children's names, read through the index (ChildCount/GetChild).
+std::string Names(const Transform& t) {
+    std::string out;
+    for (std::size_t i = 0; i < t.ChildCount(); ++i)
+        out += (i ? " " : "") + t.GetChild(i)->GetGameObject().Name();
+    return out;
 }
 } // namespace
 
@@ -99,4 +114,122 @@ TEST(GameObject, ActiveInHierarchyFollowsTheParents) {
     // Moving the leaf out from under the inactive parent makes it active again.
     leaf->GetTransform().SetParent(&root->GetTransform());
     EXPECT_TRUE(leaf->ActiveInHierarchy());
+}
+
+TEST(Transform, ChildrenKeepTheOrderTheyCameInThroughRemovalsAndReturns) {
+    // Each step re-parents one child; the lists are read only after some steps, so that removals
+    // pile up as empty slots in between and the reads see them closed up.
+    struct Step {
+        const char* child;
+        const char* to; // "a", "b" or "" for the root
+        bool read;
+        const char* a;
+        const char* b;
+    } steps[] = {
+        {"c2", "b", true, "c0 c1 c3 c4 c5", "c2"},  // from the middle
+        {"c0", "b", false, "c1 c3 c4 c5", "c2 c0"}, // from the front, unread
+        {"c5", "", false, "c1 c3 c4", "c2 c0"},     // the last one
+        {"c2", "a", true, "c1 c3 c4 c2", "c0"},     // back where it was: it goes last
+        {"c3", "", false, "c1 c4 c2", "c0"},        // with an empty slot before it...
+        {"c3", "a", true, "c1 c4 c2 c3", "c0"},     // ...a returning child still goes last
+        {"c1", "b", false, "c4 c2 c3", "c0 c1"},    //
+        {"c4", "b", false, "c2 c3", "c0 c1 c4"},    // more empty slots than children
+        {"c0", "a", true, "c2 c3 c0", "c1 c4"},     //
+        {"c5", "a", true, "c2 c3 c0 c5", "c1 c4"},  // from the root
+        {"c3", "a", true, "c2 c3 c0 c5", "c1 c4"},  // already there: nothing moves
+    };
+    Scene scene;
+    Transform& a = scene.CreateObject("a")->GetTransform();
+    Transform& b = scene.CreateObject("b")->GetTransform();
+    for (int i = 0; i < 6; ++i)
+        scene.CreateObject("c" + std::to_string(i), &a);
+    for (const Step& s : steps) {
+        Transform* child = scene.FindObject(s.child) ? &scene.FindObject(s.child)->GetTransform() : nullptr;
+        ASSERT_NE(child, nullptr) << s.child;
+        Transform* to = s.to[0] == 'a' ? &a : s.to[0] == 'b' ? &b : nullptr;
+        child->SetParent(to);
+        EXPECT_EQ(child->Parent(), to) << s.child;
+        if (!s.read) continue;
+        EXPECT_EQ(Names(a), s.a) << "after moving " << s.child;
+        EXPECT_EQ(Names(b), s.b) << "after moving " << s.child;
+        // The list, the index and the lookups by name agree.
+        ASSERT_EQ(a.Children().size(), a.ChildCount());
+        for (std::size_t i = 0; i < a.ChildCount(); ++i) {
+            EXPECT_EQ(a.Children()[i], a.GetChild(i));
+            EXPECT_EQ(a.Find(a.GetChild(i)->GetGameObject().Name()), a.GetChild(i));
+        }
+    }
+}
+
+TEST(Transform, ReparentingPastEmptySlotsKeepsOrResetsTheWorldPose) {
+    Scene scene;
+    Transform& a = scene.CreateObject("a")->GetTransform();
+    Transform& b = scene.CreateObject("b")->GetTransform();
+    a.SetPosition({1, 2, 3});
+    a.SetEulerAngles({0, 90, 0});
+    b.SetPosition({-5, 0, 5});
+    std::vector<Transform*> kids;
+    for (int i = 0; i < 4; ++i) {
+        kids.push_back(&scene.CreateObject("k" + std::to_string(i), &a)->GetTransform());
+        kids.back()->SetLocalPosition({0, 0, static_cast<float>(i)});
+    }
+    kids[0]->SetParent(&b); // leaves an empty slot in front of the others
+    Vector3 world = kids[1]->Position();
+    kids[1]->SetParent(&b, true);
+    ExpectNear(kids[1]->Position(), world);
+    Vector3 local = kids[2]->LocalPosition();
+    kids[2]->SetParent(&b, false);
+    ExpectNear(kids[2]->LocalPosition(), local);
+    ExpectNear(kids[2]->Position(), b.TransformPoint(local));
+    EXPECT_EQ(Names(a), "k3");
+    EXPECT_EQ(Names(b), "k0 k1 k2");
+    ExpectNear(kids[3]->Position(), a.TransformPoint({0, 0, 3}));
+}
+
+TEST(Transform, PoolShapedTrafficKeepsOrderAndStopsGrowing) {
+    // A manager with 10,000 pooled children, half of them out in use (still its children, as the
+    // money pool leaves them) and the idle half going round first in, first out: the oldest idle
+    // one leaves for a holder and comes back last. A list with O(1) removal is the model.
+    constexpr int kChildren = 10000;
+    Scene scene;
+    Transform& manager = scene.CreateObject("manager")->GetTransform();
+    Transform& holder = scene.CreateObject("holder")->GetTransform();
+    std::list<Transform*> order;
+    std::unordered_map<Transform*, std::list<Transform*>::iterator> where;
+    std::deque<Transform*> idle;
+    for (int i = 0; i < kChildren; ++i) {
+        Transform* t = &scene.CreateObject("m" + std::to_string(i), &manager)->GetTransform();
+        where[t] = order.insert(order.end(), t);
+        if (i % 2 == 0) idle.push_back(t);
+    }
+    auto turns = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Transform* t = idle.front();
+            idle.pop_front();
+            t->SetParent(&holder);
+            ASSERT_EQ(holder.ChildCount(), 1u);
+            ASSERT_EQ(manager.ChildCount(), static_cast<std::size_t>(kChildren - 1));
+            t->SetParent(&manager);
+            idle.push_back(t);
+            order.erase(where[t]);
+            where[t] = order.insert(order.end(), t);
+        }
+    };
+    auto expectOrder = [&](const char* when) {
+        ASSERT_EQ(manager.ChildCount(), order.size()) << when;
+        std::size_t i = 0;
+        for (Transform* t : order) {
+            ASSERT_EQ(manager.GetChild(i), t) << when << ", slot " << i;
+            ++i;
+        }
+        EXPECT_EQ(std::vector<Transform*>(order.begin(), order.end()), manager.Children()) << when;
+    };
+    turns(kChildren / 3); // part of a round: slots empty at the front and in the middle
+    expectOrder("a third of a round");
+    turns(2 * kChildren);
+    expectOrder("two more rounds");
+    const std::size_t capacity = manager.Children().capacity();
+    turns(3 * kChildren + 17); // unread all the way
+    expectOrder("three more rounds");
+    EXPECT_EQ(manager.Children().capacity(), capacity); // no growth in a steady state
 }

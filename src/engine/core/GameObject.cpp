@@ -47,13 +47,14 @@ void GameObject::PropagateActive(bool parentActive) {
         for (std::size_t i = 0; i < components && m_activeInHierarchy == now; ++i)
             m_components[i]->OnActiveChanged(now);
     };
+    // A child that came or went (even one for another, the count unchanged) starts the walk over;
+    // done ones return at once.
     auto propagateChildren = [this] {
-        const std::vector<Transform*>& kids = m_transform.Children();
-        std::size_t count = kids.size();
-        for (std::size_t i = 0; i < kids.size(); ++i) {
-            kids[i]->GetGameObject().PropagateActive(m_activeInHierarchy);
-            if (kids.size() != count) { // a child came or went: start over, done ones return at once
-                count = kids.size();
+        std::uint32_t seen = m_transform.ChildrenVersion();
+        for (std::size_t i = 0; i < m_transform.ChildCount(); ++i) {
+            m_transform.GetChild(i)->GetGameObject().PropagateActive(m_activeInHierarchy);
+            if (m_transform.ChildrenVersion() != seen) {
+                seen = m_transform.ChildrenVersion();
                 i = static_cast<std::size_t>(-1);
             }
         }

@@ -55,7 +55,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     m_objects.push_back(std::move(obj));
     if (parent) {
         raw->m_transform.m_parent = parent;
-        parent->m_children.push_back(&raw->m_transform);
+        parent->AddChild(raw->m_transform);
         raw->m_activeInHierarchy = parent->GetGameObject().ActiveInHierarchy();
     }
     return raw;

@@ -1,6 +1,5 @@
 #include "engine/core/Transform.h"
 
-#include <algorithm>
 #include <cassert>
 
 #include "engine/core/GameObject.h"
@@ -60,12 +59,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quaternion r = Rotation();
     Vector3 s = LossyScale();
     bool wasActive = m_gameObject->ActiveInHierarchy();
-    if (m_parent) {
-        auto& c = m_parent->m_children;
-        c.erase(std::find(c.begin(), c.end(), this));
-    }
+    if (m_parent) m_parent->RemoveChild(*this);
     m_parent = parent;
-    if (parent) parent->m_children.push_back(this);
+    if (parent) parent->AddChild(*this);
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(r);
@@ -76,13 +72,44 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     m_gameObject->HierarchyChanged(wasActive);
 }
 
+void Transform::AddChild(Transform& child) {
+    child.m_slot = m_children.size();
+    m_children.push_back(&child);
+    ++m_childrenVersion;
+}
+
+void Transform::RemoveChild(Transform& child) {
+    assert(child.m_slot < m_children.size() && m_children[child.m_slot] == &child);
+    m_children[child.m_slot] = nullptr;
+    ++m_emptySlots;
+    ++m_childrenVersion;
+    // Empty slots at the end go at once (the last child leaving is common), so that the rest only
+    // build up when children leave from the front or the middle.
+    while (!m_children.empty() && !m_children.back()) {
+        m_children.pop_back();
+        --m_emptySlots;
+    }
+    if (m_emptySlots * 2 > m_children.size()) CloseUp();
+}
+
+void Transform::CloseUp() const {
+    std::size_t kept = 0;
+    for (Transform* c : m_children)
+        if (c) {
+            c->m_slot = kept;
+            m_children[kept++] = c;
+        }
+    m_children.resize(kept);
+    m_emptySlots = 0;
+}
+
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;
     while (!path.empty()) {
         std::size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (Transform* c : cur->m_children)
+        for (Transform* c : cur->Children())
             if (c->m_gameObject->Name() == part) {
                 next = c;
                 break;
@@ -95,7 +122,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 Transform* Transform::FindDeep(std::string_view name) const {
-    for (Transform* c : m_children) {
+    for (Transform* c : Children()) {
         if (c->m_gameObject->Name() == name) return c;
         if (Transform* t = c->FindDeep(name)) return t;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -58,9 +60,30 @@ class Transform {
     /// pose is kept, otherwise the local pose is.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     bool IsChildOf(const Transform& ancestor) const;
-    const std::vector<Transform*>& Children() const { return m_children; }
-    std::size_t ChildCount() const { return m_children.size(); }
-    Transform* GetChild(std::size_t i) const { return m_children[i]; }
+
+    /// Children, in the order they came under this parent: a child that leaves and comes back goes
+    /// last. Games rely on this order (slots laid out in child order, lookups by index, the state
+    /// hash), so it never depends on how children are stored.
+    ///
+    /// Adding a child and removing one are constant time (amortised), whatever the number of
+    /// siblings: pools move objects in and out of a manager with thousands of children every frame.
+    /// A leaving child only leaves an empty slot behind, found by the index the child keeps; the
+    /// slots close up, in order, when empty ones outnumber the children, or when the list is next
+    /// read through `Children` or `GetChild` (one pass, as a walk of it costs anyway; O(1) reads
+    /// after that). `ChildCount` never closes up. Nothing allocates once the list has reached its
+    /// longest length (at most about twice its children).
+    ///
+    /// The list returned holds no empty slot, and stays valid until a child comes or goes: a walk
+    /// whose steps may re-parent (activation hooks) indexes with `ChildCount`/`GetChild` and starts
+    /// over when `ChildrenVersion` changes.
+    const std::vector<Transform*>& Children() const {
+        if (m_emptySlots) CloseUp();
+        return m_children;
+    }
+    std::size_t ChildCount() const { return m_children.size() - m_emptySlots; }
+    Transform* GetChild(std::size_t i) const { return Children()[i]; }
+    /// Changes whenever a child comes or goes.
+    std::uint32_t ChildrenVersion() const { return m_childrenVersion; }
     /// A descendant by path of names separated by '/', e.g. "Model/Hips/Chest".
     Transform* Find(std::string_view path) const;
     /// The first descendant (depth first) with this name.
@@ -68,9 +91,17 @@ class Transform {
 
   private:
     friend class Scene;
+    void AddChild(Transform& child);
+    void RemoveChild(Transform& child);
+    /// Drops the empty slots, keeping the children's order, and renumbers them.
+    void CloseUp() const;
+
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;
-    std::vector<Transform*> m_children;
+    std::size_t m_slot = 0;                     // index in the parent's m_children
+    mutable std::vector<Transform*> m_children; // nullptr: a slot left by a child that went
+    mutable std::size_t m_emptySlots = 0;
+    std::uint32_t m_childrenVersion = 0;
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();

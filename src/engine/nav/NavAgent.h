@@ -124,7 +124,8 @@ class NavAgent : public Cloneable<NavAgent, Behaviour> {
     unsigned m_searchedMaskChanges = 0;
     unsigned m_searchedVersion = 0;
     NavSystem* m_system = nullptr;
-    bool m_registered = false; // in m_system's list
+    bool m_registered = false;    // in m_system's list
+    std::size_t m_systemSlot = 0; // index in m_system's list
     Registry<NavAgent>::Slot m_liveSlot;
     NavSeeker* m_seeker = nullptr;
     std::unique_ptr<Core> m_core;

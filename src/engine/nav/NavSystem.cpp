@@ -31,6 +31,7 @@ NavSystem::NavSystem(const NavSystem& o)
 NavSystem::~NavSystem() {
     std::erase(Systems(), this);
     for (NavAgent* a : m_agents) {
+        if (!a) continue;
         a->m_registered = false;
         a->m_system = nullptr;
     }
@@ -56,10 +57,12 @@ void NavSystem::Awake() {
 void NavSystem::OnDestroy() {
     std::erase(Systems(), this);
     for (NavAgent* a : m_agents) {
+        if (!a) continue;
         a->m_registered = false;
         a->m_system = nullptr;
     }
     m_agents.clear();
+    m_emptySlots = 0;
 }
 
 void NavSystem::Update() {
@@ -75,7 +78,7 @@ bool NavSystem::Build(const NavFloor& floor) {
     m_gridH = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / m_cellSize)));
     m_cellStart.assign(static_cast<std::size_t>(m_gridW * m_gridH + 1), 0);
     for (NavAgent* a : m_agents)
-        a->SearchPath();
+        if (a) a->SearchPath();
     return true;
 }
 
@@ -90,17 +93,31 @@ void NavSystem::Register(NavAgent& agent) {
     if (agent.m_registered) return;
     agent.m_registered = true;
     agent.m_system = this;
+    agent.m_systemSlot = m_agents.size();
     m_agents.push_back(&agent);
 }
 
 void NavSystem::Unregister(NavAgent& agent) {
     if (!agent.m_registered || agent.m_system != this) return;
     agent.m_registered = false;
-    auto it = std::find(m_agents.begin(), m_agents.end(), &agent);
-    if (it == m_agents.end()) return;
-    std::size_t index = static_cast<std::size_t>(it - m_agents.begin());
-    m_agents.erase(it);
-    if (m_searchStart > index) --m_searchStart;
+    if (agent.m_systemSlot >= m_agents.size() || m_agents[agent.m_systemSlot] != &agent) return;
+    m_agents[agent.m_systemSlot] = nullptr;
+    ++m_emptySlots;
+    if (m_emptySlots * 2 > m_agents.size()) CloseUp();
+}
+
+void NavSystem::CloseUp() {
+    std::size_t kept = 0, start = 0;
+    for (std::size_t i = 0; i < m_agents.size(); ++i) {
+        NavAgent* a = m_agents[i];
+        if (!a) continue;
+        if (i < m_searchStart) ++start; // the turn stays with the same agent
+        a->m_systemSlot = kept;
+        m_agents[kept++] = a;
+    }
+    m_agents.resize(kept);
+    m_emptySlots = 0;
+    m_searchStart = start;
 }
 
 void NavSystem::BuildGrid() {
@@ -154,6 +171,7 @@ void NavSystem::Neighbours(std::size_t self, std::vector<NavAvoidance::Neighbour
 }
 
 void NavSystem::Step(float dt) {
+    if (m_emptySlots) CloseUp();
     if (!m_mesh->IsBuilt() || m_agents.empty()) return;
     const std::size_t n = m_agents.size();
     if (m_searchStart >= n) m_searchStart = 0;

@@ -39,8 +39,11 @@ class NavSystem : public Cloneable<NavSystem, Behaviour> {
     void SetSearchesPerStep(int n) { m_searchesPerStep = n > 0 ? n : 1; }
     /// Steering round other agents (on by default).
     void SetAvoidance(bool on) { m_avoidance = on; }
-    std::size_t AgentCount() const { return m_agents.size(); }
+    std::size_t AgentCount() const { return m_agents.size() - m_emptySlots; }
 
+    /// Agents move and take their turns to search in the order they registered; one that leaves and
+    /// comes back goes last. Both are constant time (amortised): leaving empties the agent's slot,
+    /// and the slots close up, in order, at the next step or when empty ones outnumber the agents.
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);
 
@@ -49,11 +52,14 @@ class NavSystem : public Cloneable<NavSystem, Behaviour> {
     void OnDestroy() override;
 
   private:
+    /// Drops the empty slots of agents that left, keeping the order and whose turn it is.
+    void CloseUp();
     void BuildGrid();
     void Neighbours(std::size_t self, std::vector<NavAvoidance::Neighbour>& out) const;
 
     std::unique_ptr<NavMesh> m_mesh;
-    std::vector<NavAgent*> m_agents;
+    std::vector<NavAgent*> m_agents; // nullptr: the slot of an agent that left
+    std::size_t m_emptySlots = 0;
     int m_searchesPerStep = 24;
     std::size_t m_searchStart = 0; // whose turn it is to search first
     bool m_avoidance = true;
