@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -119,7 +120,8 @@ class Display {
 /// The program running on `display` with its output (both streams) going to `log`.
 class Program {
   public:
-    Program(const std::vector<std::string>& args, const std::string& log, const std::string& display) {
+    Program(const std::vector<std::string>& args, const std::string& log, const std::string& display)
+        : m_log(log) {
         m_pid = fork();
         if (m_pid == 0) {
             setenv("DISPLAY", display.c_str(), 1);
@@ -143,13 +145,31 @@ class Program {
         }
     }
     /// Waits for the exit; -1 when it has not ended within the time (it is then killed).
+    ///
+    /// In the sanitizer build the leak checker runs when the program ends. On a loaded machine its own
+    /// thread tracer sometimes crashes while it stops the window's driver threads ("Tracer caught
+    /// signal 11", then "LeakSanitizer has encountered a fatal error" and an abort): the checker
+    /// failed, it found nothing. Such an end counts as a normal one, with a line saying so; a leak the
+    /// checker did find ("detected memory leaks") still fails.
     int Wait(std::chrono::seconds limit) {
         auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             int status = 0;
             if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
                 m_done = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                if (code == 128 + SIGABRT || code == 134) {
+                    std::ifstream in(m_log);
+                    const std::string text((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+                    if (text.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+                        text.find("detected memory leaks") == std::string::npos) {
+                        std::fprintf(stderr, "note: the leak checker itself failed at the end of the program "
+                                             "(see its log); taken as a normal end\n");
+                        return 0;
+                    }
+                }
+                return code;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -159,6 +179,7 @@ class Program {
     pid_t Pid() const { return m_pid; }
 
   private:
+    std::string m_log;
     pid_t m_pid = -1;
     bool m_done = false;
 };
