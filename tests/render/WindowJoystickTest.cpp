@@ -9,17 +9,6 @@ namespace {
 
 using namespace window_test;
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p))
-            out += buffer;
-        pclose(p);
-    }
-    return out;
-}
-
 class WindowJoystick : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -33,18 +22,11 @@ class WindowJoystick : public ::testing::Test {
                                                                        m_dir + "/save", "--fresh",
                                                                        "--seconds", "300"},
                                               m_log, m_display);
-        // The search can return at once with nothing while the display is still taking its first
-        // clients on a loaded machine, so it is asked again for up to half a minute.
-        for (int attempt = 0; attempt < 30 && m_window.empty(); ++attempt) {
-            if (attempt > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
-            std::string ids =
-                Shell(Xdo("search --sync --onlyvisible --pid " + std::to_string(m_program->Pid())));
-            m_window = ids.substr(0, ids.find('\n'));
-        }
-        ASSERT_FALSE(m_window.empty()) << "the window did not appear on " << m_display << " ("
-                                       << Shell("DISPLAY=" + m_display + " xdotool getmouselocation 2>&1")
-                                       << ")\n"
-                                       << ReadFile(m_log);
+        m_window = WindowOf(m_display, m_program->Pid());
+        ASSERT_FALSE(m_window.empty())
+            << "the window did not appear on " << m_display << " ("
+            << Shell("DISPLAY=" + m_display + " xdotool getmouselocation 2>&1") << ")\n"
+            << ReadFile(m_log);
         Shell(Xdo("windowfocus --sync " + m_window));
     }
     void TearDown() override {

@@ -13,17 +13,6 @@ namespace {
 
 using namespace window_test;
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p))
-            out += buffer;
-        pclose(p);
-    }
-    return out;
-}
-
 class WindowReplay : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -102,12 +91,7 @@ TEST_F(WindowReplay, AWindowGameMovedWithXdotoolReplaysToTheSameStateHash) {
         Program game({BATHHOUSE_BINARY, "--save-dir", m_dir + "/save", "--fresh", "--seconds", "300",
                       "--record", file, "--report", m_dir + "/window.json"},
                      m_log, m_display);
-        std::string window;
-        for (int attempt = 0; attempt < 30 && window.empty(); ++attempt) {
-            if (attempt > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
-            std::string ids = Shell(Xdo("search --sync --onlyvisible --pid " + std::to_string(game.Pid())));
-            window = ids.substr(0, ids.find('\n'));
-        }
+        const std::string window = WindowOf(m_display, game.Pid());
         ASSERT_FALSE(window.empty()) << ReadFile(m_log);
         Shell(Xdo("windowfocus --sync " + window));
         // Drag the stick up and to the left, open the options with Escape, then walk right and stop
@@ -158,12 +142,7 @@ TEST_F(WindowReplay, AWindowGameThatBuysTheCounterReplaysHeadlessToTheSameStateH
         Program game({BATHHOUSE_BINARY, "--save-dir", m_dir + "/save", "--fresh", "--seconds", "300",
                       "--record", file, "--report", m_dir + "/window.json"},
                      m_log, m_display);
-        std::string window;
-        for (int attempt = 0; attempt < 30 && window.empty(); ++attempt) {
-            if (attempt > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
-            std::string ids = Shell(Xdo("search --sync --onlyvisible --pid " + std::to_string(game.Pid())));
-            window = ids.substr(0, ids.find('\n'));
-        }
+        const std::string window = WindowOf(m_display, game.Pid());
         ASSERT_FALSE(window.empty()) << ReadFile(m_log);
         // The loading ends and the stage starts at the same game time in every run.
         ASSERT_GE(RecordedSeconds(file, 3.0), 3.0) << Diagnosis(file);

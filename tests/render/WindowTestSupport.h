@@ -184,6 +184,33 @@ class Program {
     bool m_done = false;
 };
 
+/// What `command` printed on its standard output.
+inline std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p))
+            out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+/// The first visible window of process `pid` on `display`, or "" if none appeared within half a
+/// minute. The search can return at once with nothing while the display is still taking its first
+/// clients on a loaded machine, so it is asked again.
+inline std::string WindowOf(const std::string& display, pid_t pid) {
+    std::string window;
+    for (int attempt = 0; attempt < 30 && window.empty(); ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
+        const std::string ids =
+            Shell("DISPLAY=" + display + " timeout 60 xdotool search --sync --onlyvisible --pid " +
+                  std::to_string(pid) + " 2>/dev/null");
+        window = ids.substr(0, ids.find('\n'));
+    }
+    return window;
+}
+
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
