@@ -37,18 +37,12 @@ bool Close(int fd, std::string& error) {
     return true;
 }
 
-/// Opens the path and writes into it: for pipes, devices and links that lead nowhere yet.
-bool WriteThrough(const std::string& path, std::string_view text, bool create, std::string& error) {
-    int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
-    if (create) flags |= O_CREAT | O_TRUNC;
-    int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) {
-        error = Reason();
-        return false;
-    }
+/// Writes `text` into `fd`, syncs it and closes it; false with the first reason when any step fails.
+/// `syncOptional`: pipes and most devices cannot be synced, which is then no failure.
+bool WriteSyncClose(int fd, std::string_view text, bool syncOptional, std::string& error) {
     bool ok = WriteAll(fd, text, error);
-    // Pipes and most devices cannot be synced; that is no failure.
-    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
+    if (ok && ::fsync(fd) != 0 &&
+        !(syncOptional && (errno == EINVAL || errno == EROFS || errno == ENOTSUP))) {
         error = Reason();
         ok = false;
     }
@@ -58,6 +52,18 @@ bool WriteThrough(const std::string& path, std::string_view text, bool create, s
         ok = false;
     }
     return ok;
+}
+
+/// Opens the path and writes into it: for pipes, devices and links that lead nowhere yet.
+bool WriteThrough(const std::string& path, std::string_view text, bool create, std::string& error) {
+    int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+    if (create) flags |= O_CREAT | O_TRUNC;
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+        error = Reason();
+        return false;
+    }
+    return WriteSyncClose(fd, text, true, error);
 }
 
 /// Writes a temporary file beside `target` and renames it over `target`. `mode` is the old file's
@@ -77,16 +83,10 @@ bool Replace(const std::string& target, std::string_view text, int mode, std::st
     if (mode >= 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
         error = Reason();
         ok = false;
-    }
-    ok = ok && WriteAll(fd, text, error);
-    if (ok && ::fsync(fd) != 0) {
-        error = Reason();
-        ok = false;
-    }
-    std::string closeError;
-    if (!Close(fd, closeError) && ok) {
-        error = closeError;
-        ok = false;
+        std::string ignored;
+        Close(fd, ignored);
+    } else {
+        ok = WriteSyncClose(fd, text, false, error);
     }
     if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
         error = Reason();
