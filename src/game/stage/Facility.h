@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "game/core/GameEnums.h"
 #include "game/stage/FacilityUpgradeEffect.h"
 
+class CustomerController;
+class WaitingLineAtFirst;
 class WaitingLineConroller;
 struct FacilityUnlockInfo;
 
@@ -15,8 +18,8 @@ struct FacilityUnlockInfo;
 /// the new level makes available, the analytics event and the camera visit with its motions), the dirty
 /// flag with its cleaning spots, and the exit emoji.
 ///
-/// Queues (GenerateLine) join this class with the waiting lines; until a kind builds one,
-/// `m_watingLineController` is only a placement. The cleaning spots are the behaviours in
+/// A kind builds its queue with GenerateLine from `m_watingLineController` (a staff post uses the
+/// controller only as its worker's home spot). The cleaning spots are the behaviours in
 /// `m_cleanInteractions`; each hides its object when cleaned and then calls CompleteClean.
 class Facility : public engine::Cloneable<Facility, engine::Behaviour> {
   public:
@@ -50,6 +53,14 @@ class Facility : public engine::Cloneable<Facility, engine::Behaviour> {
     /// when the level has no price row or no zone.
     virtual void OpenPay();
     virtual void SetDirty(bool dirty);
+
+    /// Lays out `controller`'s slots, gives the first a WaitingLineAtFirst (with `time` and `callback`)
+    /// and the others a WaitingLine, all owned by this facility, links them and returns the head;
+    /// nullptr when the controller lays no slot.
+    WaitingLineAtFirst* GenerateLine(WaitingLineConroller* controller, float time,
+                                     std::function<void(CustomerController&)> callback);
+    /// The kind serves customers now (a bought kind whose service is built; the base cannot).
+    virtual bool Serves() const { return false; }
 
     /// Adds the tag bits of the regions of the current level's record to `tag`.
     void GetGraphUpdateTag(int& tag) const;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "game/stage/Facility.h"
+
+class CleanFacilityObject;
+class CustomerController;
+class Locker;
+class WaitingLineAtFirst;
+
+/// The locker room: customers change here after paying and again before they leave. The head of its
+/// line sends the first customer to a free locker drawn at random; each locker gets dirty after
+/// `DirtyCondition` uses and is out of service until cleaned. The room can take a customer while a
+/// locker is free or will be (in use), and its line has room; CanAdmit tells the counter.
+class Facility_Locker : public engine::Cloneable<Facility_Locker, Facility> {
+  public:
+    WaitingLineAtFirst* FirstWaitingLine() const { return m_firstWaitingLine; }
+    const std::vector<Locker*>& EnableUseList() const { return m_enableUseList; }
+    const std::vector<Locker*>& DirtyList() const { return m_dirtyList; }
+    const std::map<Locker*, int>& UseCountDictionary() const { return m_useCountDictionary; }
+    int DirtyCondition() const { return m_dirtyCondition; }
+    /// Open, some locker in service is not dirty, and the line has a free slot.
+    bool CanAdmit() const;
+
+    void Initialize() override;
+    void Unlock(bool init) override;
+    /// The head: a free locker at random, or wait idle at the head.
+    void EnterFirstWaitLine(CustomerController& customer);
+    /// The door has closed behind a changed customer.
+    void LeaveLocker(CustomerController& customer);
+    /// A locker's spot has been cleaned.
+    void CleanLocker(CleanFacilityObject& locker);
+
+    void RemapReferences(const engine::CloneMap& map) override;
+    void HashState(engine::StateHasher& hasher) const override;
+
+  private:
+    /// Offers the head's idle customer a locker again.
+    void RetryHead();
+
+    WaitingLineAtFirst* m_firstWaitingLine = nullptr;
+    std::vector<Locker*> m_enableUseList;
+    std::vector<Locker*> m_dirtyList;
+    int m_dirtyCondition = 0;
+    std::map<Locker*, int> m_useCountDictionary;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string_view>
+
+#include "game/people/AnimationReceiver.h"
+#include "game/queues/CleanFacilityObject.h"
+
+namespace engine {
+class Animation;
+}
+
+/// One locker of the locker room: a stand-alone station with its own cleaning spot. The customer
+/// arrives, the door opens ("Locker_Open", whose "DoorOpen" event starts the change timer), it changes
+/// for `m_maxTime`, the door closes ("Locker_Close", whose "DoorClose" hands the customer to the room).
+/// A door whose events never come lets the customer go after a time-out, with a log line.
+class Locker : public engine::Cloneable<Locker, CleanFacilityObject> {
+  public:
+    static constexpr float kDoorTimeout = 5.0f; // s to wait for a door event before going on without it
+
+    // Set in the editor.
+    engine::Transform* m_npcTransform = nullptr;
+    engine::Animation* m_animation = nullptr;
+
+    engine::Transform* CustomerTransform() override;
+    /// No links, the timer off; listens to the door's animation events.
+    void Initialize(WaitingLine* prev, WaitingLine* next) override;
+    using CleanFacilityObject::Initialize;
+    /// The customer holds the locker and the door opens.
+    bool ArriveHuman(CustomerController& human) override;
+    /// "DoorOpen" and "DoorClose"; other names are ignored.
+    void Receive(std::string_view eventName);
+    /// The change timer while the door is open; the door time-outs.
+    void Update() override;
+    bool DoorOpen() const { return m_doorOpen; }
+
+    void RemapReferences(const engine::CloneMap& map) override;
+    void HashState(engine::StateHasher& hasher) const override;
+
+  private:
+    bool m_doorOpen = false;
+    float m_doorWait = -1; // s left to wait for a door event; below 0 while no event is awaited
+    AnimationReceiver* m_receiver = nullptr;
+    AnimationReceiver::Subscription m_subscription = 0;
+};
