@@ -5,6 +5,8 @@
 #include "game/core/VariableManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/money/MoneyLedger.h"
+#include "game/people/CustomerStats.h"
 #include "game/presentation/EffectManager.h"
 #include "game/stage/Stage.h"
 #include "game/ui/UIManager.h"
@@ -52,6 +54,8 @@ std::span<const StartupList::ReportContributor> StartupList::ReportContributors(
     static constexpr ReportContributor contributors[] = {
         &UserDataManager::ContributeReport, // money, player_lv, experience, facilities
         &Stage::ContributeReport,           // purchases
+        &CustomerStats::ContributeReport,   // customers_spawned, _served, _stuck, longest_wait_s
+        &MoneyLedger::ContributeReport,     // money_ledger
     };
     return contributors;
 }
