@@ -174,8 +174,12 @@ TEST(LockerRoom, DirtyWhenEveryLockerInServiceIsDirtyAndCleaningEitherReopensIt)
         EXPECT_TRUE(t.Head()->Wait);
         EXPECT_TRUE(t.MarkerShown());
         CustomerController* b = t.Customer("B");
+        t.vars->WaitingForCleaningEmojiRatio = 1;
+        t.vars->WaitForCleaningEmojiList = {EffectType::Emoji_Common};
         t.Arrive(b, t.RoomHead());
         EXPECT_EQ(t.RoomHead()->WaitingHuman(), b);
+        t.Frames(150);
+        EXPECT_TRUE(t.manager->HasEmoji(&b->GetGameObject())) << "it waits for the cleaning, and shows it";
 
         Locker* clean = cleaned == 0 ? l0 : l1;
         t.Clean(clean);
