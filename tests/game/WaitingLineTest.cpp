@@ -332,10 +332,20 @@ TEST(WaitingLine, ACustomerBackFromItsPoolIsNoLongerTheSlotsCustomer) {
     EXPECT_TRUE(s.Walkers(s.slots[3]).empty()) << "the stale walker was not sent on";
     EXPECT_EQ(y->CurrentWaitLine(), s.slots[2]);
 
-    // The head is served: the slot behind it is free, so the reused B is not pulled forward.
+    // Two newcomers walk to the free slot 1 and one of them is reused on the way. The head is served:
+    // slot 1 is free, so the reused B is not pulled forward, and only the live walker moves up.
+    CustomerController* v = s.Customer("V");
+    CustomerController* w = s.Customer("W");
+    EXPECT_EQ(s.Join(w), s.slots[1]);
+    EXPECT_EQ(s.Join(v), s.slots[1]);
+    s.Reuse(w);
     s.head->MoveHuman();
     EXPECT_EQ(s.head->WaitingHuman(), nullptr);
     EXPECT_EQ(ab[1]->CurrentWaitLine(), s.slots[1]);
+    EXPECT_EQ(s.Walkers(s.head), (Customers{v}));
+    EXPECT_EQ(v->CurrentWaitLine(), s.head);
+    EXPECT_EQ(w->CurrentWaitLine(), s.slots[1]);
+    EXPECT_TRUE(s.Walkers(s.slots[1]).empty());
 
     // A timed head whose customer has gone calls nobody.
     CustomerController* c = s.Customer("C");
