@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StateHasher.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSeeker.h"
@@ -355,4 +356,28 @@ TEST(WaitingLine, ACustomerBackFromItsPoolIsNoLongerTheSlotsCustomer) {
     s.Frames(14);
     EXPECT_TRUE(s.served.empty());
     EXPECT_FALSE(s.head->TimerOn());
+}
+
+TEST(WaitingLine, TheStateHashFollowsHolderWalkersAndTimer) {
+    LineScene s(3, 3);
+    auto hash = [](const WaitingLine* slot) {
+        StateHasher h;
+        slot->HashState(h);
+        return h.Value();
+    };
+    const std::uint64_t free = hash(s.head);
+    CustomerController* a = s.Customer("A");
+    s.Join(a);
+    const std::uint64_t walkedTo = hash(s.head);
+    EXPECT_NE(walkedTo, free);
+    s.Arrive(a);
+    const std::uint64_t held = hash(s.head);
+    EXPECT_NE(held, walkedTo);
+    s.Frames(1);
+    EXPECT_NE(hash(s.head), held) << "the time left";
+    s.head->m_curTime = 3;
+    EXPECT_EQ(hash(s.head), held);
+    s.Reuse(a);
+    s.head->m_curTime = 10; // as before the arrival
+    EXPECT_EQ(hash(s.head), free) << "a customer on another journey is nobody's here";
 }
