@@ -13,6 +13,7 @@
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/EffectManager.h"
 #include "game/presentation/Tween.h"
+#include "game/queues/CleanInteraction.h"
 #include "game/queues/WaitingLineAtFirst.h"
 #include "game/queues/WaitingLineConroller.h"
 #include "game/services/Analytics.h"
@@ -56,7 +57,8 @@ void Facility::Initialize() {
     for (FacilityUpgradeEffect& e : m_facilityUpgradeEffects)
         for (engine::GameObject* o : e.DirtyObjects)
             Show(o, false);
-    // The cleaning spots start clean and report to CompleteClean (set up by the spots' own kind).
+    for (CleanInteraction* spot : m_cleanInteractions)
+        if (spot) spot->Initialize([this] { CompleteClean(); });
 }
 
 void Facility::Unlock(bool init) {
@@ -198,7 +200,7 @@ void Facility::GetGraphUpdateTag(int& tag) const {
 }
 
 void Facility::CompleteClean() {
-    for (engine::Behaviour* spot : m_cleanInteractions)
+    for (const CleanInteraction* spot : m_cleanInteractions)
         if (spot && spot->GetGameObject().ActiveSelf()) return;
     SetDirty(false);
 }
@@ -210,7 +212,7 @@ void Facility::GenerateEmoji(float ratio, engine::GameObject& parent) {
 
 void Facility::RemapReferences(const engine::CloneMap& map) {
     m_watingLineController = map.Remap(m_watingLineController);
-    for (engine::Behaviour*& spot : m_cleanInteractions)
+    for (CleanInteraction*& spot : m_cleanInteractions)
         spot = map.Remap(spot);
     for (FacilityUpgradeEffect& e : m_facilityUpgradeEffects) {
         e.OpenObject = map.Remap(e.OpenObject);
