@@ -14,6 +14,8 @@
 #include "game/presentation/EffectManager.h"
 #include "game/presentation/Tween.h"
 #include "game/queues/CleanInteraction.h"
+#include "game/queues/WaitingLineAtFirst.h"
+#include "game/queues/WaitingLineConroller.h"
 #include "game/services/Analytics.h"
 #include "game/stage/Pay.h"
 #include "game/stage/Stage.h"
@@ -159,6 +161,31 @@ void Facility::OpenPay() {
 
 void Facility::SetDirty(bool dirty) {
     m_dirty = dirty;
+}
+
+WaitingLineAtFirst* Facility::GenerateLine(WaitingLineConroller* controller, float time,
+                                           std::function<void(CustomerController&)> callback) {
+    if (!controller) {
+        engine::Log::Error("Facility " + std::to_string(m_facilityNo) + ": m_watingLineController is empty");
+        return nullptr;
+    }
+    std::vector<engine::GameObject*> objects = controller->GenerateLine();
+    if (objects.empty()) {
+        engine::Log::Error("Facility " + std::to_string(m_facilityNo) + ": its line controller laid no slot");
+        return nullptr;
+    }
+    std::vector<WaitingLine*> slots;
+    slots.reserve(objects.size());
+    auto* head = objects[0]->AddComponent<WaitingLineAtFirst>();
+    slots.push_back(head);
+    for (std::size_t i = 1; i < objects.size(); ++i)
+        slots.push_back(objects[i]->AddComponent<WaitingLine>());
+    for (WaitingLine* slot : slots)
+        slot->SetFacility(this);
+    head->m_enterCallback = std::move(callback);
+    head->m_maxTime = time;
+    controller->SetWaitingLine(std::move(slots));
+    return head;
 }
 
 void Facility::GetGraphUpdateTag(int& tag) const {
