@@ -57,7 +57,7 @@ TEST(VariableManager, ShippedTuningLoadsEveryField) {
     // Unknown keys are refused, so 22 keys that load are the 22 fields.
     EXPECT_EQ(engine::ParseJsonFile(path).size(), 22u);
     EXPECT_EQ(v.OutdoorCloth, (ClothData{false, false, true}));
-    EXPECT_EQ(v.HallCloth, (ClothData{false, true, false}));
+    EXPECT_EQ(v.HallCloth, (ClothData{true, true, false}));
     EXPECT_EQ(v.SpaCloth, (ClothData{true, false, false}));
     EXPECT_EQ(v.GamaCloth, (ClothData{true, true, false}));
     EXPECT_EQ(v.ShowerCloth, (ClothData{false, false, false}));

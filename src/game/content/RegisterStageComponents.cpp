@@ -22,6 +22,7 @@
 #include "game/stage/Facility.h"
 #include "game/stage/Facility_Counter.h"
 #include "game/stage/Facility_Locker.h"
+#include "game/stage/Locker.h"
 #include "game/stage/Pay.h"
 #include "game/stage/Stage.h"
 
@@ -164,6 +165,18 @@ void ReadLockerRoom(Facility_Locker& l, const JsonReader& r, LoadContext& ctx, C
     if (!r.Has("m_watingLineController"))
         r.Fail("m_watingLineController", "is missing: the locker room's line");
     RequirePositiveTimes(l, r, ctx, "the change time");
+    // The lockers are the objects its levels bring.
+    Facility_Locker* room = &l;
+    const std::string file = r.File(), where = r.PathOf("m_facilityUpgradeEffects");
+    ctx.Defer([room, file, where] {
+        const std::vector<FacilityUpgradeEffect>& records = room->UpgradeEffects();
+        for (std::size_t i = 0; i < records.size(); ++i)
+            for (std::size_t j = 0; j < records[i].FacilityObjects.size(); ++j)
+                if (!records[i].FacilityObjects[j]->GetComponent<Locker>())
+                    throw ContentError(
+                        file, where + "/" + std::to_string(i) + "/FacilityObjects/" + std::to_string(j),
+                        "the object \"" + records[i].FacilityObjects[j]->Name() + "\" is not a Locker");
+    });
 }
 
 /// The facility numbers the game asks the stage for.
