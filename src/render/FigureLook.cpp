@@ -1,6 +1,9 @@
 #include "render/FigureLook.h"
 
+#include <algorithm>
 #include <cctype>
+
+#include "render/FigurePose.h"
 
 namespace render {
 
@@ -66,6 +69,20 @@ void FigureLook::Take(FigurePart part, engine::Color c) {
         ice = {c.r, c.g, c.b, c.a < 1 ? c.a : 0.45f}, frozen = true;
         break;
     }
+}
+
+} // namespace render
+
+namespace render {
+
+engine::Color FigureLook::SkinBetween(float bottom, float top) const {
+    if (frozen || tint.a <= 0 || tintFrom >= 1) return skin;
+    const float from = std::max(tintFrom, 0.0f) * kFigureHeight;
+    const float share = top > bottom ? std::clamp((top - from) / (top - bottom), 0.0f, 1.0f) : top > from;
+    // Even a full tint leaves some of the skin's own colour, so a flushed arm still reads as an arm.
+    const float k = share * std::min(tint.a, 1.0f) * 0.7f;
+    return {skin.r + (tint.r - skin.r) * k, skin.g + (tint.g - skin.g) * k, skin.b + (tint.b - skin.b) * k,
+            skin.a};
 }
 
 } // namespace render

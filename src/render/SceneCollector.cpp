@@ -71,15 +71,26 @@ Color RendererColor(const engine::Renderer& r) {
     if (const engine::Material* m = r.GetMaterial(0)) main = m->GetColor();
     if (const engine::MaterialPropertyBlock* b = r.BlockFor(0); b && b->HasColor("_Color"))
         main = b->GetColor("_Color");
-    Color c = Multiply(r.GetLook().color, main);
-    // A second material tints the first (a skin's temperature set).
-    if (const engine::Material* second = r.GetMaterial(1)) {
-        Color t = second->GetColor();
-        if (const engine::MaterialPropertyBlock* b = r.BlockFor(1); b && b->HasColor("_Color"))
-            t = b->GetColor("_Color");
-        c = {c.r + (t.r - c.r) * 0.4f, c.g + (t.g - c.g) * 0.4f, c.b + (t.b - c.b) * 0.4f, c.a};
-    }
-    return c;
+    return Multiply(r.GetLook().color, main);
+}
+
+bool TemperatureTint(const engine::Renderer& skin, Color& tint, float& from) {
+    const engine::Material* second = skin.GetMaterial(1);
+    if (!second) return false;
+    // The normal set says so by its name or by a see-through second material; its property block may
+    // still hold the last warm or cold threshold.
+    const std::string& name = second->Name();
+    if (name.find("None") != std::string::npos || name.find("none") != std::string::npos ||
+        name.find("Normal") != std::string::npos || name.find("normal") != std::string::npos)
+        return false;
+    const engine::MaterialPropertyBlock* block = skin.BlockFor(1);
+    tint = block && block->HasColor("_Color") ? block->GetColor("_Color") : second->GetColor();
+    if (tint.a <= 0) return false;
+    constexpr std::string_view kThreshold = "_VerticalFogThreshold";
+    from = block && block->HasFloat(kThreshold) ? block->GetFloat(kThreshold)
+           : second->HasFloat(kThreshold)       ? second->GetFloat(kThreshold)
+                                                : 0.0f;
+    return true;
 }
 
 glm::mat4 WorldMatrix(const engine::GameObject& object) {
@@ -192,6 +203,10 @@ void SceneCollector::Collect(const engine::Scene& scene, double time) {
             }
             if (FigurePart part = FigurePartForName(o.Name()); part != FigurePart::None) {
                 look.Take(part, RendererColor(r));
+                if (part == FigurePart::Skin && !TemperatureTint(r, look.tint, look.tintFrom)) {
+                    look.tint.a = 0;
+                    look.tintFrom = 1;
+                }
                 return;
             }
         }
@@ -272,12 +287,17 @@ void SceneCollector::AddRing(const glm::mat4& world, engine::Vector2 size, float
     const float chord = 2 * radius * std::sin(step * 0.5f) * 1.08f;
     glm::mat4 plane = glm::scale(world, {size.x, size.y, 1});
     auto& list = color.a < 0.999f ? m_shapes.clear[DrawLists::Quad] : m_shapes.opaque[DrawLists::Quad];
-    for (int i = 0; i < shown; ++i) {
+    // What is left of the ring shows as a faint track, so a half-cleaned spot reads as half done.
+    const Color track{color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, color.a * 0.3f};
+    for (int i = 0; i < kSegments; ++i) {
         float a = (static_cast<float>(i) + 0.5f) * step; // from the top, clockwise seen from +z
         // Seen from the front (looking along -z) +x is on the left, so clockwise runs towards -x.
         glm::vec3 at(-std::sin(a) * radius, std::cos(a) * radius, 0);
         glm::mat4 m = glm::rotate(glm::translate(plane, at), a, {0, 0, 1});
-        list.push_back(MakeInstance(m, {}, {chord, width, 1}, color));
+        if (i < shown)
+            list.push_back(MakeInstance(m, {}, {chord, width, 1}, color));
+        else
+            m_shapes.clear[DrawLists::Quad].push_back(MakeInstance(m, {}, {chord, width * 0.7f, 1}, track));
     }
 }
 
