@@ -51,9 +51,9 @@ struct WorldLabel {
 /// - Colour: the look's colour times the main colour of material 0, where a property block's "_Color"
 ///   replaces that main colour. Alpha below 1 draws see-through.
 /// - A sprite whose material (or property block) has the float "_Arc2" is a ring gauge: a ring of
-///   that many degrees, clockwise from the top, over a faint track of the rest of the circle. Like any
-///   sprite it lies in its object's x-y plane facing +z: a gauge on the floor is turned -90 degrees
-///   about x (it then faces up, its top towards the object's +z).
+///   that many degrees over a faint track of the rest of the circle, lying flat on the floor at its
+///   object's place (kRingLift above it) whatever the sprite's own turn: its top towards +z, running
+///   clockwise as seen from above; as wide as the sprite's size times its object's scale.
 /// - An object with an Animator is a character: a jointed figure posed by the animator's state, facing
 ///   the object's +z with its feet at the origin. Renderers in its subtree named after a figure part
 ///   (see FigurePart) colour the figure instead of drawing; a renderer on the character's own object
@@ -135,6 +135,8 @@ bool TemperatureTint(const engine::Renderer& skin, engine::Color& tint, float& f
 /// The world matrix of an object: position, rotation and the product of the scales.
 glm::mat4 WorldMatrix(const engine::GameObject& object);
 
+/// How far a ring gauge lies above its object, in metres (over a dirt disc on the floor).
+inline constexpr float kRingLift = 0.03f;
 /// How far an open door stands, in degrees.
 inline constexpr float kDoorSwingDegrees = 100.0f;
 /// The swing of a hinge whose clip player plays `clipName` at normalised time `t`; 0 when the clip is

@@ -96,6 +96,24 @@ TEST_F(SceneCollector, RingGaugeShowsItsArc) {
     ring->SetPropertyBlock(block);
     collector.Collect(scene, 0);
     EXPECT_EQ(Opaque(DrawLists::Quad), 9u); // the block wins
+
+    // However the sprite is turned, the ring lies on the floor at its place, its top towards +z, and
+    // a quarter runs clockwise seen from above: from +z towards +x.
+    Transform& t = ring->GetTransform();
+    t.SetPosition({1, 0.5f, 2});
+    for (Vector3 turn : {Vector3{-90, 0, 0}, Vector3{0, 0, 0}, Vector3{30, 140, 10}}) {
+        t.SetEulerAngles(turn);
+        collector.Collect(scene, 0);
+        const auto& quads = collector.Shapes().opaque[DrawLists::Quad];
+        ASSERT_EQ(quads.size(), 9u);
+        for (const render::Instance& q : quads) {
+            EXPECT_NEAR(q.model[13], 0.5f + render::kRingLift, 1e-4f) << turn.x << " " << turn.y;
+            EXPECT_GT(q.model[12], 1.0f) << turn.y;
+            EXPECT_GT(q.model[14], 2.0f) << turn.y;
+        }
+        EXPECT_GT(quads.front().model[14], quads.back().model[14]); // starts at the top
+        EXPECT_LT(quads.front().model[12], quads.back().model[12]); // and runs towards +x
+    }
 }
 
 TEST_F(SceneCollector, CharacterIsAFigureColouredByItsNamedParts) {
