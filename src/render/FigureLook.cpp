@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "render/FigurePose.h"
-
 namespace render {
 
 namespace {
@@ -76,9 +74,9 @@ void FigureLook::Take(FigurePart part, engine::Color c) {
 namespace render {
 
 engine::Color FigureLook::SkinBetween(float bottom, float top) const {
-    if (frozen || tint.a <= 0 || tintFrom >= 1) return skin;
-    const float from = std::max(tintFrom, 0.0f) * kFigureHeight;
-    const float share = top > bottom ? std::clamp((top - from) / (top - bottom), 0.0f, 1.0f) : top > from;
+    if (frozen || tint.a <= 0 || tintHeight <= 0) return skin;
+    const float share = top > bottom ? std::clamp((tintHeight - bottom) / (top - bottom), 0.0f, 1.0f)
+                                     : static_cast<float>(tintHeight >= top);
     // Even a full tint leaves some of the skin's own colour, so a flushed arm still reads as an arm.
     const float k = share * std::min(tint.a, 1.0f) * 0.7f;
     return {skin.r + (tint.r - skin.r) * k, skin.g + (tint.g - skin.g) * k, skin.b + (tint.b - skin.b) * k,

@@ -74,7 +74,7 @@ Color RendererColor(const engine::Renderer& r) {
     return Multiply(r.GetLook().color, main);
 }
 
-bool TemperatureTint(const engine::Renderer& skin, Color& tint, float& from) {
+bool TemperatureTint(const engine::Renderer& skin, Color& tint, float& height) {
     const engine::Material* second = skin.GetMaterial(1);
     if (!second) return false;
     // The normal set says so by its name or by a see-through second material; its property block may
@@ -87,10 +87,10 @@ bool TemperatureTint(const engine::Renderer& skin, Color& tint, float& from) {
     tint = block && block->HasColor("_Color") ? block->GetColor("_Color") : second->GetColor();
     if (tint.a <= 0) return false;
     constexpr std::string_view kThreshold = "_VerticalFogThreshold";
-    from = block && block->HasFloat(kThreshold) ? block->GetFloat(kThreshold)
-           : second->HasFloat(kThreshold)       ? second->GetFloat(kThreshold)
-                                                : 0.0f;
-    return true;
+    height = block && block->HasFloat(kThreshold) ? block->GetFloat(kThreshold)
+             : second->HasFloat(kThreshold)       ? second->GetFloat(kThreshold)
+                                                  : kFigureHeight;
+    return height > 0;
 }
 
 glm::mat4 WorldMatrix(const engine::GameObject& object) {
@@ -203,9 +203,9 @@ void SceneCollector::Collect(const engine::Scene& scene, double time) {
             }
             if (FigurePart part = FigurePartForName(o.Name()); part != FigurePart::None) {
                 look.Take(part, RendererColor(r));
-                if (part == FigurePart::Skin && !TemperatureTint(r, look.tint, look.tintFrom)) {
+                if (part == FigurePart::Skin && !TemperatureTint(r, look.tint, look.tintHeight)) {
                     look.tint.a = 0;
-                    look.tintFrom = 1;
+                    look.tintHeight = 0;
                 }
                 return;
             }

@@ -58,18 +58,17 @@ struct WorldLabel {
 ///   the object's +z with its feet at the origin. Renderers in its subtree named after a figure part
 ///   (see FigurePart) colour the figure instead of drawing; a renderer on the character's own object
 ///   gives the shirt colour. Other renderers in the subtree draw as usual. A customer: "Skin", "Shirt",
-///   "Skirt", "Pants", "TowelGown", "TowelHat", "GirlHair..." / "ManHair..." and "Freeze" objects below
-///   the animator's object; whichever are shown dress the figure (shirt with skirt or trousers and hair
-///   outdoors, gown and towel hat in the halls, bare skin with a towel wrap in the water).
+///   "Skirt", "Pants", "Gown", "TowelHat", "GirlHair..." (long) / "Hair..." (short) and "Freeze" objects
+///   below the animator's object; whichever are shown dress the figure (shirt with skirt or trousers and
+///   hair outdoors, gown and towel hat in the halls, bare skin with a towel wrap in the water).
 /// - The skin's temperature: a skin renderer with a second material tints the bare skin with that
 ///   material's colour (a property block's "_Color" for material 1 replaces it; its alpha is the
-///   strength) from the height given by the float "_VerticalFogThreshold" (of the block for material 1,
-///   else of the material) up to the top of the head. The threshold is a fraction of the standing
-///   figure's height, kFigureHeight: 0 tints from the soles (all of the bare skin), 0.5 from the waist,
-///   1 not at all; without the float the tint covers all of it. A second material whose name says
-///   "None" or "Normal", or whose colour is see-through, is the normal set: no tint. (With the NPC
-///   manager's ranges (0, 1), a customer at full heat or cold is tinted all over and the tint withdraws
-///   towards the head as the temperature returns to normal.)
+///   strength) from the soles up to the height given by the float "_VerticalFogThreshold" (of the block
+///   for material 1, else of the material), in metres of the standing figure (kFigureHeight tall; the
+///   NPC manager's ranges are thus heights: (1.8, 0) tints a customer at full heat or cold up to the
+///   head and nothing at normal). 0 or less: no tint; without the float the tint covers all of it. A
+///   second material whose name says "None" or "Normal", or whose colour is see-through, is the normal
+///   set: no tint, whatever threshold its property block still holds.
 /// - Particle systems emit along their object's up axis (Cone), outwards (Sphere, Hemisphere), or up
 ///   from points in a box of the shape radius (Box), at the look's speed, and fade out over their life.
 /// - An object whose clip player (Animation) plays a clip named "...Open..." or "...Close..." is a hinge:
@@ -131,7 +130,7 @@ class SceneCollector {
 /// The colour a renderer draws with (see SceneCollector).
 engine::Color RendererColor(const engine::Renderer& renderer);
 /// The temperature tint a character's skin renderer shows (see SceneCollector): false for none.
-bool TemperatureTint(const engine::Renderer& skin, engine::Color& tint, float& from);
+bool TemperatureTint(const engine::Renderer& skin, engine::Color& tint, float& height);
 /// The world matrix of an object: position, rotation and the product of the scales.
 glm::mat4 WorldMatrix(const engine::GameObject& object);
 

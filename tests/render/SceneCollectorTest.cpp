@@ -240,7 +240,7 @@ TEST_F(SceneCollector, ACustomerWearsWhatItsShownPartsSay) {
     EXPECT_EQ(collector.Shapes().Count(), figure.Count());
 }
 
-TEST_F(SceneCollector, AWarmOrCoolSkinTintsTheBareBodyFromItsThresholdUp) {
+TEST_F(SceneCollector, AWarmOrCoolSkinTintRisesFromTheSolesToItsThreshold) {
     Customer c(scene, 0);
     c.Wear({c.hat}); // in the water: bare skin, so every height of the body shows
     constexpr Color kHot{1, 0.1f, 0.1f, 1}, kCold{0.1f, 0.3f, 1, 1};
@@ -248,18 +248,19 @@ TEST_F(SceneCollector, AWarmOrCoolSkinTintsTheBareBodyFromItsThresholdUp) {
         const char* name;
         const char* second;  // name of the skin's second material; nullptr: none
         Color color;         // its colour
-        float materialFloat; // its "_VerticalFogThreshold"; < 0: not set
+        float materialFloat; // its "_VerticalFogThreshold" in metres; < 0: not set
         float blockFloat;    // the property block's for material 1; < 0: no block
         bool headTinted, legsTinted;
     };
     const Case cases[] = {
-        {"hot from the waist up", "SkinHot", kHot, -1, 0.5f, true, false},
-        {"cold all over (the material's own threshold)", "SkinIce", kCold, 0, -1, true, true},
-        {"the block wins over the material", "SkinHot", kHot, 0, 0.5f, true, false},
-        {"a threshold of 1 shows none", "SkinHot", kHot, -1, 1, false, false},
-        {"the normal set by name, with a stale block", "SkinNone", kHot, -1, 0, false, false},
-        {"the normal set by a see-through colour", "Skin2", {1, 0.1f, 0.1f, 0}, -1, 0, false, false},
-        {"one material only", nullptr, kHot, -1, 0, false, false},
+        {"hot up to the waist", "SkinHotTint", kHot, 0, 0.9f, false, true},
+        {"cold up to the head (the material's own threshold)", "SkinColdTint", kCold, 1.8f, -1, true, true},
+        {"the block wins over the material", "SkinHotTint", kHot, 1.8f, 0.9f, false, true},
+        {"a threshold of 0 shows none", "SkinHotTint", kHot, -1, 0, false, false},
+        {"no threshold at all tints everything", "SkinHotTint", kHot, -1, -1, true, true},
+        {"the normal set by name, with a stale block", "SkinNone", kHot, -1, 1.8f, false, false},
+        {"the normal set by a see-through colour", "Skin2", {1, 0.1f, 0.1f, 0}, -1, 1.8f, false, false},
+        {"one material only", nullptr, kHot, -1, 1.8f, false, false},
     };
     for (const Case& k : cases) {
         c.skin->SetMaterials({});
