@@ -6,6 +6,7 @@
 #include <set>
 
 #include "StageTestScene.h"
+#include "game/queues/CleanInteraction.h"
 
 using S = StageTestScene;
 
@@ -197,8 +198,8 @@ TEST(FacilityClean, TheLastSpotCleanedMakesTheFacilityClean) {
     S t;
     HouseTables(t);
     Facility* counter = t.AddFacility(1000, 1);
-    auto* a = t.scene.CreateObject("SpotA")->AddComponent<Tween>();
-    auto* b = t.scene.CreateObject("SpotB")->AddComponent<Tween>();
+    auto* a = t.scene.CreateObject("SpotA")->AddComponent<CleanInteraction>();
+    auto* b = t.scene.CreateObject("SpotB")->AddComponent<CleanInteraction>();
     counter->m_cleanInteractions = {a, b};
     counter->SetDirty(true);
     a->GetGameObject().SetActive(false);

@@ -5,6 +5,9 @@
 #include "game/core/VariableManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/money/MoneyLedger.h"
+#include "game/people/CustomerStats.h"
+#include "game/people/NPCManager.h"
 #include "game/presentation/EffectManager.h"
 #include "game/stage/Stage.h"
 #include "game/ui/UIManager.h"
@@ -17,11 +20,6 @@ template <class T> GameManager::LoadStep StepOf() {
     return [](GameManager::Complete complete) {
         if (T* manager = T::instance()) manager->Load(std::move(complete));
     };
-}
-
-/// The people's step until NPCManager exists: it has nothing to prepare.
-void PeopleStep(GameManager::Complete complete) {
-    if (complete) complete();
 }
 
 } // namespace
@@ -43,7 +41,7 @@ std::vector<GameManager::LoadStep> StartupList::LoadSteps() {
         StepOf<UIManager>(),       // screens, popups, debug panel, money counter
         StepOf<EffectManager>(),   // completes at once
         StepOf<VariableManager>(), // completes at once
-        &PeopleStep,               // NPCManager: worker and customer lists
+        StepOf<NPCManager>(),      // worker and customer lists
     };
 }
 
@@ -52,17 +50,24 @@ std::span<const StartupList::ReportContributor> StartupList::ReportContributors(
     static constexpr ReportContributor contributors[] = {
         &UserDataManager::ContributeReport, // money, player_lv, experience, facilities
         &Stage::ContributeReport,           // purchases
+        &CustomerStats::ContributeReport,   // customers_spawned, _served, _stuck, longest_wait_s
+        &MoneyLedger::ContributeReport,     // money_ledger
     };
     return contributors;
 }
 
-// 4. The stage start, 0.05 s after loading ends: the stage and its facilities (customer generation
-// joins with the customers).
+// 4. The stage start, 0.05 s after loading ends: the stage and its facilities, then customer
+// generation, and the money the run starts with for the ledger.
 void StartupList::StartStage(GameManager& game) {
-    if (Stage* stage = game.CurrentStage())
-        stage->Initialize();
-    else
+    Stage* stage = game.CurrentStage();
+    if (!stage) {
         engine::Log::Error("GameManager: no CurrentStage; the bath house does not start");
+        return;
+    }
+    stage->Initialize();
+    if (NPCManager* npc = NPCManager::instance()) npc->Generate = true;
+    if (MoneyLedger* ledger = MoneyLedger::Current())
+        if (UserDataManager* saved = UserDataManager::instance()) ledger->SetStartMoney(saved->Money());
 }
 
 void StartupList::RunStartupHooks() {

@@ -8,6 +8,7 @@
 #include "game/people/AIController.h"
 #include "game/people/CustomerHandle.h"
 #include "game/presentation/EffectManager.h"
+#include "game/presentation/JourneyStateSource.h"
 
 namespace engine {
 class GameObject;
@@ -23,7 +24,8 @@ struct CustomerInfo;
 /// line callbacks; the customer walks, keeps its slot (CurrentWaitLine), checks what it finds on
 /// arrival, picks its next visit (SetRandomAct), changes clothes, shows its body temperature on its
 /// skin and wears the dust and homecoming effects.
-class CustomerController : public engine::Cloneable<CustomerController, AIController> {
+class CustomerController : public engine::Cloneable<CustomerController, AIController>,
+                           public JourneyStateSource {
   public:
     // Set in the editor.
     engine::Renderer* m_skin = nullptr;
@@ -86,6 +88,8 @@ class CustomerController : public engine::Cloneable<CustomerController, AIContro
 
     /// The journey step.
     void Update() override;
+    /// The journey state, for the emoji trigger volumes.
+    ::CustomerState GetCustomerState() const override { return m_customerState; }
 
     void RemapReferences(const engine::CloneMap& map) override;
     void HashState(engine::StateHasher& hasher) const override;
@@ -98,6 +102,17 @@ class CustomerController : public engine::Cloneable<CustomerController, AIContro
     void KeepWalking();
     void TurnToTarget();
     void GoHome();
+    /// The journey is over: back to the locker room's line (or straight out when it has none).
+    void GoBackToLocker();
+    /// Joins `facility`'s line when the facility is open, serves and has a line; false otherwise.
+    bool JoinLine(Facility* facility);
+    /// The temperature falls back toward normal (once a frame in the walking states).
+    void CoolDown();
+    /// `line` is a slot of the counter's line (a customer that has not paid yet).
+    bool OnCounterLine(const WaitingLine* line) const;
+    bool Reached() const;
+    /// The slot is free or held by this customer.
+    bool MayTake(const WaitingLine* line) const;
 
     float m_temperature = 0;
     float m_curTime = 0;

@@ -42,6 +42,8 @@ class WorkerSeat : public engine::Cloneable<WorkerSeat, engine::Behaviour> {
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+    /// A seat hidden or switched off lets go of the player inside (no leave would come any more).
+    void OnDisable() override;
 
     void RemapReferences(const engine::CloneMap& map) override;
     void HashState(engine::StateHasher& hasher) const override;

@@ -13,6 +13,9 @@
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/EffectManager.h"
 #include "game/presentation/Tween.h"
+#include "game/queues/CleanInteraction.h"
+#include "game/queues/WaitingLineAtFirst.h"
+#include "game/queues/WaitingLineConroller.h"
 #include "game/services/Analytics.h"
 #include "game/stage/Pay.h"
 #include "game/stage/Stage.h"
@@ -54,7 +57,8 @@ void Facility::Initialize() {
     for (FacilityUpgradeEffect& e : m_facilityUpgradeEffects)
         for (engine::GameObject* o : e.DirtyObjects)
             Show(o, false);
-    // The cleaning spots start clean and report to CompleteClean (set up by the spots' own kind).
+    for (CleanInteraction* spot : m_cleanInteractions)
+        if (spot) spot->Initialize([this] { CompleteClean(); });
 }
 
 void Facility::Unlock(bool init) {
@@ -159,6 +163,31 @@ void Facility::SetDirty(bool dirty) {
     m_dirty = dirty;
 }
 
+WaitingLineAtFirst* Facility::GenerateLine(WaitingLineConroller* controller, float time,
+                                           std::function<void(CustomerController&)> callback) {
+    if (!controller) {
+        engine::Log::Error("Facility " + std::to_string(m_facilityNo) + ": m_watingLineController is empty");
+        return nullptr;
+    }
+    std::vector<engine::GameObject*> objects = controller->GenerateLine();
+    if (objects.empty()) {
+        engine::Log::Error("Facility " + std::to_string(m_facilityNo) + ": its line controller laid no slot");
+        return nullptr;
+    }
+    std::vector<WaitingLine*> slots;
+    slots.reserve(objects.size());
+    auto* head = objects[0]->AddComponent<WaitingLineAtFirst>();
+    slots.push_back(head);
+    for (std::size_t i = 1; i < objects.size(); ++i)
+        slots.push_back(objects[i]->AddComponent<WaitingLine>());
+    for (WaitingLine* slot : slots)
+        slot->SetFacility(this);
+    head->m_enterCallback = std::move(callback);
+    head->m_maxTime = time;
+    controller->SetWaitingLine(std::move(slots));
+    return head;
+}
+
 void Facility::GetGraphUpdateTag(int& tag) const {
     for (const FacilityUpgradeEffect& e : m_facilityUpgradeEffects) {
         if (e.Lv != m_facilityLv) continue;
@@ -171,7 +200,7 @@ void Facility::GetGraphUpdateTag(int& tag) const {
 }
 
 void Facility::CompleteClean() {
-    for (engine::Behaviour* spot : m_cleanInteractions)
+    for (const CleanInteraction* spot : m_cleanInteractions)
         if (spot && spot->GetGameObject().ActiveSelf()) return;
     SetDirty(false);
 }
@@ -183,7 +212,7 @@ void Facility::GenerateEmoji(float ratio, engine::GameObject& parent) {
 
 void Facility::RemapReferences(const engine::CloneMap& map) {
     m_watingLineController = map.Remap(m_watingLineController);
-    for (engine::Behaviour*& spot : m_cleanInteractions)
+    for (CleanInteraction*& spot : m_cleanInteractions)
         spot = map.Remap(spot);
     for (FacilityUpgradeEffect& e : m_facilityUpgradeEffects) {
         e.OpenObject = map.Remap(e.OpenObject);

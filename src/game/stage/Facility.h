@@ -7,6 +7,7 @@
 #include "game/core/GameEnums.h"
 #include "game/stage/FacilityUpgradeEffect.h"
 
+class CleanInteraction;
 class CustomerController;
 class WaitingLineAtFirst;
 class WaitingLineConroller;
@@ -29,7 +30,7 @@ class Facility : public engine::Cloneable<Facility, engine::Behaviour> {
     int m_facilityNo = 0;
     WaitingLineConroller* m_watingLineController = nullptr;
     std::vector<FacilityUpgradeEffect> m_facilityUpgradeEffects;
-    std::vector<engine::Behaviour*> m_cleanInteractions;
+    std::vector<CleanInteraction*> m_cleanInteractions;
     float m_emojiRatio = 0;
     std::vector<EffectType> m_exitEmojis;
 
@@ -42,7 +43,7 @@ class Facility : public engine::Cloneable<Facility, engine::Behaviour> {
 
     /// Once, from Stage::Initialize: hands each record's zone this facility and hides it and the
     /// record's objects, restores the saved level, opens the next level's zone if its conditions hold,
-    /// hides the dirt.
+    /// hides the dirt, and sets every cleaning spot clean (sparkle left alone) reporting to CompleteClean.
     virtual void Initialize();
     /// `init`: shows the saved level's objects with their motions at the end (load). Otherwise the
     /// next level has just been paid for: the whole level-up.

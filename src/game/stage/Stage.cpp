@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/StateHasher.h"
 #include "game/data/DataManager.h"
+#include "game/people/NPCManager.h"
 #include "game/people/PlayerController.h"
 #include "game/stage/Facility.h"
 
@@ -87,8 +88,10 @@ void Stage::SetGraphUpdateTag() {
     for (Facility* f : m_unlockFacilityList)
         f->GetGraphUpdateTag(tag);
     m_tag = tag;
-    // The customers' manager takes the mask with its characters; the player walks by it now.
     if (m_playerController) m_playerController->SetGraphUpdateTag(m_tag);
+    // The characters of the NPC manager walk by it too (a scene without one has none).
+    if (engine::Scene* scene = engine::Scene::Current())
+        if (NPCManager* npc = scene->FindObjectOfType<NPCManager>()) npc->UpdateGraphTag(m_tag);
 }
 
 void Stage::ContributeReport(nlohmann::json& report) {
