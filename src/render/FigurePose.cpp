@@ -113,9 +113,9 @@ FigurePose PoseFor(int state, float time) {
         p.headPitch = 15;
         break;
     case HumanState::Counter: // hands on the till
-        p.shoulderPitch[0] = 55 + 6 * Wave(time, 2.5f);
-        p.shoulderPitch[1] = 55 - 6 * Wave(time, 2.5f);
-        p.elbow[0] = p.elbow[1] = 50;
+        p.shoulderPitch[0] = 35 + 6 * Wave(time, 2.5f);
+        p.shoulderPitch[1] = 35 - 6 * Wave(time, 2.5f);
+        p.elbow[0] = p.elbow[1] = 40;
         p.headPitch = 15;
         break;
     case HumanState::Massage: // pressing down on a back
@@ -141,12 +141,25 @@ FigurePose PoseFor(int state, float time) {
         p.shoulderPitch[1] = 140;
         p.elbow[1] = 100 + 10 * Wave(time, 0.7f); // wiping the brow
         break;
-    case HumanState::HappyWalk01:
-    case HumanState::HappyWalk02:
-    case HumanState::HappyWalk03: // springy steps, arms high
+    case HumanState::HappyWalk01: // springy steps, arms high
         Walk(p, time, 3.6f, 36);
         p.hipsHeight += 0.05f * std::fabs(Wave(time, 1.8f));
         p.shoulderRoll[0] = p.shoulderRoll[1] = 35;
+        p.headPitch = -10;
+        break;
+    case HumanState::HappyWalk02: // skipping: a hop on every step, both arms swinging up together
+        Walk(p, time, 3.6f, 36);
+        p.hipsHeight += 0.1f * std::fabs(Wave(time, 1.8f));
+        p.shoulderPitch[0] = p.shoulderPitch[1] = 70 + 50 * Wave(time, 1.8f);
+        p.elbow[0] = p.elbow[1] = 30;
+        p.headPitch = -15;
+        break;
+    case HumanState::HappyWalk03: // strolling and waving one hand overhead
+        Walk(p, time, 3.6f, 30);
+        p.shoulderPitch[1] = 165;
+        p.shoulderRoll[1] = 20 + 20 * Wave(time, 2.0f);
+        p.elbow[1] = 25;
+        p.torsoYaw = 8 * Wave(time, 1.8f);
         p.headPitch = -10;
         break;
     default:
