@@ -77,7 +77,9 @@ struct SeatTestScene : PlayerTestScene {
         capsule->SetTrigger(true);
         capsule->SetCenter({0, 0.9f, 0});
         o->GetTransform().SetPosition({50, 0, 50});
+        scene.CreateObject("OtherModel", &o->GetTransform())->AddComponent<engine::Animator>();
         other = o->AddComponent<HumanContoller>();
+        other->Initialize();
         Frame();
     }
 
