@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/PoolHandle.h"
+#include "engine/core/FifoPool.h" // PoolHandle and its Get()
 
 class CustomerController;
 
