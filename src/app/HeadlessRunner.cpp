@@ -10,6 +10,7 @@
 #include "engine/core/StopSignal.h"
 #include "engine/core/Time.h"
 #include "game/core/GameSession.h"
+#include "game/core/InvariantChecker.h"
 #include "game/core/ReplayPlayer.h"
 #include "game/core/RunReport.h"
 
@@ -44,6 +45,7 @@ int HeadlessRunner::Run() {
             allocsAfterWarmup += AllocationCounter::Count() - allocBefore;
             ++framesAfterWarmup;
         }
+        if (m_session.InvariantFailed()) break; // logged by the checker; the game still quits and reports
     }
     m_session.Quit();
 
@@ -51,7 +53,7 @@ int HeadlessRunner::Run() {
     double allocs = framesAfterWarmup ? static_cast<double>(allocsAfterWarmup) / framesAfterWarmup : 0.0;
     if (!m_options.reportFile.empty() && !WriteReport(frames, engine::Time::GameTime(), p50, p99, allocs))
         return 1;
-    return 0;
+    return m_session.InvariantFailed() ? kInvariantExitCode : 0;
 }
 
 bool HeadlessRunner::WriteReport(std::uint64_t frames, double gameSeconds, double p50, double p99,

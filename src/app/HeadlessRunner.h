@@ -17,7 +17,8 @@ class HeadlessRunner {
     HeadlessRunner(GameSession& session, const Options& options) : m_session(session), m_options(options) {}
     /// Plays a replay instead: its frames with their recorded times, no limits.
     void SetReplay(ReplayPlayer& replay) { m_replay = &replay; }
-    /// Returns the process exit code: 0, or 1 when the report could not be written (said in one line).
+    /// Returns the process exit code: 0; 1 when the report could not be written (said in one line); 3
+    /// (kInvariantExitCode) when a checked invariant broke, which ends the run at that frame.
     int Run();
     /// Writes a finished report to `path` (through a temporary file beside it). False with a line on
     /// the error stream when it cannot.

@@ -64,12 +64,26 @@ struct Flag {
 };
 
 constexpr Flag kFlags[] = {
-    {"--headless", ValueKind::None},   {"--frames", ValueKind::Count},  {"--seconds", ValueKind::Positive},
-    {"--seed", ValueKind::Whole},      {"--save-dir", ValueKind::Path}, {"--fresh", ValueKind::None},
-    {"--speed", ValueKind::Positive},  {"--report", ValueKind::Path},   {"--autoplay", ValueKind::None},
-    {"--screenshot", ValueKind::Path}, {"--no-vsync", ValueKind::None}, {"--frame-time", ValueKind::Positive},
-    {"--content", ValueKind::Path},    {"--help", ValueKind::None},     {"-h", ValueKind::None},
-    {"--version", ValueKind::None},    {"--record", ValueKind::Path},   {"--replay", ValueKind::Path},
+    {"--headless", ValueKind::None},
+    {"--frames", ValueKind::Count},
+    {"--seconds", ValueKind::Positive},
+    {"--seed", ValueKind::Whole},
+    {"--save-dir", ValueKind::Path},
+    {"--fresh", ValueKind::None},
+    {"--speed", ValueKind::Positive},
+    {"--report", ValueKind::Path},
+    {"--autoplay", ValueKind::None},
+    {"--screenshot", ValueKind::Path},
+    {"--no-vsync", ValueKind::None},
+    {"--frame-time", ValueKind::Positive},
+    {"--content", ValueKind::Path},
+    {"--help", ValueKind::None},
+    {"-h", ValueKind::None},
+    {"--version", ValueKind::None},
+    {"--record", ValueKind::Path},
+    {"--replay", ValueKind::Path},
+    {"--check-invariants", ValueKind::None},
+    {"--customer-limit", ValueKind::Count},
 };
 
 /// Flags that set what a replay takes from its file.
@@ -111,6 +125,8 @@ bool Store(std::string_view flag, ValueKind kind, std::string_view value, Option
     }
     if (flag == "--frames")
         o.frames = whole;
+    else if (flag == "--customer-limit")
+        o.customerLimit = whole;
     else if (flag == "--seed")
         o.seed = whole;
     else if (flag == "--seconds")
@@ -143,6 +159,8 @@ void SetSwitch(std::string_view flag, Options& o) {
         o.autoplay = true;
     else if (flag == "--no-vsync")
         o.vsync = false;
+    else if (flag == "--check-invariants")
+        o.checkInvariants = true;
 }
 
 const char* NonEmpty(const char* value) {
@@ -229,6 +247,16 @@ bool CheckTogether(const Options& o, std::string& error) {
     }
     if (!o.recordFile.empty() && !o.replayFile.empty()) {
         error = "--record and --replay: give one or the other";
+        return false;
+    }
+    if (o.customerLimit > kMaxCustomerLimit) {
+        error = "--customer-limit: " + std::to_string(o.customerLimit) +
+                " is more than the bath house may admit (at most " + std::to_string(kMaxCustomerLimit) + ")";
+        return false;
+    }
+    // A replay file keeps the seed, the save and the frames, not a changed limit: the game would differ.
+    if (o.customerLimit > 0 && !o.recordFile.empty()) {
+        error = "--customer-limit: the replay file does not keep it; not with --record";
         return false;
     }
     if (o.GameStep() > engine::Time::kMaxFrameStep + 1e-12) {
@@ -321,6 +349,10 @@ ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& e
     }
     // Help and version need neither a consistent set of flags nor the folders.
     if (asked != ParseStatus::Ok) return asked;
+    if (!options.replayFile.empty() && options.customerLimit > 0) {
+        error = "--customer-limit: a replay plays the game as it was recorded; not with --replay";
+        return ParseStatus::Error;
+    }
     if (!options.replayFile.empty() && !replaySets.empty()) {
         error = "--replay: the seed, the save and the frame times come from the file; not with " +
                 std::string(replaySets);
@@ -381,6 +413,11 @@ std::string HelpText() {
            "                     temporary copy of its save; seed, save and frame times come from\n"
            "                     the file, so not with --seed, --fresh, --save-dir, --frames,\n"
            "                     --seconds, --speed, --frame-time, --autoplay or --screenshot\n"
+           "  --check-invariants check the game's rules after every frame (customers, lines, lockers,\n"
+           "                     seats, money); the first broken one is logged as \"invariant: frame N:\n"
+           "                     ...\" and ends the run with exit status 3\n"
+           "  --customer-limit N admit up to N customers at once instead of the stage's own limit\n"
+           "                     (0 < N <= 10000); not with --record or --replay\n"
            "  -h, --help         show this text and exit\n"
            "  --version          show the version and exit\n"
            "\n"

@@ -37,6 +37,10 @@ struct Options {
     std::string recordFile;
     /// Play this replay file instead of a new run; empty for none.
     std::string replayFile;
+    /// Check the game's invariants after every frame; a broken one ends the run (exit status 3).
+    bool checkInvariants = false;
+    /// Customers admitted at once instead of the stage's own limit (0: the stage's).
+    std::uint64_t customerLimit = 0;
 
     /// Game time one headless frame advances.
     double GameStep() const { return frameTime * speed; }
@@ -47,6 +51,8 @@ struct Options {
 inline constexpr double kMinGameStep = 1e-4;
 /// The most frames one run may have, counted or needed to reach `--seconds`.
 inline constexpr std::uint64_t kMaxFrames = std::uint64_t{1} << 31;
+/// The most customers --customer-limit may admit at once.
+inline constexpr std::uint64_t kMaxCustomerLimit = 10000;
 
 enum class ParseStatus { Ok, ShowHelp, ShowVersion, Error };
 

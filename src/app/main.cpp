@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     settings.contentDir = options.contentDir;
     settings.saveDir = options.saveDir;
     settings.seed = options.seed;
+    settings.checkInvariants = options.checkInvariants;
+    settings.customerLimit = static_cast<int>(options.customerLimit);
 
     // A replay: its seed, its save (a temporary copy) and its frames; a recording: the start as it is.
     ReplaySetup replaySetup;

@@ -9,6 +9,7 @@
 #include "engine/core/StopSignal.h"
 #include "engine/core/Time.h"
 #include "game/core/GameSession.h"
+#include "game/core/InvariantChecker.h"
 #include "game/core/ReplayPlayer.h"
 #include "game/ui/RenderView.h"
 #include "render/FrameCapture.h"
@@ -232,6 +233,10 @@ int WindowRunner::Impl::Run() {
             window.Swap();
         }
         if (settings.seconds > 0 && engine::Time::GameTime() >= settings.seconds) running = false;
+        if (session.InvariantFailed()) { // logged by the checker; the game quits as usual
+            exitCode = kInvariantExitCode;
+            running = false;
+        }
         if (idle)
             SDL_Delay(30); // unfocused: keep drawing, gently
         else if (settings.vsync && !window.VsyncOn() && !Counted()) {

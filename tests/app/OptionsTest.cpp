@@ -51,6 +51,8 @@ TEST(Options, NoFlagsGiveDeterministicDefaults) {
     EXPECT_TRUE(r.options.screenshotFile.empty());
     EXPECT_EQ(r.options.saveDir, "/home/p/.local/share/bathhouse");
     EXPECT_EQ(r.options.contentDir, BATHHOUSE_CONTENT_DIR);
+    EXPECT_FALSE(r.options.checkInvariants);
+    EXPECT_EQ(r.options.customerLimit, 0u);
 }
 
 TEST(Options, EveryFlagSetsItsField) {
@@ -89,6 +91,12 @@ TEST(Options, EveryFlagSetsItsField) {
         {{"--seconds", "35791394"}, [](const Options& o) { return o.seconds == 35791394; }}, // 2^31 frames
         {{"--headless", "--report", "/dev/null"},
          [](const Options& o) { return o.reportFile == "/dev/null"; }},
+        {{"--check-invariants"}, [](const Options& o) { return o.checkInvariants; }},
+        // A replay may be checked: the checker only watches.
+        {{"--check-invariants", "--replay", "r.jsonl"},
+         [](const Options& o) { return o.checkInvariants && o.replayFile == "r.jsonl"; }},
+        {{"--customer-limit", "200"}, [](const Options& o) { return o.customerLimit == 200; }},
+        {{"--customer-limit=10000"}, [](const Options& o) { return o.customerLimit == kMaxCustomerLimit; }},
     };
     for (const Case& c : cases) {
         Parsed r = Parse(c.args);
@@ -155,6 +163,17 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
         {{"--record", "a", "--replay", "b"}, "--record and --replay: give one or the other"},
         {{"--replay"}, "--replay: expected a file or folder name after it"},
         {{"--record="}, "--record: expected a file or folder name, got ''"},
+        {{"--check-invariants=1"}, "--check-invariants: takes no value, got '1'"},
+        {{"--customer-limit", "0"}, "--customer-limit: expected a positive whole number, got '0'"},
+        {{"--customer-limit", "-5"}, "--customer-limit: expected a positive whole number, got '-5'"},
+        {{"--customer-limit"}, "--customer-limit: expected a positive whole number after it"},
+        {{"--customer-limit", "10001"},
+         "--customer-limit: 10001 is more than the bath house may admit (at most 10000)"},
+        // A replay file keeps the seed, the save and the frames, not the limit.
+        {{"--customer-limit", "5", "--record", "r.jsonl"},
+         "--customer-limit: the replay file does not keep it; not with --record"},
+        {{"--replay", "r.jsonl", "--customer-limit", "5"},
+         "--customer-limit: a replay plays the game as it was recorded; not with --replay"},
     };
     for (const auto& [args, want] : cases) {
         Parsed r = Parse(args);
@@ -217,15 +236,26 @@ TEST(Options, HelpAndVersionAnswerOnlyWhenEveryFlagIsGood) {
 TEST(Options, HelpListsEveryFlagTheParserTakes) {
     const std::string help = HelpText();
     const std::vector<std::vector<std::string>> flags = {
-        {"--headless"},      {"--frames", "1"},
-        {"--seconds", "1"},  {"--seed", "1"},
-        {"--save-dir", "d"}, {"--fresh"},
-        {"--speed", "1"},    {"--report", "f", "--headless"},
-        {"--autoplay"},      {"--screenshot", "f", "--frames", "1"},
-        {"--no-vsync"},      {"--frame-time", "0.1"},
-        {"--content", "d"},  {"-h"},
-        {"--record", "f"},   {"--replay", "f"},
-        {"--help"},          {"--version"},
+        {"--headless"},
+        {"--frames", "1"},
+        {"--seconds", "1"},
+        {"--seed", "1"},
+        {"--save-dir", "d"},
+        {"--fresh"},
+        {"--speed", "1"},
+        {"--report", "f", "--headless"},
+        {"--autoplay"},
+        {"--screenshot", "f", "--frames", "1"},
+        {"--no-vsync"},
+        {"--frame-time", "0.1"},
+        {"--content", "d"},
+        {"-h"},
+        {"--record", "f"},
+        {"--replay", "f"},
+        {"--help"},
+        {"--version"},
+        {"--check-invariants"},
+        {"--customer-limit", "3"},
     };
     for (const auto& f : flags) {
         EXPECT_NE(Parse(f).status, ParseStatus::Error) << f[0];

@@ -57,7 +57,7 @@ TEST(VariableManager, ShippedTuningLoadsEveryField) {
     // Unknown keys are refused, so 22 keys that load are the 22 fields.
     EXPECT_EQ(engine::ParseJsonFile(path).size(), 22u);
     EXPECT_EQ(v.OutdoorCloth, (ClothData{false, false, true}));
-    EXPECT_EQ(v.HallCloth, (ClothData{false, true, false}));
+    EXPECT_EQ(v.HallCloth, (ClothData{true, true, false}));
     EXPECT_EQ(v.SpaCloth, (ClothData{true, false, false}));
     EXPECT_EQ(v.GamaCloth, (ClothData{true, true, false}));
     EXPECT_EQ(v.ShowerCloth, (ClothData{false, false, false}));
@@ -90,6 +90,8 @@ TEST(VariableManager, MalformedTuningIsRefusedWholeNamingFileAndField) {
         {R"({"DustRatio": 1.5})", ": /DustRatio: must lie between 0 and 1"},
         {R"({"MoneyPerBundle": 0})", ": /MoneyPerBundle: must be at least 1"},
         {R"({"PayTime": 0})", ": /PayTime: must be greater than 0"},
+        {R"({"CleanTime": 0})", ": /CleanTime: must be greater than 0"},
+        {R"({"WaitingLineDistance": 0})", ": /WaitingLineDistance: must be greater than 0"},
         {R"({"Parabola": [{"time": 0, "value": 0}, {"time": 1, "valu": 1}]})",
          ": /Parabola/1/valu: unknown key"},
     };

@@ -6,6 +6,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/content/EnumNames.h"
 #include "engine/content/LoadContext.h"
+#include "engine/content/MaterialContent.h"
 #include "engine/input/Joystick.h"
 #include "engine/nav/CharacterMover.h"
 #include "engine/nav/GraphUpdateScene.h"
@@ -96,15 +97,8 @@ void ReadRendererLook(Renderer& rend, const JsonReader& r) {
     if (r.Has("materials")) {
         JsonReader list = r.Child("materials");
         list.ExpectArray();
-        for (std::size_t i = 0; i < list.Size(); ++i) {
-            JsonReader m = list.At(i);
-            auto mat = std::make_shared<Material>();
-            mat->SetName(m.GetOr<std::string>("name", ""));
-            Color col = mat->GetColor();
-            m.Optional("color", col);
-            mat->SetColor(col);
-            rend.SetMaterial(i, std::move(mat));
-        }
+        for (std::size_t i = 0; i < list.Size(); ++i)
+            rend.SetMaterial(i, ReadMaterial(list.At(i)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "game/content/RegisterMoneyComponents.h"
 #include "game/content/RegisterPeopleComponents.h"
 #include "game/content/RegisterPresentationComponents.h"
+#include "game/content/RegisterQueuesComponents.h"
 #include "game/content/RegisterSpineComponents.h"
 #include "game/content/RegisterStageComponents.h"
 
@@ -15,5 +16,6 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterSpineComponents(registry);
     RegisterPeopleComponents(registry);
     RegisterMoneyComponents(registry);
+    RegisterQueuesComponents(registry);
     RegisterStageComponents(registry);
 }

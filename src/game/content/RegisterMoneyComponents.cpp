@@ -4,6 +4,7 @@
 #include "engine/content/CurveContent.h"
 #include "engine/content/LoadContext.h"
 #include "game/money/FlyObject.h"
+#include "game/money/MoneyLedger.h"
 #include "game/money/MoneyStack.h"
 #include "game/money/MoneyStack_Part.h"
 #include "game/money/SpreadFlyObject.h"
@@ -29,6 +30,7 @@ void RegisterMoneyComponents(engine::ComponentRegistry& registry) {
             engine::OptionalCurve(r, key("m_getAnimationCurve"), s.m_getAnimationCurve);
             s.SetEnabled(false);
         });
+    registry.AddKeyed<MoneyLedger>("MoneyLedger", {});
     registry.AddKeyed<FlyObject>("FlyObject", [](FlyObject& f, const JsonReader&, LoadContext&,
                                                  ContentKeys&) { f.SetEnabled(false); });
 }

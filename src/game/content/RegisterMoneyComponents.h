@@ -12,4 +12,5 @@ class ComponentRegistry;
 /// - MoneyStack_Part: no keys (its trigger volume is a collider on the same object).
 /// - SpreadFlyObject: "m_spreadAnimationCurve", "m_getAnimationCurve" (curves). Starts switched off.
 /// - FlyObject: no keys. Starts switched off.
+/// - MoneyLedger: no keys.
 void RegisterMoneyComponents(engine::ComponentRegistry& registry);

@@ -1,5 +1,6 @@
 #include "game/content/RegisterStageComponents.h"
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,9 +14,15 @@
 #include "engine/visual/SpriteRenderer.h"
 #include "game/core/GameEnumNames.h"
 #include "game/data/DataManager.h"
+#include "game/money/MoneyStack.h"
 #include "game/people/PlayerController.h"
 #include "game/presentation/Tween.h"
+#include "game/queues/CleanInteraction.h"
+#include "game/queues/WaitingLineConroller.h"
 #include "game/stage/Facility.h"
+#include "game/stage/Facility_Counter.h"
+#include "game/stage/Facility_Locker.h"
+#include "game/stage/Locker.h"
 #include "game/stage/Pay.h"
 #include "game/stage/Stage.h"
 
@@ -66,6 +73,23 @@ void ReadFacility(Facility& f, const JsonReader& r, LoadContext& ctx, ContentKey
             if (f.m_exitEmojis[i] < EffectType::Emoji_Common) list.At(i).Fail("not an emoji");
         }
     }
+    if (r.Has(key("m_watingLineController"))) ctx.Ref(r, "m_watingLineController", f.m_watingLineController);
+    if (r.Has(key("m_cleanInteractions"))) {
+        auto spots = std::make_shared<std::vector<engine::GameObject*>>();
+        ctx.RefObjectList(r, "m_cleanInteractions", *spots);
+        Facility* facility = &f;
+        const std::string file = r.File(), where = r.PathOf("m_cleanInteractions");
+        ctx.Defer([facility, spots, file, where] {
+            facility->m_cleanInteractions.clear();
+            for (std::size_t i = 0; i < spots->size(); ++i) {
+                CleanInteraction* spot = (*spots)[i]->GetComponent<CleanInteraction>();
+                if (!spot)
+                    throw ContentError(file, where + "/" + std::to_string(i),
+                                       "the object \"" + (*spots)[i]->Name() + "\" has no CleanInteraction");
+                facility->m_cleanInteractions.push_back(spot);
+            }
+        });
+    }
     if (r.Has(key("m_facilityUpgradeEffects"))) {
         JsonReader list = r.Child("m_facilityUpgradeEffects");
         list.ExpectArray();
@@ -97,6 +121,61 @@ void ReadFacility(Facility& f, const JsonReader& r, LoadContext& ctx, ContentKey
                 throw ContentError(file, where + "/" + std::to_string(i) + "/OpenObject",
                                    "\"" + open->Name() + "\" must start hidden (\"active\": false)");
         }
+    });
+}
+
+/// A member that must be there.
+void Required(const JsonReader& r, std::string_view key, const char* what) {
+    if (!r.Has(key)) r.Fail(key, std::string("is missing: ") + what);
+}
+
+/// A kind that times every customer by its level's row (the counter's service, the lockers' change):
+/// each row of its number in the facility table needs a Time above 0.
+void RequirePositiveTimes(const Facility& f, const JsonReader& r, LoadContext& ctx, const char* what) {
+    const DataManager* tables = Tables(ctx);
+    if (!tables) return; // refused by the Facility fields already
+    const std::vector<FacilityInfo>& rows = tables->FacilityTable().Data;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].FacilityNo == f.m_facilityNo && !(rows[i].Time > 0)) {
+            const std::string file =
+                (std::filesystem::path(ctx.File()).parent_path() / DataManager::kFacilityTableFile).string();
+            throw ContentError(file,
+                               "row " + std::to_string(i + 1) + " of " + std::to_string(rows.size()) +
+                                   ", field \"Time\"",
+                               std::string(what) + " of facility " + std::to_string(f.m_facilityNo) +
+                                   " level " + std::to_string(rows[i].Lv) + " must be greater than 0 (" +
+                                   r.File() + ": " + r.Path() + ")");
+        }
+}
+
+void ReadCounter(Facility_Counter& c, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+    ReadFacility(c, r, ctx, key);
+    if (!r.Has("m_watingLineController")) r.Fail("m_watingLineController", "is missing: the counter's line");
+    Required(r, key("m_moneyStack"), "the counter's money pile (a MoneyStack)");
+    ctx.Ref(r, "m_moneyStack", c.m_moneyStack);
+    Required(r, key("m_locker"), "the locker room (a Facility) whose dirt stops the counter");
+    ctx.Ref(r, "m_locker", c.m_locker);
+    Required(r, key("m_npcTransform"), "the serving person's spot");
+    ctx.RefTransform(r, "m_npcTransform", c.m_npcTransform);
+    RequirePositiveTimes(c, r, ctx, "the service time");
+}
+
+void ReadLockerRoom(Facility_Locker& l, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+    ReadFacility(l, r, ctx, key);
+    if (!r.Has("m_watingLineController"))
+        r.Fail("m_watingLineController", "is missing: the locker room's line");
+    RequirePositiveTimes(l, r, ctx, "the change time");
+    // The lockers are the objects its levels bring.
+    Facility_Locker* room = &l;
+    const std::string file = r.File(), where = r.PathOf("m_facilityUpgradeEffects");
+    ctx.Defer([room, file, where] {
+        const std::vector<FacilityUpgradeEffect>& records = room->UpgradeEffects();
+        for (std::size_t i = 0; i < records.size(); ++i)
+            for (std::size_t j = 0; j < records[i].FacilityObjects.size(); ++j)
+                if (!records[i].FacilityObjects[j]->GetComponent<Locker>())
+                    throw ContentError(
+                        file, where + "/" + std::to_string(i) + "/FacilityObjects/" + std::to_string(j),
+                        "the object \"" + records[i].FacilityObjects[j]->Name() + "\" is not a Locker");
     });
 }
 
@@ -158,5 +237,7 @@ void ReadPay(Pay& p, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
 void RegisterStageComponents(engine::ComponentRegistry& registry) {
     registry.AddKeyed<Stage>("Stage", ReadStage);
     registry.AddKeyed<Facility>("Facility", ReadFacility);
+    registry.AddKeyed<Facility_Counter>("Facility_Counter", ReadCounter);
+    registry.AddKeyed<Facility_Locker>("Facility_Locker", ReadLockerRoom);
     registry.AddKeyed<Pay>("Pay", ReadPay);
 }

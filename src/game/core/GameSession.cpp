@@ -1,12 +1,16 @@
 #include "game/core/GameSession.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneStateHash.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/ReplayWriter.h"
 #include "game/content/GameContent.h"
 #include "game/core/GamePaths.h"
+#include "game/core/InvariantChecker.h"
 #include "game/core/StartupList.h"
+#include "game/people/CustomerStats.h"
+#include "game/stage/Stage.h"
 #include "game/ui/UIManager.h"
 
 GameSession::GameSession(Settings settings) : m_settings(std::move(settings)) {}
@@ -32,6 +36,13 @@ bool GameSession::Load(std::string& error) {
         m_input->AddCanvas(ui->UICanvas());
         m_input->SetBackHandler([ui] { ui->Back(); });
     }
+    if (m_settings.customerLimit > 0)
+        if (Stage* stage = m_scene->FindObjectOfType<Stage>())
+            stage->SetCustomerLimitOverride(m_settings.customerLimit);
+    // The watchers of the run, always the same object so that checking or not plays the same game.
+    engine::GameObject* watch = m_scene->CreateObject("RunWatch");
+    watch->AddComponent<CustomerStats>();
+    if (m_settings.checkInvariants) m_checker = watch->AddComponent<InvariantChecker>();
     return true;
 }
 
@@ -62,6 +73,10 @@ void GameSession::Quit() {
     if (m_quit || !m_begun) return;
     m_quit = true;
     m_scene->SendQuit();
+}
+
+bool GameSession::InvariantFailed() const {
+    return m_checker && m_checker->Failed();
 }
 
 std::uint64_t GameSession::StateHash() const {

@@ -10,6 +10,8 @@
 #include "engine/input/InputApplier.h"
 #include "engine/input/RecordingInput.h"
 
+class InvariantChecker;
+
 namespace engine {
 class InputSource;
 class ReplayWriter;
@@ -29,6 +31,10 @@ class GameSession {
         std::string saveDir;
         std::uint64_t seed = 1;
         float fixedStep = engine::Time::kFixedStep;
+        /// Check the game's invariants after every frame (InvariantChecker).
+        bool checkInvariants = false;
+        /// Customers admitted at once instead of the stage's own limit; 0 keeps the stage's.
+        int customerLimit = 0;
     };
 
     explicit GameSession(Settings settings);
@@ -60,6 +66,10 @@ class GameSession {
     /// A digest of the simulation's state (engine::SceneStateHash): the same seed and input give the
     /// same value; presentation and the window leave it alone.
     std::uint64_t StateHash() const;
+    /// With checkInvariants: a rule of the game broke (logged); the run should end (exit status 3).
+    bool InvariantFailed() const;
+    /// The checker, when checkInvariants is on.
+    const InvariantChecker* Checker() const { return m_checker; }
 
   private:
     Settings m_settings;
@@ -69,6 +79,7 @@ class GameSession {
     engine::RecordingInput m_recording;
     engine::InputSource* m_source = nullptr;
     engine::ReplayWriter* m_recorder = nullptr;
+    InvariantChecker* m_checker = nullptr;
     bool m_begun = false;
     bool m_quit = false;
 };

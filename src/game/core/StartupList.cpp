@@ -6,6 +6,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/money/MoneyLedger.h"
+#include "game/people/CustomerStats.h"
 #include "game/people/NPCManager.h"
 #include "game/presentation/EffectManager.h"
 #include "game/stage/Stage.h"
@@ -49,6 +50,8 @@ std::span<const StartupList::ReportContributor> StartupList::ReportContributors(
     static constexpr ReportContributor contributors[] = {
         &UserDataManager::ContributeReport, // money, player_lv, experience, facilities
         &Stage::ContributeReport,           // purchases
+        &CustomerStats::ContributeReport,   // customers_spawned, _served, _stuck, longest_wait_s
+        &MoneyLedger::ContributeReport,     // money_ledger
     };
     return contributors;
 }

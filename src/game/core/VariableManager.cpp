@@ -26,7 +26,7 @@ void Seconds(const JsonReader& r, float& out) {
     AtLeast(r, out, 0);
 }
 
-void PositiveSeconds(const JsonReader& r, float& out) {
+void Positive(const JsonReader& r, float& out) {
     JsonReader::Convert(r, out);
     if (!(out > 0)) r.Fail("must be greater than 0");
 }
@@ -82,17 +82,16 @@ struct Field {
 // Every tuning field, in declaration order.
 constexpr Field kFields[] = {
     {"InteractionTime", [](VariableManager& v, const JsonReader& r) { Seconds(r, v.InteractionTime); }},
-    {"PayTime", [](VariableManager& v, const JsonReader& r) { PositiveSeconds(r, v.PayTime); }},
-    {"PayCompleteTime",
-     [](VariableManager& v, const JsonReader& r) { PositiveSeconds(r, v.PayCompleteTime); }},
+    {"PayTime", [](VariableManager& v, const JsonReader& r) { Positive(r, v.PayTime); }},
+    {"PayCompleteTime", [](VariableManager& v, const JsonReader& r) { Positive(r, v.PayCompleteTime); }},
     {"WaitingLineDistance",
-     [](VariableManager& v, const JsonReader& r) { AtLeast(r, v.WaitingLineDistance, 0); }},
+     [](VariableManager& v, const JsonReader& r) { Positive(r, v.WaitingLineDistance); }},
     {"CustomerGenerateTime",
      [](VariableManager& v, const JsonReader& r) { Interval(r, v.CustomerGenerateTime); }},
     {"StartMoney", [](VariableManager& v, const JsonReader& r) { Count(r, v.StartMoney, 0); }},
     {"MoneyPerBundle", [](VariableManager& v, const JsonReader& r) { Count(r, v.MoneyPerBundle, 1); }},
     {"MoneyStackHeight", [](VariableManager& v, const JsonReader& r) { Count(r, v.MoneyStackHeight, 1); }},
-    {"CleanTime", [](VariableManager& v, const JsonReader& r) { Seconds(r, v.CleanTime); }},
+    {"CleanTime", [](VariableManager& v, const JsonReader& r) { Positive(r, v.CleanTime); }},
     {"ColdKilnFreezeTime", [](VariableManager& v, const JsonReader& r) { Seconds(r, v.ColdKilnFreezeTime); }},
     {"ReturnNormalTemperatureSpeed",
      [](VariableManager& v, const JsonReader& r) { Ratio(r, v.ReturnNormalTemperatureSpeed); }},

@@ -10,6 +10,7 @@
 #include "game/core/VariableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/money/FlyObject.h"
+#include "game/money/MoneyLedger.h"
 #include "game/presentation/ObjectManager.h"
 #include "game/ui/UIGlobal.h"
 #include "game/ui/UIManager.h"
@@ -85,8 +86,11 @@ void SpreadFlyObject::Arrive() {
         objects->ReturnObject(ObjectType::Money, &GetGameObject());
     // A bundle stands for MoneyPerBundle, the same amount its payer put into it.
     const VariableManager* vars = VariableManager::instance();
-    if (UserDataManager* data = UserDataManager::instance())
-        data->AddMoney(vars ? vars->MoneyPerBundle : kDefaultMoneyPerBundle);
+    if (UserDataManager* data = UserDataManager::instance()) {
+        const int amount = vars ? vars->MoneyPerBundle : kDefaultMoneyPerBundle;
+        data->AddMoney(amount);
+        MoneyLedger::Collected(amount);
+    }
     if (UIManager* ui = UIManager::instance())
         if (UIGlobal* global = ui->UIGlobal()) global->RefreshGold(false);
     SetEnabled(false);

@@ -128,9 +128,10 @@ void CustomerController::SetDestination(engine::Transform* target, bool moveAnim
     AIController::SetDestination(target, false);
     if (!moveAnimation) return;
     if (m_effectHomecomming)
-        SetState(static_cast<::HumanState>(engine::Random::Range(static_cast<int>(::HumanState::HappyWalk01),
-                                                                 static_cast<int>(::HumanState::HappyWalk03) + 1)),
-                 false);
+        SetState(
+            static_cast<::HumanState>(engine::Random::Range(static_cast<int>(::HumanState::HappyWalk01),
+                                                            static_cast<int>(::HumanState::HappyWalk03) + 1)),
+            false);
     else
         SetState(::HumanState::Move, false);
 }
@@ -173,7 +174,8 @@ void CustomerController::GoHome() {
     Stage* stage = CurrentStage();
     engine::Transform* point = stage ? stage->GetRandomNPCGenerateTransform() : nullptr;
     if (!point) {
-        engine::Log::Error("CustomerController: " + GetGameObject().Name() + " has no spawn point to leave by");
+        engine::Log::Error("CustomerController: " + GetGameObject().Name() +
+                           " has no spawn point to leave by");
         return;
     }
     SetDestination(point, true);
@@ -247,8 +249,8 @@ void CustomerController::ChangeCloth(bool towel, bool towelHat, bool cloth) {
         } else {
             const std::vector<engine::GameObject*>& hairs = v > 0.5f ? m_girlHairs : m_manHairs;
             if (!hairs.empty())
-                if (engine::GameObject* hair =
-                        hairs[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(hairs.size())))])
+                if (engine::GameObject* hair = hairs[static_cast<std::size_t>(
+                        engine::Random::Range(0, static_cast<int>(hairs.size())))])
                     hair->SetActive(true);
         }
     }
@@ -264,7 +266,8 @@ void CustomerController::ChangeCloth(bool towel, bool towelHat, bool cloth) {
     ClothManager* clothes = ClothManager::instance();
     engine::Renderer* lower = v > 0.5f ? m_skirt : m_pants;
     Show(lower, true);
-    if (clothes && lower) lower->SetMaterial(0, v > 0.5f ? clothes->GetSkirtMaterial() : clothes->GetPantsMaterial());
+    if (clothes && lower)
+        lower->SetMaterial(0, v > 0.5f ? clothes->GetSkirtMaterial() : clothes->GetPantsMaterial());
     Show(m_shirt, true);
     if (clothes && m_shirt) m_shirt->SetMaterial(0, clothes->GetShirtMaterial());
 }
@@ -512,8 +515,8 @@ void CustomerController::Update() {
     case ::CustomerState::Sauna: {
         const bool cold = m_customerState == ::CustomerState::GamaCold;
         const ::HumanState seat = m_customerState == ::CustomerState::Gama ? ::HumanState::GamaSeat
-                                  : cold                                  ? ::HumanState::Cold
-                                                                          : ::HumanState::SaunaSeat;
+                                  : cold                                   ? ::HumanState::Cold
+                                                                           : ::HumanState::SaunaSeat;
         if (HumanState() == seat || (cold && HumanState() == ::HumanState::Freeze)) return;
         if (Reached()) {
             TurnToTarget();

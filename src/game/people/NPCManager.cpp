@@ -88,7 +88,8 @@ CustomerController* NPCManager::GenerateCustomer() {
             GetGameObject().GetScene().Instantiate(*m_customer, stage->GetRandomNPCGenerateTransform());
         customer = made->GetComponent<CustomerController>();
         if (!customer) {
-            engine::Log::Error("NPCManager: m_customer (" + m_customer->Name() + ") has no CustomerController");
+            engine::Log::Error("NPCManager: m_customer (" + m_customer->Name() +
+                               ") has no CustomerController");
             made->SetActive(false);
             return nullptr;
         }
@@ -133,8 +134,8 @@ AIController* NPCManager::GenerateWorker(NPCType type, engine::Transform* at) {
         engine::GameObject* made = GetGameObject().GetScene().Instantiate(*original, at);
         worker = made->GetComponent<AIController>();
         if (!worker) {
-            engine::Log::Error("NPCManager: the " + engine::EnumText(type) + " template (" + original->Name() +
-                               ") has no AIController");
+            engine::Log::Error("NPCManager: the " + engine::EnumText(type) + " template (" +
+                               original->Name() + ") has no AIController");
             made->SetActive(false);
             return nullptr;
         }

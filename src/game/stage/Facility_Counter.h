@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/math/Vector.h"
 #include "game/stage/Facility_Interaction.h"
 
 namespace engine {
 class Transform;
 }
 class CustomerController;
+class Facility_Locker;
 class MoneyStack;
 class WaitingLineAtFirst;
 
@@ -15,6 +17,10 @@ class WaitingLineAtFirst;
 /// standing on it, and is sent to the locker room's line.
 class Facility_Counter : public engine::Cloneable<Facility_Counter, Facility_Interaction> {
   public:
+    /// The head's service time when the table gives none or one of 0 or less: the head still waits for
+    /// somebody serving and for the locker room before a customer pays.
+    static constexpr float kMinServiceTime = 0.05f;
+
     // Set in the editor.
     MoneyStack* m_moneyStack = nullptr;
     Facility* m_locker = nullptr;
@@ -24,6 +30,7 @@ class Facility_Counter : public engine::Cloneable<Facility_Counter, Facility_Int
 
     void Initialize() override;
     void Unlock(bool init) override;
+    bool Serves() const override { return Open(); }
     /// The serving pose, and the head's timer may run.
     void SeatWorker(HumanContoller* human) override;
     /// The head's timer pauses.
@@ -37,5 +44,12 @@ class Facility_Counter : public engine::Cloneable<Facility_Counter, Facility_Int
     void HashState(engine::StateHasher& hasher) const override;
 
   private:
+    /// The service time of level `lv` (kMinServiceTime when the table gives none that is positive).
+    float ServiceTime(int lv) const;
+    /// The locker room customers are sent to: `m_locker`, else the stage's; nullptr when there is none.
+    Facility_Locker* LockerRoom() const;
+    /// The customer's chest, where its bundles start (its position without a chest bone).
+    static engine::Vector3 ChestOf(CustomerController& customer);
+
     WaitingLineAtFirst* m_firstWaitingLine = nullptr;
 };

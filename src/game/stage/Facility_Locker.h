@@ -26,6 +26,7 @@ class Facility_Locker : public engine::Cloneable<Facility_Locker, Facility> {
 
     void Initialize() override;
     void Unlock(bool init) override;
+    bool Serves() const override { return Open(); }
     /// The head: a free locker at random, or wait idle at the head.
     void EnterFirstWaitLine(CustomerController& customer);
     /// The door has closed behind a changed customer.
@@ -37,8 +38,20 @@ class Facility_Locker : public engine::Cloneable<Facility_Locker, Facility> {
     void HashState(engine::StateHasher& hasher) const override;
 
   private:
+    friend class Locker;
+
     /// Offers the head's idle customer a locker again.
     void RetryHead();
+    /// `locker` has been used once more by `customer` (nullptr: its customer went back to the pool).
+    void LeaveLocker(Locker& locker, CustomerController* customer);
+    /// A locker whose customer went back to the pool before the door closed: free again, no use counted.
+    void ReleaseLocker(Locker& locker);
+    /// Puts a locker (in service, not dirty) back among the free ones, once.
+    void Free(Locker& locker);
+    /// Sets up the lockers of every level and puts those of the current level in service.
+    void InitializeLockers();
+    /// Dirty exactly while every locker in service is dirty.
+    void UpdateDirty();
 
     WaitingLineAtFirst* m_firstWaitingLine = nullptr;
     std::vector<Locker*> m_enableUseList;

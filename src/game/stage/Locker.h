@@ -8,6 +8,7 @@
 namespace engine {
 class Animation;
 }
+class Facility_Locker;
 
 /// One locker of the locker room: a stand-alone station with its own cleaning spot. The customer
 /// arrives, the door opens ("Locker_Open", whose "DoorOpen" event starts the change timer), it changes
@@ -37,6 +38,23 @@ class Locker : public engine::Cloneable<Locker, CleanFacilityObject> {
     void HashState(engine::StateHasher& hasher) const override;
 
   private:
+    friend class Facility_Locker;
+    /// The door event the locker waits for.
+    enum class Awaited : int { None = 0, DoorOpen = 1, DoorClose = 2 };
+
+    /// Waits up to kDoorTimeout for `event`.
+    void Await(Awaited event);
+    /// The door is open: the change is timed.
+    void StartChange();
+    /// The change is over: the door closes and the customer wears what it goes on in.
+    void FinishChange(CustomerController& customer);
+    /// The door has closed: the customer goes to the room, and the locker forgets it.
+    void HandOn();
+    /// The customer went back to its pool mid-change: the locker is given back to the room unused.
+    void Release();
+
+    Facility_Locker* m_room = nullptr; // set by the room that owns the locker
+    Awaited m_awaited = Awaited::None;
     bool m_doorOpen = false;
     float m_doorWait = -1; // s left to wait for a door event; below 0 while no event is awaited
     AnimationReceiver* m_receiver = nullptr;

@@ -14,6 +14,7 @@
 #include "game/core/VariableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/money/FlyObject.h"
+#include "game/money/MoneyLedger.h"
 #include "game/people/PlayerController.h"
 #include "game/presentation/ObjectManager.h"
 #include "game/stage/Facility.h"
@@ -99,6 +100,7 @@ void Pay::PayOnce() {
     m_oncePay = std::min(m_oncePay, m_remainMoney);
     m_remainMoney -= m_oncePay;
     data->AddMoney(-m_oncePay);
+    MoneyLedger::Spent(m_oncePay);
     if (m_facility) data->SetRemainMoney(m_facility->FacilityNo(), m_remainMoney);
     if (UIManager* ui = UIManager::instance(); ui && ui->uiGlobal) ui->uiGlobal->RefreshGold(true);
 

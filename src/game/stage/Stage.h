@@ -54,7 +54,13 @@ class Stage : public engine::Cloneable<Stage, engine::Behaviour> {
     void SetGraphUpdateTag();
 
     int CurrentIncome() const { return m_currentIncome; }
-    int CurrentCustomerMaxCount() const { return m_currentCustomerMaxCount; }
+    /// The customer limit: the open facilities' sum, or the override when one is set.
+    int CurrentCustomerMaxCount() const {
+        return m_customerLimitOverride > 0 ? m_customerLimitOverride : m_currentCustomerMaxCount;
+    }
+    /// Admits `limit` customers at once whatever the facilities say (long runs, benchmarks); 0 or
+    /// less goes back to the facilities' sum.
+    void SetCustomerLimitOverride(int limit) { m_customerLimitOverride = limit; }
     int Tag() const { return m_tag; }
     ::PlayerController* PlayerController() const { return m_playerController; }
     bool Initialized() const { return m_initialized; }
@@ -78,6 +84,7 @@ class Stage : public engine::Cloneable<Stage, engine::Behaviour> {
     std::vector<Purchase> m_purchases;
     int m_currentIncome = 0;
     int m_currentCustomerMaxCount = 0;
+    int m_customerLimitOverride = 0;
     int m_tag = 0;
     bool m_initialized = false;
 };

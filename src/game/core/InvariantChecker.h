@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+
+/// The exit status of a run that a broken invariant ended.
+inline constexpr int kInvariantExitCode = 3;
+
+class CustomerController;
+class Facility_Locker;
+class HumanContoller;
+class NPCManager;
+class WaitingLine;
+class WorkerSeat;
+
+/// Watches the game's bookkeeping after every frame (--check-invariants) and stops at the first rule
+/// that no longer holds:
+/// - every customer of the NPC manager is in exactly one of its lists, in use (switched on, on a live
+///   pool turn) or idle in the pool (switched off, its turn over), and in no list twice;
+/// - a slot held by a customer is that customer's CurrentWaitLine, and so is every slot a customer is
+///   listed as walking to (each walker listed once);
+/// - every locker in service of a locker room is in exactly one state: free (its free list), dirty (its
+///   dirty list), reserved (a customer walking to it) or occupied (a customer at it); free lockers have
+///   fewer uses than the room's DirtyCondition and dirty ones have reached it; a room whose every locker
+///   is dirty is dirty;
+/// - nobody sits in two seats;
+/// - money is never negative, and once the stage has started the ledger balances: start + collected -
+///   spent = money, and the player never collected more than customers paid.
+/// A broken rule is logged as "invariant: frame N: <what differs>"; the run then ends (the runners ask
+/// Failed()). It only watches: it changes nothing and stays out of the state hash.
+class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Behaviour> {
+  public:
+    engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Saving; }
+    bool IsPresentation() const override { return true; }
+
+    /// Checks the scene as the frame leaves it (the last phase), until the first failure.
+    void LateUpdate() override;
+    /// Checks the scene now: true when every rule holds, else false with the first difference in `what`.
+    bool Check(std::string& what);
+
+    bool Failed() const { return !m_failure.empty(); }
+    /// The logged line of the first failure, or empty.
+    const std::string& Failure() const { return m_failure; }
+
+  private:
+    bool CheckCustomers(const NPCManager& npc, std::string& what);
+    bool CheckSlots(std::string& what);
+    bool CheckLockerRoom(const Facility_Locker& room, std::string& what);
+    bool CheckSeats(std::string& what);
+    bool CheckMoney(std::string& what);
+
+    std::string m_failure;
+    // Scratch lists, kept between frames so that a check allocates nothing once they have grown.
+    std::vector<CustomerController*> m_customers;
+    std::vector<const CustomerController*> m_listed;
+    std::vector<WaitingLine*> m_slots;
+    std::vector<Facility_Locker*> m_rooms;
+    std::vector<WorkerSeat*> m_seats;
+    std::vector<const HumanContoller*> m_seated;
+};

@@ -1,0 +1,168 @@
+#include "game/stage/Facility_Counter.h"
+
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "game/core/GameManager.h"
+#include "game/core/VariableManager.h"
+#include "game/data/DataManager.h"
+#include "game/money/FlyObject.h"
+#include "game/money/MoneyLedger.h"
+#include "game/money/MoneyStack.h"
+#include "game/money/SpreadFlyObject.h"
+#include "game/people/CustomerController.h"
+#include "game/people/PlayerController.h"
+#include "game/presentation/ObjectManager.h"
+#include "game/queues/WaitingLineAtFirst.h"
+#include "game/stage/Facility_Locker.h"
+#include "game/stage/Stage.h"
+#include "game/ui/UIFollow.h"
+#include "game/ui/UIInGame.h"
+#include "game/ui/UIInteraction.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+Stage* CurrentStage() {
+    GameManager* game = GameManager::instance();
+    return game ? game->CurrentStage() : nullptr;
+}
+
+UIInGame* InGameScreen() {
+    UIManager* ui = UIManager::instance();
+    return ui ? ui->GetUI<UIInGame>() : nullptr;
+}
+
+/// A bundle that has flown onto the pile settles in its slot.
+void Land(engine::GameObject& bundle) {
+    bundle.GetTransform().SetLocalPosition({});
+    bundle.GetTransform().SetLocalRotation(engine::Quaternion::Identity());
+}
+
+} // namespace
+
+void Facility_Counter::Initialize() {
+    Facility_Interaction::Initialize();
+    if (m_moneyStack) m_moneyStack->Initialize();
+    if (!m_watingLineController) {
+        engine::Log::Error("Facility_Counter " + GetGameObject().Name() +
+                           ": no m_watingLineController, so no line to serve");
+        return;
+    }
+    m_firstWaitingLine = GenerateLine(m_watingLineController, ServiceTime(FacilityLv()),
+                                      [this](CustomerController& c) { EnterFirstWaitLine(c); });
+    UIInGame* screen = InGameScreen();
+    if (m_firstWaitingLine) {
+        m_firstWaitingLine->WorkerState = 1;
+        if (screen) m_firstWaitingLine->SetInteraction(screen->UICounterInteraction());
+    }
+    if (screen && screen->UICounterCleaing()) screen->UICounterCleaing()->Initialize(m_npcTransform);
+}
+
+void Facility_Counter::Unlock(bool init) {
+    Facility_Interaction::Unlock(init);
+    // From the next customer on; the one being served keeps its running time.
+    if (!init && m_firstWaitingLine) m_firstWaitingLine->SetTime(ServiceTime(FacilityLv()));
+}
+
+float Facility_Counter::ServiceTime(int lv) const {
+    DataManager* tables = DataManager::instance();
+    const FacilityInfo* row = tables ? tables->GetFacilityInfo(m_facilityNo, lv) : nullptr;
+    if (!row) return kMinServiceTime; // locked: nobody queues here yet
+    if (row->Time > 0) return row->Time;
+    engine::Log::Error("FacilityNo " + std::to_string(m_facilityNo) + " / FacilityLv " + std::to_string(lv) +
+                       ": Time " + std::to_string(row->Time) + " is not positive; the counter serves in " +
+                       std::to_string(kMinServiceTime) + " s");
+    return kMinServiceTime;
+}
+
+void Facility_Counter::SeatWorker(HumanContoller* human) {
+    if (human) human->SetState(HumanState::Counter, false);
+    if (m_firstWaitingLine) m_firstWaitingLine->WorkerState = 0;
+}
+
+void Facility_Counter::LeaveWorker() {
+    if (m_firstWaitingLine) m_firstWaitingLine->WorkerState = 1;
+}
+
+Facility_Locker* Facility_Counter::LockerRoom() const {
+    if (auto* room = dynamic_cast<Facility_Locker*>(m_locker)) return room;
+    Stage* stage = CurrentStage();
+    return stage ? dynamic_cast<Facility_Locker*>(stage->GetFacility(FacilityType::Locker)) : nullptr;
+}
+
+engine::Vector3 Facility_Counter::ChestOf(CustomerController& customer) {
+    engine::Animator* animator = customer.Animator();
+    engine::Transform* chest = animator ? animator->GetBoneTransform(engine::HumanBone::Chest) : nullptr;
+    return chest ? chest->Position() : customer.GetTransform().Position();
+}
+
+void Facility_Counter::EnterFirstWaitLine(CustomerController& customer) {
+    Stage* stage = CurrentStage();
+    VariableManager* vars = VariableManager::instance();
+    const int perBundle = vars ? vars->MoneyPerBundle : 0;
+    const int income = stage ? stage->CurrentIncome() : 0;
+    const int n = perBundle > 0 && income > 0 ? income / perBundle : 0; // once, before the first bundle
+
+    ObjectManager* objects = ObjectManager::instance();
+    PlayerController* player = stage ? stage->PlayerController() : nullptr;
+    engine::Transform* moneyTarget = player ? player->MoneyTarget() : nullptr;
+    const engine::Vector3 chest = ChestOf(customer);
+    int made = 0;
+    for (int i = 0; i < n && objects; ++i) {
+        engine::GameObject* bundle = objects->GenerateObject(ObjectType::Money);
+        if (!bundle) break;
+        bundle->GetTransform().SetPosition(chest);
+        auto* spread = bundle->GetComponent<SpreadFlyObject>();
+        if (spread && moneyTarget && (!m_moneyStack || m_moneyStack->IsEnterPlayer())) {
+            spread->SetSpread(moneyTarget, 3, 0.7f);
+            ++made;
+            continue;
+        }
+        engine::Transform* place = m_moneyStack ? m_moneyStack->AddObject(*bundle) : nullptr;
+        if (!place) { // a pile without columns, and nobody to fly to
+            objects->ReturnObject(ObjectType::Money, bundle);
+            continue;
+        }
+        auto* fly = bundle->GetComponent<FlyObject>();
+        if (!fly) fly = bundle->AddComponent<FlyObject>();
+        fly->SetFly(bundle->GetTransform().Position(), place, 0.5f, 0.7f, Land);
+        ++made;
+    }
+    if (made > 0) MoneyLedger::Paid(static_cast<std::int64_t>(made) * perBundle);
+
+    if (WaitingLine* slot = customer.CurrentWaitLine()) slot->MoveHuman();
+    Facility* room = stage ? stage->GetFacility(FacilityType::Locker) : nullptr;
+    if (room)
+        customer.SetDestination(room);
+    else
+        engine::Log::Error("Facility_Counter: the stage has no locker room to send a paid customer to");
+}
+
+void Facility_Counter::Update() {
+    if (!m_firstWaitingLine) return;
+    const Facility_Locker* room = LockerRoom();
+    const bool wait = !room || !room->CanAdmit();
+    // The marker hangs over the serving spot only while the counter is open.
+    const bool marker = wait && Open();
+    m_firstWaitingLine->Wait = wait;
+    UIInGame* screen = InGameScreen();
+    UIFollow* cleaning = screen ? screen->UICounterCleaing() : nullptr;
+    if (cleaning && cleaning->GetGameObject().ActiveSelf() != marker)
+        cleaning->GetGameObject().SetActive(marker);
+}
+
+void Facility_Counter::RemapReferences(const engine::CloneMap& map) {
+    Facility_Interaction::RemapReferences(map);
+    m_moneyStack = map.Remap(m_moneyStack);
+    m_locker = map.Remap(m_locker);
+    m_npcTransform = map.Remap(m_npcTransform);
+    m_firstWaitingLine = map.Remap(m_firstWaitingLine);
+}
+
+void Facility_Counter::HashState(engine::StateHasher& hasher) const {
+    Facility_Interaction::HashState(hasher); // the head hashes its own timer, WorkerState and Wait
+}
