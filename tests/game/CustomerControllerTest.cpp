@@ -74,6 +74,9 @@ TEST(CustomerJourney, InitializeCountsTheVisitsOfTheRowAndJoinsTheCounterLine) {
         EXPECT_EQ(c->DesignatedList(), k.designated);
         EXPECT_EQ(c->SpecialAct(), k.special);
         EXPECT_EQ(c->CustomerState(), CustomerState::Enter);
+        EXPECT_EQ(c->GetGameObject().GetComponent<JourneyStateSource>()->GetCustomerState(),
+                  CustomerState::Enter)
+            << "emoji volumes see the journey";
         EXPECT_EQ(c->HumanState(), HumanState::Move);
         EXPECT_EQ(c->CurrentWaitLine(), C::Slot(t.counter, 0)) << "the first free slot of the counter's line";
         EXPECT_TRUE(c->AI()->IsOn());
