@@ -260,7 +260,7 @@ TEST(WaitingLine, ATimedHeadsGaugeRisesOverTheCustomerAndHidesWhenServed) {
 }
 
 TEST(WaitingLine, AnUntimedHeadCallsItsOwnerDuringTheArrival) {
-    enum class Owner { Keeps, SendsOn, FreesOnly, SeatsAnother };
+    enum class Owner { Keeps, SendsOn, FreesOnly, SeatsAnother, PullsTheNextAndSendsOn };
     struct Case {
         Owner owner;
         bool settles;
@@ -269,14 +269,25 @@ TEST(WaitingLine, AnUntimedHeadCallsItsOwnerDuringTheArrival) {
     const Case cases[] = {{Owner::Keeps, true, true},
                           {Owner::SendsOn, false, false},
                           {Owner::FreesOnly, false, false},
-                          {Owner::SeatsAnother, false, true}};
+                          {Owner::SeatsAnother, false, true},
+                          // The next one is pulled into the head: the arrival is not the next one's.
+                          {Owner::PullsTheNextAndSendsOn, false, true}};
     for (const Case& k : cases) {
         LineScene s(3, 0);
         WaitingLine* elsewhere = s.slots[2];
         CustomerController* other = s.Customer("Other");
         other->SetDestination(s.slots[2], true);
+        CustomerController* next = s.Customer("Next");
+        if (k.owner == Owner::PullsTheNextAndSendsOn) {
+            next->SetDestination(s.slots[1], true);
+            EXPECT_TRUE(s.Arrive(next));
+        }
         s.head->SetCallback([&](CustomerController& c) {
             s.served.push_back(&c);
+            if (k.owner == Owner::PullsTheNextAndSendsOn) {
+                s.head->MoveHuman(); // the next one now holds the head and walks to it
+                c.SetDestination(elsewhere, true);
+            }
             if (k.owner == Owner::SendsOn || k.owner == Owner::SeatsAnother)
                 c.SetDestination(elsewhere, true); // gives the head up itself
             if (k.owner == Owner::FreesOnly) s.head->MoveHuman();

@@ -34,8 +34,9 @@ bool WaitingLineAtFirst::ArriveHuman(CustomerController& human) {
         m_enterCallback(*customer);
     else
         engine::Log::Error("WaitingLineAtFirst " + GetGameObject().Name() + ": m_enterCallback is not set");
-    customer = WaitingHuman();
-    return customer && customer->CurrentWaitLine() == this;
+    // Settled only if the one who arrived is still here: the owner may have pulled the next customer
+    // into this slot while sending this one on.
+    return WaitingHuman() == &human && human.CurrentWaitLine() == this;
 }
 
 void WaitingLineAtFirst::Update() {
