@@ -29,12 +29,37 @@ json& StageComponent(json& stage) {
         if (o["name"] == "Stage") return o["components"][0];
     throw std::runtime_error("no stage");
 }
+/// The object at `path` ("Managers/NPCManager", "Stage/Facilities/Counter/Line/P1") from the roots.
+json& Object(json& stage, const std::string& path) {
+    json* list = &stage["objects"];
+    json* found = nullptr;
+    std::size_t from = 0;
+    while (from <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', from), path.size());
+        const std::string name = path.substr(from, slash - from);
+        found = nullptr;
+        for (json& o : *list)
+            if (o["name"] == name) found = &o;
+        if (!found) throw std::runtime_error("no object " + path);
+        if (slash < path.size()) list = &(*found)["children"];
+        from = slash + 1;
+    }
+    return *found;
+}
+json& Component(json& stage, const std::string& path) {
+    return Object(stage, path)["components"][0];
+}
+const char* const kLocker0 = "Stage/Facilities/LockerRoom/Lv1/Pop/Locker0";
+json& DoorClip(json& stage, int clip) {
+    return Component(stage, std::string(kLocker0) + "/Door")["clips"][clip];
+}
 
 struct Case {
     const char* what;
-    std::function<void(json&)> edit;
-    const char* pathEnd; // the end of the JSON path named
-    const char* problem; // part of the message
+    std::function<void(json&)> edit; // edits the JSON of `file`
+    const char* pathEnd;             // the end of the JSON path named
+    const char* problem;             // part of the message
+    const char* file = "stage.json"; // the content file edited and named
 };
 
 } // namespace
@@ -71,6 +96,83 @@ TEST(StageLayoutCheck, EachLayoutFaultIsOneLineNamingFilePathAndProblem) {
                  .back()["components"][0]["region"] = "Attic";
          },
          "/region", "no region \"Attic\""},
+        {"a line with one point",
+         [](json& s) { Component(s, "Stage/Facilities/Counter/Line")["m_lines"] = json::array({"./P0"}); },
+         "/m_lines", "a line needs at least two points"},
+        {"a line with two points at one place",
+         [](json& s) {
+             Object(s, "Stage/Facilities/LockerRoom/Line/P1")["position"] =
+                 Object(s, "Stage/Facilities/LockerRoom/Line/P0")["position"];
+         },
+         "/m_lines", "points 0 and 1 lie at one place"},
+        {"a line of no slots",
+         [](json& s) { Component(s, "Stage/Facilities/Counter/Line")["m_waitingHumanCount"] = 0; },
+         "/m_waitingHumanCount", "a line needs at least 1 slot"},
+        {"a locker without a standing point", [](json& s) { Component(s, kLocker0).erase("m_npcTransform"); },
+         "/m_npcTransform", "is missing"},
+        {"a locker without a door", [](json& s) { Component(s, kLocker0).erase("m_animation"); },
+         "/m_animation", "is missing"},
+        {"a locker without a cleaning spot",
+         [](json& s) { Component(s, kLocker0).erase("m_cleanInteraction"); }, "/m_cleanInteraction",
+         "is missing"},
+        {"a door opening without its event", [](json& s) { DoorClip(s, 0)["events"][0]["name"] = "Open"; },
+         "/m_animation", "\"Locker_Open\" firing the event \"DoorOpen\""},
+        {"a door closing without its event", [](json& s) { DoorClip(s, 1).erase("events"); }, "/m_animation",
+         "\"Locker_Close\" firing the event \"DoorClose\""},
+        {"a door without a receiver",
+         [](json& s) { Object(s, std::string(kLocker0) + "/Door")["components"].erase(1); }, "/m_animation",
+         "needs an AnimationReceiver"},
+        {"a level object of the locker room that is no locker",
+         [](json& s) {
+             FacilityComponent(s, "LockerRoom")["m_facilityUpgradeEffects"][1]["FacilityObjects"][2] =
+                 "./Lv2/Pop/Bench1";
+         },
+         "/m_facilityUpgradeEffects/1/FacilityObjects/2", "\"Bench1\" is not a Locker"},
+        {"a seat without a target",
+         [](json& s) {
+             Object(s, "Stage/Facilities/Counter/Lv1/Pop/ServeSpot")["components"][1].erase("m_target");
+         },
+         "/m_target", "is missing"},
+        {"a seat serving nothing a seat serves",
+         [](json& s) {
+             Object(s, "Stage/Facilities/Counter/Lv1/Pop/ServeSpot")["components"][1]["m_target"] = "/Player";
+         },
+         "/m_target", "has no WorkerLine, DirtyObject or Facility_Interaction"},
+        {"a cleaning spot whose target is not dirt",
+         [](json& s) {
+             Object(s, std::string(kLocker0) + "/Clean")["components"][1]["m_target"] = "../Stand";
+         },
+         "/m_target", "\"Stand\" has no DirtyObject"},
+        {"a counter without its pile", [](json& s) { FacilityComponent(s, "Counter").erase("m_moneyStack"); },
+         "/m_moneyStack", "is missing"},
+        {"a customer template without a customer",
+         [](json& s) { Component(s, "Managers/NPCManager")["m_customer"] = "@Celebration"; }, "/m_customer",
+         "\"Celebration\" has no CustomerController"},
+        {"a hot skin without its tint",
+         [](json& s) { Component(s, "Managers/NPCManager")["m_hotSkinMats"][1].erase("floats"); },
+         "/m_hotSkinMats/1", "\"_VerticalFogThreshold\""},
+        {"no skirts to wear",
+         [](json& s) { Component(s, "Managers/ClothManager")["m_skirtMaterials"] = json::array(); },
+         "/m_skirtMaterials", "needs at least one material"},
+        {"no cleaning time", [](json& t) { t["CleanTime"] = 0; }, "/CleanTime", "must be greater than 0",
+         "tuning.json"},
+        {"a customer without hair",
+         [](json& t) { t["templates"]["Customer"]["components"][0]["m_manHairs"] = json::array(); },
+         "/m_manHairs", "needs at least one hair style", "templates.json"},
+        {"a counter that serves in no time",
+         [](json& rows) {
+             for (json& row : rows)
+                 if (row["FacilityNo"] == 1000 && row["Lv"] == 2) row["Time"] = 0;
+         },
+         "field \"Time\"", "the service time of facility 1000 level 2 must be greater than 0",
+         "tables/TableFacility.json"},
+        {"lockers that change in no time",
+         [](json& rows) {
+             for (json& row : rows)
+                 if (row["FacilityNo"] == 1001 && row["Lv"] == 1) row["Time"] = 0;
+         },
+         "field \"Time\"", "the change time of facility 1001 level 1 must be greater than 0",
+         "tables/TableFacility.json"},
     };
     const std::string source = std::string(BATHHOUSE_SOURCE_DIR) + "/content";
     for (const Case& c : cases) {
@@ -78,16 +180,18 @@ TEST(StageLayoutCheck, EachLayoutFaultIsOneLineNamingFilePathAndProblem) {
         Scratch dir("layout");
         const std::string content = dir.File("content");
         std::filesystem::copy(source, content, std::filesystem::copy_options::recursive);
-        json stage = json::parse(ReadFile(content + "/stage.json"));
-        c.edit(stage);
-        std::ofstream(content + "/stage.json", std::ios::trunc) << stage.dump(1);
+        const std::string file = content + "/" + c.file;
+        json doc = json::parse(ReadFile(file));
+        c.edit(doc);
+        std::ofstream(file, std::ios::trunc) << doc.dump(1);
 
         Program p({"--headless", "--frames", "5", "--content", content, "--save-dir", dir.File("save")},
                   dir.File("out.txt"), dir.File("err.txt"));
         EXPECT_EQ(p.Wait(std::chrono::seconds(120)), 1);
         const std::string err = p.Err();
         ASSERT_EQ(Lines(err).size(), 1u) << err;
-        const std::string head = "bathhouse: " + content + "/stage.json: /objects/";
+        const std::string head =
+            "bathhouse: " + file + ": " + (std::string(c.file) == "stage.json" ? "/objects/" : "");
         EXPECT_TRUE(err.starts_with(head)) << err;
         const std::size_t pathEnd = err.find(": ", head.size());
         ASSERT_NE(pathEnd, std::string::npos) << err;
