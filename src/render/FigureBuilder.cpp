@@ -43,12 +43,20 @@ void BuildFigure(const glm::mat4& root, const FigurePose& pose, const FigureLook
 
     const bool plain = !look.anyPart;
     const bool shirt = look.shirtOn || plain, pants = look.pantsOn || plain;
-    Color top = look.gownOn ? look.gown : shirt ? look.shirt : look.skin;
-    Color hips = look.gownOn ? look.gown : pants ? look.pants : look.skirtOn ? look.skirt : look.skin;
-    Color thigh = look.gownOn ? look.gown : pants ? look.pants : look.skin;
-    Color shin = pants ? look.pants : look.skin;
-    Color upperArm = look.gownOn ? look.gown : shirt ? look.shirt : look.skin;
-    Color skin = look.frozen ? Color{0.75f, 0.88f, 1.0f, 1} : look.skin;
+    // Bare skin by the part's place on the standing figure (soles at 0), so that a temperature tint
+    // covers the body from where it starts up to the head, whatever the pose.
+    auto bare = [&look](float bottom, float top) {
+        return look.frozen ? Color{0.75f, 0.88f, 1.0f, 1} : look.SkinBetween(bottom, top);
+    };
+    // With nothing on the hips a bare body wears a towel wrap.
+    const Color wrap = look.gown;
+    Color top = look.gownOn ? look.gown : shirt ? look.shirt : bare(1.03f, 1.53f);
+    Color hips = look.gownOn ? look.gown : pants ? look.pants : look.skirtOn ? look.skirt : wrap;
+    Color thigh = look.gownOn ? look.gown : pants ? look.pants : bare(0.48f, 0.89f);
+    Color shin = pants ? look.pants : bare(0.06f, 0.48f);
+    Color upperArm = look.gownOn ? look.gown : shirt ? look.shirt : bare(1.21f, 1.5f);
+    const Color neck = bare(1.54f, 1.62f), face = bare(1.6f, 1.88f);
+    const Color forearm = bare(0.94f, 1.21f), hand = bare(0.87f, 0.97f);
 
     // Hips: the root of the figure; the whole body tips about them. Leaning an upright part forward
     // is the opposite turn of swinging a hanging limb forward, hence the negated pitches.
@@ -61,8 +69,8 @@ void BuildFigure(const glm::mat4& root, const FigurePose& pose, const FigureLook
     glm::mat4 spine = Joint(pelvis, {0, 0.1f, 0}, -pose.torsoPitch, 0, pose.torsoYaw);
     boxes.push_back(MakeInstance(spine, {0, 0.26f, 0}, {0.38f, 0.5f, 0.22f}, top));
     glm::mat4 head = Joint(spine, {0, 0.6f, 0}, -pose.headPitch);
-    boxes.push_back(MakeInstance(head, {0, -0.04f, 0}, {0.1f, 0.08f, 0.1f}, skin)); // neck
-    spheres.push_back(MakeInstance(head, {0, 0.12f, 0}, {0.26f, 0.28f, 0.26f}, skin));
+    boxes.push_back(MakeInstance(head, {0, -0.04f, 0}, {0.1f, 0.08f, 0.1f}, neck));
+    spheres.push_back(MakeInstance(head, {0, 0.12f, 0}, {0.26f, 0.28f, 0.26f}, face));
     // Eyes show which way the figure faces.
     boxes.push_back(MakeInstance(head, {0, 0.15f, 0.12f}, {0.15f, 0.045f, 0.03f}, kFace));
     if (look.hatOn) {
@@ -81,8 +89,8 @@ void BuildFigure(const glm::mat4& root, const FigurePose& pose, const FigureLook
             Joint(spine, {s * 0.245f, 0.48f, 0}, pose.shoulderPitch[side], s * pose.shoulderRoll[side]);
         boxes.push_back(MakeInstance(shoulder, {0, -0.14f, 0}, {0.11f, 0.3f, 0.11f}, upperArm));
         glm::mat4 elbow = Joint(shoulder, {0, -0.29f, 0}, pose.elbow[side]);
-        boxes.push_back(MakeInstance(elbow, {0, -0.13f, 0}, {0.09f, 0.27f, 0.09f}, skin));
-        boxes.push_back(MakeInstance(elbow, {0, -0.29f, 0.01f}, {0.1f, 0.1f, 0.12f}, skin));
+        boxes.push_back(MakeInstance(elbow, {0, -0.13f, 0}, {0.09f, 0.27f, 0.09f}, forearm));
+        boxes.push_back(MakeInstance(elbow, {0, -0.29f, 0.01f}, {0.1f, 0.1f, 0.12f}, hand));
     }
 
     // Legs.

@@ -1,5 +1,6 @@
 #include "render/FigureLook.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace render {
@@ -66,6 +67,20 @@ void FigureLook::Take(FigurePart part, engine::Color c) {
         ice = {c.r, c.g, c.b, c.a < 1 ? c.a : 0.45f}, frozen = true;
         break;
     }
+}
+
+} // namespace render
+
+namespace render {
+
+engine::Color FigureLook::SkinBetween(float bottom, float top) const {
+    if (frozen || tint.a <= 0 || tintHeight <= 0) return skin;
+    const float share = top > bottom ? std::clamp((tintHeight - bottom) / (top - bottom), 0.0f, 1.0f)
+                                     : static_cast<float>(tintHeight >= top);
+    // Even a full tint leaves some of the skin's own colour, so a flushed arm still reads as an arm.
+    const float k = share * std::min(tint.a, 1.0f) * 0.7f;
+    return {skin.r + (tint.r - skin.r) * k, skin.g + (tint.g - skin.g) * k, skin.b + (tint.b - skin.b) * k,
+            skin.a};
 }
 
 } // namespace render

@@ -25,6 +25,11 @@ struct FigureLook {
     engine::Color hat{0.98f, 0.98f, 0.95f, 1};
     engine::Color hair{0.2f, 0.14f, 0.1f, 1};
     engine::Color ice{0.7f, 0.9f, 1.0f, 0.45f};
+    /// The skin's temperature tint (a warm flush or a cold blue) and how high it rises: the bare skin
+    /// from the soles up to `tintHeight` metres of the standing figure takes the tint, as far as the
+    /// tint's alpha says. 0 or less: no tint.
+    engine::Color tint{1, 1, 1, 0};
+    float tintHeight = 0;
     bool shirtOn = false, pantsOn = false, skirtOn = false, gownOn = false, hatOn = false, hairOn = false;
     bool longHair = false, frozen = false;
     /// A part was named on the character: without any, it wears the plain shirt and trousers.
@@ -32,6 +37,9 @@ struct FigureLook {
 
     /// Takes a visible renderer's colour for its part.
     void Take(FigurePart part, engine::Color color);
+    /// The bare skin's colour for a part that spans `bottom` to `top` metres of the standing figure: the
+    /// skin, mixed towards the tint by the share of the part that lies below the tint's height.
+    engine::Color SkinBetween(float bottom, float top) const;
 };
 
 } // namespace render

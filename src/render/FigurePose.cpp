@@ -14,15 +14,18 @@ float Wave(float time, float perSecond, float phase = 0) {
 }
 
 void Walk(FigurePose& p, float time, float stepsPerSecond, float swing) {
-    float w = Wave(time, stepsPerSecond * 0.5f);
+    // One stride is two steps. A leg bends its knee while it swings forward and plants it nearly
+    // straight, so the leg behind trails instead of kicking out.
+    const float phase = time * stepsPerSecond * 0.5f;
+    const float w = Wave(phase, 1.0f), forward = Wave(phase, 1.0f, 0.25f); // forward: the swing's speed
     p.hipPitch[0] = swing * w;
     p.hipPitch[1] = -swing * w;
-    p.knee[0] = w < 0 ? -w * swing * 0.9f : 5;
-    p.knee[1] = w > 0 ? w * swing * 0.9f : 5;
+    p.knee[0] = 5 + 1.4f * swing * std::fmax(0.0f, forward);
+    p.knee[1] = 5 + 1.4f * swing * std::fmax(0.0f, -forward);
     p.shoulderPitch[0] = -swing * 0.8f * w;
     p.shoulderPitch[1] = swing * 0.8f * w;
     p.elbow[0] = p.elbow[1] = 20;
-    p.hipsHeight = kFigureHipsHeight - 0.02f + 0.025f * std::fabs(w);
+    p.hipsHeight = kFigureHipsHeight - 0.03f + 0.025f * std::fabs(w);
 }
 
 void Sit(FigurePose& p, float seatHeight) {
@@ -47,7 +50,7 @@ FigurePose PoseFor(int state, float time) {
     case HumanState::Idle:
         break;
     case HumanState::Move:
-        Walk(p, time, 3.2f, 32);
+        Walk(p, time, 3.2f, 26);
         break;
     case HumanState::ClothChange: // arms overhead, pulling clothes on and off
         p.shoulderPitch[0] = 160 + 15 * Wave(time, 1.2f);
@@ -113,9 +116,9 @@ FigurePose PoseFor(int state, float time) {
         p.headPitch = 15;
         break;
     case HumanState::Counter: // hands on the till
-        p.shoulderPitch[0] = 55 + 6 * Wave(time, 2.5f);
-        p.shoulderPitch[1] = 55 - 6 * Wave(time, 2.5f);
-        p.elbow[0] = p.elbow[1] = 50;
+        p.shoulderPitch[0] = 35 + 6 * Wave(time, 2.5f);
+        p.shoulderPitch[1] = 35 - 6 * Wave(time, 2.5f);
+        p.elbow[0] = p.elbow[1] = 40;
         p.headPitch = 15;
         break;
     case HumanState::Massage: // pressing down on a back
@@ -141,12 +144,25 @@ FigurePose PoseFor(int state, float time) {
         p.shoulderPitch[1] = 140;
         p.elbow[1] = 100 + 10 * Wave(time, 0.7f); // wiping the brow
         break;
-    case HumanState::HappyWalk01:
-    case HumanState::HappyWalk02:
-    case HumanState::HappyWalk03: // springy steps, arms high
-        Walk(p, time, 3.6f, 36);
+    case HumanState::HappyWalk01: // springy steps, arms high
+        Walk(p, time, 3.6f, 30);
         p.hipsHeight += 0.05f * std::fabs(Wave(time, 1.8f));
         p.shoulderRoll[0] = p.shoulderRoll[1] = 35;
+        p.headPitch = -10;
+        break;
+    case HumanState::HappyWalk02: // skipping: a hop on every step, both arms swinging up together
+        Walk(p, time, 3.6f, 30);
+        p.hipsHeight += 0.1f * std::fabs(Wave(time, 1.8f));
+        p.shoulderPitch[0] = p.shoulderPitch[1] = 70 + 50 * Wave(time, 1.8f);
+        p.elbow[0] = p.elbow[1] = 30;
+        p.headPitch = -15;
+        break;
+    case HumanState::HappyWalk03: // strolling and waving one hand overhead
+        Walk(p, time, 3.6f, 26);
+        p.shoulderPitch[1] = 165;
+        p.shoulderRoll[1] = 20 + 20 * Wave(time, 2.0f);
+        p.elbow[1] = 25;
+        p.torsoYaw = 8 * Wave(time, 1.8f);
         p.headPitch = -10;
         break;
     default:

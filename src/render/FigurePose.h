@@ -20,6 +20,8 @@ struct FigurePose {
 
 /// Standing hips height of the figure in metres.
 inline constexpr float kFigureHipsHeight = 0.92f;
+/// Height of the standing figure from its soles to the top of its head, in metres.
+inline constexpr float kFigureHeight = 1.88f;
 
 /// The pose for an animator state (a HumanState number) `time` seconds into it. Unknown states stand idle.
 FigurePose PoseFor(int state, float time);

@@ -71,15 +71,26 @@ Color RendererColor(const engine::Renderer& r) {
     if (const engine::Material* m = r.GetMaterial(0)) main = m->GetColor();
     if (const engine::MaterialPropertyBlock* b = r.BlockFor(0); b && b->HasColor("_Color"))
         main = b->GetColor("_Color");
-    Color c = Multiply(r.GetLook().color, main);
-    // A second material tints the first (a skin's temperature set).
-    if (const engine::Material* second = r.GetMaterial(1)) {
-        Color t = second->GetColor();
-        if (const engine::MaterialPropertyBlock* b = r.BlockFor(1); b && b->HasColor("_Color"))
-            t = b->GetColor("_Color");
-        c = {c.r + (t.r - c.r) * 0.4f, c.g + (t.g - c.g) * 0.4f, c.b + (t.b - c.b) * 0.4f, c.a};
-    }
-    return c;
+    return Multiply(r.GetLook().color, main);
+}
+
+bool TemperatureTint(const engine::Renderer& skin, Color& tint, float& height) {
+    const engine::Material* second = skin.GetMaterial(1);
+    if (!second) return false;
+    // The normal set says so by its name or by a see-through second material; its property block may
+    // still hold the last warm or cold threshold.
+    const std::string& name = second->Name();
+    if (name.find("None") != std::string::npos || name.find("none") != std::string::npos ||
+        name.find("Normal") != std::string::npos || name.find("normal") != std::string::npos)
+        return false;
+    const engine::MaterialPropertyBlock* block = skin.BlockFor(1);
+    tint = block && block->HasColor("_Color") ? block->GetColor("_Color") : second->GetColor();
+    if (tint.a <= 0) return false;
+    constexpr std::string_view kThreshold = "_VerticalFogThreshold";
+    height = block && block->HasFloat(kThreshold) ? block->GetFloat(kThreshold)
+             : second->HasFloat(kThreshold)       ? second->GetFloat(kThreshold)
+                                                  : kFigureHeight;
+    return height > 0;
 }
 
 glm::mat4 WorldMatrix(const engine::GameObject& object) {
@@ -192,6 +203,10 @@ void SceneCollector::Collect(const engine::Scene& scene, double time) {
             }
             if (FigurePart part = FigurePartForName(o.Name()); part != FigurePart::None) {
                 look.Take(part, RendererColor(r));
+                if (part == FigurePart::Skin && !TemperatureTint(r, look.tint, look.tintHeight)) {
+                    look.tint.a = 0;
+                    look.tintHeight = 0;
+                }
                 return;
             }
         }
@@ -263,21 +278,32 @@ void SceneCollector::AddRenderer(const engine::Renderer& r, const glm::mat4& wor
 }
 
 void SceneCollector::AddRing(const glm::mat4& world, engine::Vector2 size, float degrees, Color color) {
-    // A ring of short flat segments in the sprite's plane, clockwise from the top as seen from its front.
+    // A ring of short flat segments lying on the floor at the sprite's place, whatever way the sprite
+    // itself is turned: its top towards +z (the far side for the game's camera), clockwise seen from
+    // above. The ring's own frame: x towards -x and y towards +z of the world, facing up.
+    const float sx = glm::length(glm::vec3(world[0])), sy = glm::length(glm::vec3(world[1]));
+    glm::mat4 flat(glm::vec4(-sx, 0, 0, 0), glm::vec4(0, 0, sy, 0), glm::vec4(0, 1, 0, 0),
+                   glm::vec4(world[3].x, world[3].y + kRingLift, world[3].z, 1));
     constexpr int kSegments = 36;
     const float arc = std::clamp(degrees, 0.0f, 360.0f);
     const int shown = static_cast<int>(std::ceil(arc / 360.0f * kSegments - 1e-3f));
     const float radius = 0.42f, width = 0.16f;
     const float step = 2 * kPi / kSegments;
     const float chord = 2 * radius * std::sin(step * 0.5f) * 1.08f;
-    glm::mat4 plane = glm::scale(world, {size.x, size.y, 1});
+    glm::mat4 plane = glm::scale(flat, {size.x, size.y, 1});
     auto& list = color.a < 0.999f ? m_shapes.clear[DrawLists::Quad] : m_shapes.opaque[DrawLists::Quad];
-    for (int i = 0; i < shown; ++i) {
+    // What is left of the ring shows as a faint track, so a half-cleaned spot reads as half done.
+    const Color track{color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, color.a * 0.3f};
+    for (int i = 0; i < kSegments; ++i) {
         float a = (static_cast<float>(i) + 0.5f) * step; // from the top, clockwise seen from +z
-        // Seen from the front (looking along -z) +x is on the left, so clockwise runs towards -x.
+        // Seen from the front (looking along the frame's -z) its +x is on the left, so clockwise runs
+        // towards -x.
         glm::vec3 at(-std::sin(a) * radius, std::cos(a) * radius, 0);
         glm::mat4 m = glm::rotate(glm::translate(plane, at), a, {0, 0, 1});
-        list.push_back(MakeInstance(m, {}, {chord, width, 1}, color));
+        if (i < shown)
+            list.push_back(MakeInstance(m, {}, {chord, width, 1}, color));
+        else
+            m_shapes.clear[DrawLists::Quad].push_back(MakeInstance(m, {}, {chord, width * 0.7f, 1}, track));
     }
 }
 

@@ -51,17 +51,32 @@ struct WorldLabel {
 /// - Colour: the look's colour times the main colour of material 0, where a property block's "_Color"
 ///   replaces that main colour. Alpha below 1 draws see-through.
 /// - A sprite whose material (or property block) has the float "_Arc2" is a ring gauge: a ring of
-///   that many degrees, clockwise from the top.
+///   that many degrees over a faint track of the rest of the circle, lying flat on the floor at its
+///   object's place (kRingLift above it) whatever the sprite's own turn: its top towards +z, running
+///   clockwise as seen from above; as wide as the sprite's size times its object's scale.
 /// - An object with an Animator is a character: a jointed figure posed by the animator's state, facing
 ///   the object's +z with its feet at the origin. Renderers in its subtree named after a figure part
 ///   (see FigurePart) colour the figure instead of drawing; a renderer on the character's own object
-///   gives the shirt colour. Other renderers in the subtree draw as usual.
+///   gives the shirt colour. Other renderers in the subtree draw as usual. A customer: "Skin", "Shirt",
+///   "Skirt", "Pants", "Gown", "TowelHat", "GirlHair..." (long) / "Hair..." (short) and "Freeze" objects
+///   below the animator's object; whichever are shown dress the figure (shirt with skirt or trousers and
+///   hair outdoors, gown and towel hat in the halls, bare skin with a towel wrap in the water).
+/// - The skin's temperature: a skin renderer with a second material tints the bare skin with that
+///   material's colour (a property block's "_Color" for material 1 replaces it; its alpha is the
+///   strength) from the soles up to the height given by the float "_VerticalFogThreshold" (of the block
+///   for material 1, else of the material), in metres of the standing figure (kFigureHeight tall; the
+///   NPC manager's ranges are thus heights: (1.8, 0) tints a customer at full heat or cold up to the
+///   head and nothing at normal). 0 or less: no tint; without the float the tint covers all of it. A
+///   second material whose name says "None" or "Normal", or whose colour is see-through, is the normal
+///   set: no tint, whatever threshold its property block still holds.
 /// - Particle systems emit along their object's up axis (Cone), outwards (Sphere, Hemisphere), or up
 ///   from points in a box of the shape radius (Box), at the look's speed, and fade out over their life.
 /// - An object whose clip player (Animation) plays a clip named "...Open..." or "...Close..." is a hinge:
 ///   it and its subtree swing about the object's up axis through its origin, up to kDoorSwingDegrees
 ///   open, following the clip's normalised time (a door opens over its opening clip and stays open,
-///   and closes over its closing clip).
+///   and closes over its closing clip). The swing turns the hinge's +x towards its -z: a panel that
+///   hangs on the hinge's -x side (the hinge on the panel's +x edge) swings out towards the hinge's +z.
+///   Clips carry no curves; the door's look comes from the clip's name and time alone.
 /// - Canvas trees are left to the interface drawing.
 class SceneCollector {
   public:
@@ -114,9 +129,13 @@ class SceneCollector {
 
 /// The colour a renderer draws with (see SceneCollector).
 engine::Color RendererColor(const engine::Renderer& renderer);
+/// The temperature tint a character's skin renderer shows (see SceneCollector): false for none.
+bool TemperatureTint(const engine::Renderer& skin, engine::Color& tint, float& height);
 /// The world matrix of an object: position, rotation and the product of the scales.
 glm::mat4 WorldMatrix(const engine::GameObject& object);
 
+/// How far a ring gauge lies above its object, in metres (over a dirt disc on the floor).
+inline constexpr float kRingLift = 0.03f;
 /// How far an open door stands, in degrees.
 inline constexpr float kDoorSwingDegrees = 100.0f;
 /// The swing of a hinge whose clip player plays `clipName` at normalised time `t`; 0 when the clip is

@@ -127,12 +127,11 @@ void UiDrawer::DrawImage(const engine::GameObject& o, const engine::Canvas& canv
         break;
     }
     const float amount = fill == UiFill::Whole ? 1.0f : image->FillAmount();
-    if (amount <= 0) return;
 
     const float shortest = std::min(half.x, half.y);
     const bool round =
-        fill == UiFill::Radial ||
-        NameSays(image->Sprite(), {"circle", "round", "coin", "money", "gold", "dot", "knob", "ring"});
+        fill == UiFill::Radial || NameSays(image->Sprite(), {"circle", "round", "coin", "money", "gold",
+                                                             "dot", "knob", "ring", "broom", "mop", "clean"});
     const bool rounded = button || image->Sliced();
     // A round image in a rectangle that is not square comes out as a pill, close enough to an ellipse.
     const float radius = round ? shortest : rounded ? std::min(shortest * 0.5f, 22.0f * m_scale) : 0.0f;
@@ -143,7 +142,39 @@ void UiDrawer::DrawImage(const engine::GameObject& o, const engine::Canvas& canv
             shadow[i] = corners[i] + Vector2{0, -drop};
         m_batch.AddShape(shadow, half, radius, {0, 0, 0, 0.28f * color.a}, UiFill::Shadow, drop);
     }
-    m_batch.AddShape(corners, half, radius, color, fill, amount);
+    // A gauge shows its empty part as a faint track, so an empty or barely filled one still reads.
+    if (fill != UiFill::Whole) m_batch.AddShape(corners, half, radius, {0, 0, 0, 0.3f * color.a});
+    if (amount > 0) m_batch.AddShape(corners, half, radius, color, fill, amount);
+    if (NameSays(image->Sprite(), {"broom", "mop", "clean"})) DrawBroom(corners, shortest, color.a);
+}
+
+void UiDrawer::DrawBroom(const Vector2 corners[4], float size, float alpha) {
+    const Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+    // The picture's own axes: right and up along the image's edges.
+    Vector2 right = corners[3] - corners[0], up = corners[1] - corners[0];
+    right = right * (1.0f / std::max(1e-3f, right.Magnitude()));
+    up = up * (1.0f / std::max(1e-3f, up.Magnitude()));
+    const Color ink{0.12f, 0.18f, 0.28f, alpha};
+    // A bar of half length `len` and half width `wid` at `at` (in the picture's axes), turned `turn`
+    // radians from its right axis.
+    auto bar = [&](Vector2 at, float len, float wid, float turn, float round) {
+        const Vector2 a = right * std::cos(turn) + up * std::sin(turn);
+        const Vector2 b = up * std::cos(turn) - right * std::sin(turn);
+        const Vector2 c = centre + right * (at.x * size) + up * (at.y * size);
+        const Vector2 along = a * (len * size), across = b * (wid * size);
+        const Vector2 box[4] = {c - along - across, c - along + across, c + along + across,
+                                c + along - across};
+        m_batch.AddShape(box, {len * size, wid * size}, round * size, ink);
+    };
+    constexpr float kTilt = 0.9f;                               // the handle leans to the right
+    bar({0.16f, 0.24f}, 0.44f, 0.055f, kTilt, 0.05f);           // handle
+    bar({-0.12f, -0.12f}, 0.2f, 0.07f, kTilt - 1.5708f, 0.03f); // the band that holds the bristles
+    // Bristles fanning out from the band, each tuft starting at it.
+    for (float spread : {-0.5f, -0.17f, 0.17f, 0.5f}) {
+        const float turn = kTilt + spread;
+        const Vector2 at{-0.12f - 0.28f * std::cos(turn), -0.12f - 0.28f * std::sin(turn)};
+        bar(at, 0.28f, 0.06f, turn, 0.03f);
+    }
 }
 
 void UiDrawer::DrawText(const engine::GameObject& o, const engine::Canvas& canvas) {

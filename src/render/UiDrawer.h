@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Vector.h"
 #include "render/FontAtlas.h"
 #include "render/SceneCollector.h"
 #include "render/UiBatch.h"
@@ -25,8 +26,10 @@ namespace render {
 ///
 /// Image shapes: an image on a button, or a sliced one, is a rounded rectangle with a soft shadow
 /// (greyed while the button is not interactable); an image whose sprite is named like a round thing
-/// ("circle", "round", "coin", "money", "gold", "dot", "knob", "ring") or that fills radially is a circle (an
-/// ellipse in a rectangle that is not square); any other image is a plain rectangle.
+/// ("circle", "round", "coin", "money", "gold", "dot", "knob", "ring", and the cleaning signs "broom", "mop",
+/// "clean") or that fills radially is a circle (an ellipse in a rectangle that is not square); any other
+/// image is a plain rectangle. A filled image (a gauge) shows its empty part as a faint dark track under the
+/// fill; a cleaning sign carries a broom.
 class UiDrawer {
   public:
     /// Loads the font and readies the drawing (needs the OpenGL context).
@@ -53,6 +56,9 @@ class UiDrawer {
     void DrawTree(const engine::Transform& t, const engine::Canvas& canvas, bool isRoot);
     void DrawImage(const engine::GameObject& o, const engine::Canvas& canvas);
     void DrawText(const engine::GameObject& o, const engine::Canvas& canvas);
+    /// A broom drawn over a round badge (the sign that something waits for cleaning), `size` pixels
+    /// from its centre to its nearest edge.
+    void DrawBroom(const engine::Vector2 corners[4], float size, float alpha);
     void DrawLabels(const std::vector<WorldLabel>& labels, const ViewSetup& view);
     void DrawJoystick(const engine::Joystick& joystick);
     void TextBlock(std::string_view text, float left, float bottom, float width, float height,

@@ -151,6 +151,8 @@ TEST(StageLayoutCheck, EachLayoutFaultIsOneLineNamingFilePathAndProblem) {
         {"a hot skin without its tint",
          [](json& s) { Component(s, "Managers/NPCManager")["m_hotSkinMats"][1].erase("floats"); },
          "/m_hotSkinMats/1", "\"_VerticalFogThreshold\""},
+        {"no spawn points", [](json& s) { StageComponent(s)["m_npcGenerateTransforms"] = json::array(); },
+         "/m_npcGenerateTransforms", "customers need at least one spawn point"},
         {"no skirts to wear",
          [](json& s) { Component(s, "Managers/ClothManager")["m_skirtMaterials"] = json::array(); },
          "/m_skirtMaterials", "needs at least one material"},

@@ -79,6 +79,7 @@ struct SeatTestScene : PlayerTestScene {
         o->GetTransform().SetPosition({50, 0, 50});
         scene.CreateObject("OtherModel", &o->GetTransform())->AddComponent<engine::Animator>();
         other = o->AddComponent<HumanContoller>();
+        other->Initialize();
         Frame();
     }
 

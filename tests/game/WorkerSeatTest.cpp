@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "SeatTestScene.h"
+#include "engine/core/FifoPool.h"
+#include "game/people/CustomerController.h"
 #include "game/queues/WorkerLine.h"
 
 using engine::Vector3;
@@ -154,6 +156,12 @@ TEST(WorkerSeat, TheTargetIsToldByItsKind) {
     bedSeat->SeatWorker(t.other);
     EXPECT_EQ(bed->m_worker, t.other);
     EXPECT_FALSE(bedSeat->IsWaitingHuman());
+    engine::FifoPool<CustomerController> pool;
+    auto* customer = t.scene.CreateObject("Customer")->AddComponent<CustomerController>();
+    customer->SetHandle(pool.Adopt(*customer));
+    bed->SetWaitingHuman(customer);
+    EXPECT_TRUE(bedSeat->IsWaitingHuman());
+    bed->SetWaitingHuman(nullptr);
     bedSeat->LeaveWorker();
     EXPECT_EQ(bed->m_worker, nullptr);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/mat4x4.hpp>
@@ -17,15 +18,17 @@ using namespace render;
 namespace {
 
 struct Points {
-    glm::vec3 pelvis, head;
+    glm::vec3 pelvis, head, hand[2];
 };
 
-// The builder adds the pelvis as its first box and the head as its first sphere.
+// The builder adds the pelvis as its first box and the head as its first sphere; with the plain look
+// (short hair of two boxes) the hands are the ninth and twelfth boxes.
 Points Build(int state, float time) {
     DrawLists lists;
     BuildFigure(glm::mat4(1.0f), PoseFor(state, time), FigureLook{}, lists);
     auto at = [](const Instance& i) { return glm::vec3(i.model[12], i.model[13], i.model[14]); };
-    return {at(lists.opaque[DrawLists::Box].at(0)), at(lists.opaque[DrawLists::Sphere].at(0))};
+    const auto& boxes = lists.opaque[DrawLists::Box];
+    return {at(boxes.at(0)), at(lists.opaque[DrawLists::Sphere].at(0)), {at(boxes.at(8)), at(boxes.at(11))}};
 }
 
 } // namespace
@@ -71,6 +74,46 @@ TEST(FigurePose, WalksSwingTheLegsInTurnAndOtherStatesHoldThem) {
     FigurePose unknown = PoseFor(99, 0.4f), idle = PoseFor(0, 0.4f);
     EXPECT_FLOAT_EQ(unknown.hipsHeight, idle.hipsHeight);
     EXPECT_FLOAT_EQ(unknown.shoulderPitch[1], idle.shoulderPitch[1]);
+}
+
+TEST(FigurePose, CustomerAndWorkPosesShowWhatTheHandsDo) {
+    const auto state = [](HumanState s) { return static_cast<int>(s); };
+    Points idle = Build(state(HumanState::Idle), 0.3f);
+    EXPECT_LT(idle.hand[0].y, 1.0f); // hanging at the sides
+    EXPECT_LT(idle.hand[1].y, 1.0f);
+
+    // Changing clothes: both hands over the head, pulling a shirt on and off.
+    for (float t : {0.1f, 0.5f}) {
+        Points change = Build(state(HumanState::ClothChange), t);
+        EXPECT_GT(change.hand[0].y, change.head.y) << t;
+        EXPECT_GT(change.hand[1].y, change.head.y) << t;
+    }
+    // Serving at the counter: both hands in front at the height of a till.
+    Points counter = Build(state(HumanState::Counter), 0.3f);
+    for (const glm::vec3& h : counter.hand) {
+        EXPECT_GT(h.z, counter.pelvis.z + 0.2f);
+        EXPECT_GT(h.y, 0.9f);
+        EXPECT_LT(h.y, 1.4f);
+    }
+    // Scrubbing a dirty spot: bent forward, hands low in front, swinging from side to side.
+    Points a = Build(state(HumanState::Clean), 0.1f), b = Build(state(HumanState::Clean), 0.7f);
+    EXPECT_GT(a.head.z, idle.head.z + 0.2f);
+    EXPECT_GT(a.hand[0].z, a.pelvis.z + 0.2f);
+    EXPECT_GT(std::abs(a.hand[0].x - b.hand[0].x), 0.1f);
+
+    // The three happy walks look different: springy arms out, a skip that hops higher, a wave.
+    float hop1 = 0, hop2 = 0;
+    for (int k = 0; k < 20; ++k) {
+        float t = 0.05f * static_cast<float>(k);
+        hop1 = std::max(hop1, Build(state(HumanState::HappyWalk01), t).pelvis.y);
+        hop2 = std::max(hop2, Build(state(HumanState::HappyWalk02), t).pelvis.y);
+    }
+    EXPECT_GT(hop2, hop1 + 0.03f);
+    Points wave = Build(state(HumanState::HappyWalk03), 0.3f);
+    EXPECT_GT(wave.hand[1].y, wave.head.y);
+    EXPECT_LT(wave.hand[0].y, 1.1f);
+    Points springy = Build(state(HumanState::HappyWalk01), 0.3f);
+    EXPECT_LT(springy.hand[1].y, springy.head.y);
 }
 
 TEST(FigurePose, PartNamesPickWhatTheFigureWears) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -86,6 +88,7 @@ TEST_F(SceneCollector, RingGaugeShowsItsArc) {
         material->SetFloat("_Arc2", degrees);
         collector.Collect(scene, 0);
         EXPECT_EQ(Opaque(DrawLists::Quad), segments) << degrees;
+        EXPECT_EQ(Clear(DrawLists::Quad), 36 - segments) << degrees; // the faint track of the rest
     }
     material->SetFloat("_Arc2", 360);
     MaterialPropertyBlock block;
@@ -93,6 +96,24 @@ TEST_F(SceneCollector, RingGaugeShowsItsArc) {
     ring->SetPropertyBlock(block);
     collector.Collect(scene, 0);
     EXPECT_EQ(Opaque(DrawLists::Quad), 9u); // the block wins
+
+    // However the sprite is turned, the ring lies on the floor at its place, its top towards +z, and
+    // a quarter runs clockwise seen from above: from +z towards +x.
+    Transform& t = ring->GetTransform();
+    t.SetPosition({1, 0.5f, 2});
+    for (Vector3 turn : {Vector3{-90, 0, 0}, Vector3{0, 0, 0}, Vector3{30, 140, 10}}) {
+        t.SetEulerAngles(turn);
+        collector.Collect(scene, 0);
+        const auto& quads = collector.Shapes().opaque[DrawLists::Quad];
+        ASSERT_EQ(quads.size(), 9u);
+        for (const render::Instance& q : quads) {
+            EXPECT_NEAR(q.model[13], 0.5f + render::kRingLift, 1e-4f) << turn.x << " " << turn.y;
+            EXPECT_GT(q.model[12], 1.0f) << turn.y;
+            EXPECT_GT(q.model[14], 2.0f) << turn.y;
+        }
+        EXPECT_GT(quads.front().model[14], quads.back().model[14]); // starts at the top
+        EXPECT_LT(quads.front().model[12], quads.back().model[12]); // and runs towards +x
+    }
 }
 
 TEST_F(SceneCollector, CharacterIsAFigureColouredByItsNamedParts) {
@@ -121,6 +142,154 @@ TEST_F(SceneCollector, CharacterIsAFigureColouredByItsNamedParts) {
     EXPECT_TRUE(wears({1, 0, 0, 1}));
     EXPECT_TRUE(wears({0, 0, 1, 1}));
     EXPECT_FALSE(wears({0, 1, 0, 1})); // the hidden hat
+}
+
+namespace {
+
+// A customer as content builds one: the animator on a model below the customer's object, one renderer
+// per part below the model, shown or hidden by what the customer wears.
+struct Customer {
+    static constexpr Color kSkin{0.9f, 0.75f, 0.6f, 1}, kShirt{1, 0, 0, 1}, kSkirt{1, 0.4f, 0.7f, 1},
+        kPants{0, 0, 1, 1}, kGirlHair{0.5f, 0.3f, 0, 1}, kManHair{0.1f, 0.1f, 0.1f, 1},
+        kGown{0, 0.8f, 0.6f, 1}, kHat{0.9f, 0.9f, 0.2f, 1};
+    Renderer *skin, *shirt, *skirt, *pants, *girlHair, *manHair, *gown, *hat;
+
+    Customer(Scene& scene, int state) {
+        GameObject* root = scene.CreateObject("Customer");
+        GameObject* model = scene.CreateObject("Model", &root->GetTransform());
+        model->AddComponent<Animator>()->SetInteger("State", state);
+        auto part = [&](const char* name, Color c) {
+            auto* r = scene.CreateObject(name, &model->GetTransform())->AddComponent<Renderer>();
+            r->SetMaterial(0, std::make_shared<Material>(name, c));
+            return r;
+        };
+        skin = part("Skin", kSkin);
+        shirt = part("Shirt", kShirt);
+        skirt = part("Skirt", kSkirt);
+        pants = part("Pants", kPants);
+        girlHair = part("GirlHair_1", kGirlHair);
+        manHair = part("ManHair_1", kManHair);
+        gown = part("TowelGown", kGown);
+        hat = part("TowelHat", kHat);
+    }
+    void Wear(const std::vector<Renderer*>& shown) {
+        for (Renderer* r : {shirt, skirt, pants, girlHair, manHair, gown, hat})
+            r->GetGameObject().SetActive(std::find(shown.begin(), shown.end(), r) != shown.end());
+    }
+};
+
+bool Near(const render::Instance& i, Color c, float tolerance = 1e-4f) {
+    return std::abs(i.color[0] - c.r) < tolerance && std::abs(i.color[1] - c.g) < tolerance &&
+           std::abs(i.color[2] - c.b) < tolerance;
+}
+
+} // namespace
+
+TEST_F(SceneCollector, ACustomerWearsWhatItsShownPartsSay) {
+    Customer c(scene, 0);
+    struct Case {
+        const char* name;
+        std::vector<Renderer*> shown;
+        std::vector<Color> on, off;
+        std::size_t cylinders; // the skirt
+    };
+    const Case cases[] = {
+        {"outdoor, skirt and long hair",
+         {c.shirt, c.skirt, c.girlHair},
+         {Customer::kShirt, Customer::kSkirt, Customer::kGirlHair},
+         {Customer::kPants, Customer::kGown, Customer::kHat, Customer::kManHair},
+         1},
+        {"outdoor, trousers and short hair",
+         {c.shirt, c.pants, c.manHair},
+         {Customer::kShirt, Customer::kPants, Customer::kManHair},
+         {Customer::kSkirt, Customer::kGown, Customer::kHat, Customer::kGirlHair},
+         0},
+        {"hall clothes",
+         {c.gown, c.hat},
+         {Customer::kGown, Customer::kHat},
+         {Customer::kShirt, Customer::kSkirt, Customer::kPants, Customer::kGirlHair, Customer::kManHair},
+         0},
+        {"bare skin under a towel hat",
+         {c.hat},
+         {Customer::kSkin, Customer::kHat},
+         {Customer::kShirt, Customer::kSkirt, Customer::kPants, Customer::kGown, Customer::kGirlHair},
+         0},
+    };
+    for (const Case& k : cases) {
+        c.Wear(k.shown);
+        collector.Collect(scene, 0);
+        ASSERT_EQ(collector.CharacterCount(), 1u) << k.name;
+        EXPECT_EQ(Opaque(DrawLists::Cylinder), k.cylinders) << k.name;
+        auto shows = [&](Color color) {
+            for (int shape = 0; shape < DrawLists::ShapeCount; ++shape)
+                for (const render::Instance& i : collector.Shapes().opaque[shape])
+                    if (Near(i, color)) return true;
+            return false;
+        };
+        for (Color on : k.on)
+            EXPECT_TRUE(shows(on)) << k.name << " lacks " << on.r << "," << on.g << "," << on.b;
+        for (Color off : k.off)
+            EXPECT_FALSE(shows(off)) << k.name << " shows " << off.r << "," << off.g << "," << off.b;
+    }
+    // Only the figure draws: the part renderers make no shapes of their own.
+    render::FigureLook look;
+    look.Take(render::FigurePart::Skin, Customer::kSkin);
+    look.Take(render::FigurePart::Hat, Customer::kHat);
+    DrawLists figure;
+    render::BuildFigure(glm::mat4(1.0f), render::PoseFor(0, 0), look, figure);
+    EXPECT_EQ(collector.Shapes().Count(), figure.Count());
+}
+
+TEST_F(SceneCollector, AWarmOrCoolSkinTintRisesFromTheSolesToItsThreshold) {
+    Customer c(scene, 0);
+    c.Wear({c.hat}); // in the water: bare skin, so every height of the body shows
+    constexpr Color kHot{1, 0.1f, 0.1f, 1}, kCold{0.1f, 0.3f, 1, 1};
+    struct Case {
+        const char* name;
+        const char* second;  // name of the skin's second material; nullptr: none
+        Color color;         // its colour
+        float materialFloat; // its "_VerticalFogThreshold" in metres; < 0: not set
+        float blockFloat;    // the property block's for material 1; < 0: no block
+        bool headTinted, legsTinted;
+    };
+    const Case cases[] = {
+        {"hot up to the waist", "SkinHotTint", kHot, 0, 0.9f, false, true},
+        {"cold up to the head (the material's own threshold)", "SkinColdTint", kCold, 1.8f, -1, true, true},
+        {"the block wins over the material", "SkinHotTint", kHot, 1.8f, 0.9f, false, true},
+        {"a threshold of 0 shows none", "SkinHotTint", kHot, -1, 0, false, false},
+        {"no threshold at all tints everything", "SkinHotTint", kHot, -1, -1, true, true},
+        {"the normal set by name, with a stale block", "SkinNone", kHot, -1, 1.8f, false, false},
+        {"the normal set by a see-through colour", "Skin2", {1, 0.1f, 0.1f, 0}, -1, 1.8f, false, false},
+        {"one material only", nullptr, kHot, -1, 1.8f, false, false},
+    };
+    for (const Case& k : cases) {
+        c.skin->SetMaterials({});
+        c.skin->SetMaterial(0, std::make_shared<Material>("Skin", Customer::kSkin));
+        if (k.second) {
+            auto second = std::make_shared<Material>(k.second, k.color);
+            if (k.materialFloat >= 0) second->SetFloat("_VerticalFogThreshold", k.materialFloat);
+            c.skin->SetMaterial(1, second);
+        }
+        MaterialPropertyBlock block;
+        if (k.blockFloat >= 0) block.SetFloat("_VerticalFogThreshold", k.blockFloat);
+        c.skin->SetPropertyBlock(block, 1);
+        collector.Collect(scene, 0);
+
+        const auto& boxes = collector.Shapes().opaque[DrawLists::Box];
+        const render::Instance& head = collector.Shapes().opaque[DrawLists::Sphere].at(0);
+        EXPECT_EQ(!Near(head, Customer::kSkin), k.headTinted) << k.name;
+        if (k.headTinted) { // towards the tint's colour
+            const Color tint = k.color;
+            EXPECT_LT(std::abs(head.color[0] - tint.r) + std::abs(head.color[2] - tint.b),
+                      std::abs(Customer::kSkin.r - tint.r) + std::abs(Customer::kSkin.b - tint.b))
+                << k.name;
+        }
+        // The shins are the lowest bare parts: a box low on the figure, drawn in plain skin or not.
+        bool plainShin = false;
+        for (const render::Instance& i : boxes)
+            if (i.model[13] > 0.1f && i.model[13] < 0.4f && Near(i, Customer::kSkin)) plainShin = true;
+        EXPECT_EQ(!plainShin, k.legsTinted) << k.name;
+    }
 }
 
 TEST_F(SceneCollector, ParticlesAndWorldTextAreCollected) {

@@ -15,6 +15,7 @@
 #include "game/core/GameEnumNames.h"
 #include "game/data/DataManager.h"
 #include "game/money/MoneyStack.h"
+#include "game/people/NPCManager.h"
 #include "game/people/PlayerController.h"
 #include "game/presentation/Tween.h"
 #include "game/queues/CleanInteraction.h"
@@ -205,6 +206,16 @@ void ReadStage(Stage& s, const JsonReader& r, LoadContext& ctx, ContentKeys& key
         ctx.Defer([stage, points] {
             for (engine::GameObject* o : *points)
                 stage->m_npcGenerateTransforms.push_back(&o->GetTransform());
+        });
+    }
+    // Customers come from the spawn points and leave by them.
+    {
+        Stage* stage = &s;
+        engine::Scene* scene = &ctx.GetScene();
+        const std::string file = r.File(), where = r.PathOf("m_npcGenerateTransforms");
+        ctx.Defer([stage, scene, file, where] {
+            if (stage->m_npcGenerateTransforms.empty() && scene->FindObjectOfType<NPCManager>())
+                throw ContentError(file, where, "customers need at least one spawn point to come and go by");
         });
     }
     const DataManager* tables = Tables(ctx);

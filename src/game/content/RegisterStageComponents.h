@@ -25,5 +25,6 @@ class ComponentRegistry;
 /// OpenObject does not start hidden, and a facility number the game asks for (the counter, the locker
 /// room, the massage room, the scrub bath, every number of the unlock table and every fixed visit of
 /// the customer table) that no facility of the stage has. The counter's and the locker room's rows of the
-/// facility table need a Time above 0 (a staff post's 0 is fine).
+/// facility table need a Time above 0 (a staff post's 0 is fine). With an NPCManager in the scene the
+/// stage needs a spawn point.
 void RegisterStageComponents(engine::ComponentRegistry& registry);
