@@ -107,8 +107,10 @@ TEST(Locker, TheChangeStartsAtDoorOpenAndCustomersLeaveInTheirClothes) {
     EXPECT_EQ(a->HumanState(), HumanState::ClothChange);
     EXPECT_NEAR(t.SecondsUntil([&] { return !l->DoorOpen(); }), 3, 0.05) << "the level's change time";
     EXPECT_TRUE(l->m_animation->IsPlaying("Locker_Close"));
-    EXPECT_TRUE(std::any_of(t.manager->UseList().begin(), t.manager->UseList().end(),
-                            [](Effect* e) { return e->EffectType() == EffectType::ChangeCloth; }));
+    auto cloud = std::find_if(t.manager->UseList().begin(), t.manager->UseList().end(),
+                              [](Effect* e) { return e->EffectType() == EffectType::ChangeCloth; });
+    ASSERT_NE(cloud, t.manager->UseList().end()) << "the change shows its cloud";
+    EXPECT_NEAR(((*cloud)->GetTransform().Position() - a->GetTransform().Position()).Magnitude(), 0, 1e-4);
     EXPECT_TRUE(a->CurTowerHat()) << "hall clothes on the way in";
     EXPECT_TRUE(a->m_towelGown->GetGameObject().ActiveSelf());
     EXPECT_EQ(a->CustomerState(), CustomerState::UseFacility);

@@ -154,8 +154,11 @@ void ReadCounter(Facility_Counter& c, const JsonReader& r, LoadContext& ctx, Con
     if (!r.Has("m_watingLineController")) r.Fail("m_watingLineController", "is missing: the counter's line");
     Required(r, key("m_moneyStack"), "the counter's money pile (a MoneyStack)");
     ctx.Ref(r, "m_moneyStack", c.m_moneyStack);
-    Required(r, key("m_locker"), "the locker room (a Facility) whose dirt stops the counter");
-    ctx.Ref(r, "m_locker", c.m_locker);
+    Required(r, key("m_locker"), "the locker room (a Facility_Locker) whose dirt stops the counter");
+    auto room = std::make_shared<Facility_Locker*>(nullptr);
+    ctx.Ref(r, "m_locker", *room);
+    Facility_Counter* counter = &c;
+    ctx.Defer([counter, room] { counter->m_locker = *room; });
     Required(r, key("m_npcTransform"), "the serving person's spot");
     ctx.RefTransform(r, "m_npcTransform", c.m_npcTransform);
     RequirePositiveTimes(c, r, ctx, "the service time");

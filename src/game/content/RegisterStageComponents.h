@@ -14,7 +14,7 @@ class ComponentRegistry;
 ///   "m_exitEmojis" (emoji effect names), "m_watingLineController" (an object with a
 ///   WaitingLineConroller), "m_cleanInteractions" (objects with a CleanInteraction).
 /// - Facility_Counter: the Facility's keys with a required line and "m_moneyStack" (a MoneyStack),
-///   "m_locker" (the locker room, a Facility), "m_npcTransform" (the serving person's spot).
+///   "m_locker" (the locker room, a Facility_Locker), "m_npcTransform" (the serving person's spot).
 /// - Facility_Locker: the Facility's keys with a required line; its lockers are the FacilityObjects of
 ///   its levels.
 /// - Pay: "m_text" (a Text in the world), "m_fillSprite" (a SpriteRenderer), "m_moneyTarget".
