@@ -35,7 +35,9 @@ TEST(EngineComponents, ContentPlacesEngineComponents) {
       {"name": "Man", "components": [{"type": "Animator", "default": 0, "states": [
           {"state": 0, "clip": {"name": "Idle", "length": 1, "loop": true}},
           {"state": 13, "clip": {"name": "Massage", "length": 0.8, "loop": true, "events": [{"time": 0.4, "name": "MassageHit"}]}}]}]},
-      {"name": "Gauge", "components": [{"type": "Image", "size": [100, 20], "fillAmount": 0.25, "fillMethod": "Radial360"}]}
+      {"name": "Gauge", "components": [{"type": "Image", "size": [100, 20], "fillAmount": 0.25, "fillMethod": "Radial360"}]},
+      {"name": "Ring", "components": [{"type": "SpriteRenderer", "materials": [
+          {"name": "Ring", "color": "#ff0000ff", "floats": {"_Arc2": 270}}, {"name": "Tint"}]}]}
     ]})"),
               "");
     auto* box = scene.FindObject("Zone")->GetComponent<BoxCollider>();
@@ -52,6 +54,13 @@ TEST(EngineComponents, ContentPlacesEngineComponents) {
     EXPECT_FLOAT_EQ(img->FillAmount(), 0.25f);
     EXPECT_EQ(img->GetFillMethod(), FillMethod::Radial360);
     EXPECT_EQ(scene.FindObject("Gauge")->GetComponent<UIElement>()->Size(), (Vector2{100, 20}));
+    // Materials carry named floats that code and drawing read ("_Arc2" of a ring gauge).
+    auto* ring = scene.FindObject("Ring")->GetComponent<Renderer>();
+    ASSERT_EQ(ring->Materials().size(), 2u);
+    EXPECT_EQ(ring->GetMaterial(0)->Name(), "Ring");
+    EXPECT_FLOAT_EQ(ring->GetMaterial(0)->GetFloat("_Arc2"), 270.0f);
+    EXPECT_EQ(ring->GetMaterial(0)->GetColor(), (Color{1, 0, 0, 1}));
+    EXPECT_FALSE(ring->GetMaterial(1)->HasFloat("_Arc2"));
 }
 
 TEST(EngineComponents, BadValuesNameTheField) {
@@ -71,6 +80,10 @@ TEST(EngineComponents, BadValuesNameTheField) {
          "t.json: /objects/0/components/0/states/0/clip/events/0/time: must lie within the clip"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Renderer", "color": "red"}]}]})",
          "t.json: /objects/0/components/0/color: expected a colour \"#rrggbb\" or \"#rrggbbaa\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Renderer", "materials": [{"float": {}}]}]}]})",
+         "t.json: /objects/0/components/0/materials/0/float: unknown key"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Renderer", "materials": [{"floats": {"_Arc2": "x"}}]}]}]})",
+         "t.json: /objects/0/components/0/materials/0/floats/_Arc2: expected a number, got string"},
     };
     for (const Case& c : cases) {
         Scene scene;

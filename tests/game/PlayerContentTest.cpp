@@ -16,6 +16,7 @@
 #include "game/core/VariableManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/money/FlyObject.h"
+#include "game/money/MoneyLedger.h"
 #include "game/money/MoneyStack.h"
 #include "game/money/MoneyStack_Part.h"
 #include "game/money/SpreadFlyObject.h"
@@ -123,6 +124,7 @@ TEST(PlayerContent, TheShippedPlayerCollectsTheShippedPile) {
     UserDataManager* data = UserDataManager::instance();
     const int before = data->Money();
     const int perBundle = VariableManager::instance()->MoneyPerBundle;
+    MoneyLedger::Paid(6 * perBundle); // as the customers who left these bundles would have
     // The player walks west through the pile's middle and on.
     UIManager::instance()->Joystick()->SetDirect(true, {-1, 0});
     run.Frames(60);

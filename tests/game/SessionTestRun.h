@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "game/core/GamePaths.h"
 #include "game/core/GameSession.h"
+#include "game/core/InvariantChecker.h"
 #include "game/services/AnalyticsJournal.h"
 
 namespace session_test {
@@ -22,8 +23,9 @@ inline std::string ContentDir() {
     return env && *env ? env : std::string(BATHHOUSE_SOURCE_DIR) + "/content";
 }
 
-/// A loaded and begun session with a fresh save of its own. `addObjects` may add test objects to the
-/// scene before its creation hooks run.
+/// A loaded and begun session with a fresh save of its own, checking the game's invariants after every
+/// frame (a broken one fails the test). `addObjects` may add test objects to the scene before its
+/// creation hooks run.
 struct SessionRun {
     startup_test::LogCapture log;
     startup_test::TempDir save;
@@ -36,6 +38,7 @@ struct SessionRun {
         settings.contentDir = ContentDir();
         settings.saveDir = save.Path();
         settings.seed = seed;
+        settings.checkInvariants = true;
         session = std::make_unique<GameSession>(settings);
         std::string error;
         EXPECT_TRUE(session->Load(error)) << error;
@@ -48,8 +51,9 @@ struct SessionRun {
         GamePaths::Set(oldContent, oldSave);
     }
     void Frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n && !session->InvariantFailed(); ++i)
             session->RunFrame(dt, 0);
+        if (session->InvariantFailed()) ADD_FAILURE() << session->Checker()->Failure();
     }
 };
 

@@ -116,20 +116,23 @@ TEST(WaitingLineLayout, FaultyDataIsLoggedAndLaysAtMostTheHead) {
         int count;
         std::size_t points;
         const char* field;
+        std::size_t slots;
     };
     const Case cases[] = {
-        {"spacing 0", 0, 5, 3, "WaitingLineDistance"},
-        {"negative spacing", -1, 5, 3, "WaitingLineDistance"},
-        {"count 0", 1, 0, 3, "m_waitingHumanCount"},
-        {"negative count", 1, -3, 3, "m_waitingHumanCount"},
-        {"one point", 1, 5, 1, "m_lines"},
-        {"no point", 1, 5, 0, "m_lines"},
+        {"spacing 0", 0, 5, 3, "WaitingLineDistance", 1},
+        {"negative spacing", -1, 5, 3, "WaitingLineDistance", 1},
+        {"count 0", 1, 0, 3, "m_waitingHumanCount", 1},
+        {"negative count", 1, -3, 3, "m_waitingHumanCount", 1},
+        {"one point", 1, 5, 1, "m_lines", 1},
+        {"no point", 1, 5, 0, "m_lines", 0},
+        // Too small to add up along the path: cut short instead of laying a million slots on a spot.
+        {"spacing below the path's precision", 1e-30f, 1000000, 3, "WaitingLineDistance", 2},
     };
     for (const Case& c : cases) {
         std::vector<Vector3> points(kBend.begin(), kBend.begin() + static_cast<long>(c.points));
         LayoutScene s(points, c.count, true, c.spacing);
         std::vector<GameObject*> slots = s.line->GenerateLine();
-        EXPECT_EQ(slots.size(), c.points > 0 ? 1u : 0u) << c.name;
+        EXPECT_EQ(slots.size(), c.slots) << c.name;
         if (!slots.empty()) ExpectNear(slots[0]->GetTransform().Position(), {0, 0, 0}, c.name);
         EXPECT_EQ(s.log.Errors(), 1) << c.name;
         EXPECT_EQ(s.log.CountContaining(c.field, LogLevel::Error), 1) << c.name;

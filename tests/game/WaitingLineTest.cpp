@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StateHasher.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSeeker.h"
@@ -332,10 +333,20 @@ TEST(WaitingLine, ACustomerBackFromItsPoolIsNoLongerTheSlotsCustomer) {
     EXPECT_TRUE(s.Walkers(s.slots[3]).empty()) << "the stale walker was not sent on";
     EXPECT_EQ(y->CurrentWaitLine(), s.slots[2]);
 
-    // The head is served: the slot behind it is free, so the reused B is not pulled forward.
+    // Two newcomers walk to the free slot 1 and one of them is reused on the way. The head is served:
+    // slot 1 is free, so the reused B is not pulled forward, and only the live walker moves up.
+    CustomerController* v = s.Customer("V");
+    CustomerController* w = s.Customer("W");
+    EXPECT_EQ(s.Join(w), s.slots[1]);
+    EXPECT_EQ(s.Join(v), s.slots[1]);
+    s.Reuse(w);
     s.head->MoveHuman();
     EXPECT_EQ(s.head->WaitingHuman(), nullptr);
     EXPECT_EQ(ab[1]->CurrentWaitLine(), s.slots[1]);
+    EXPECT_EQ(s.Walkers(s.head), (Customers{v}));
+    EXPECT_EQ(v->CurrentWaitLine(), s.head);
+    EXPECT_EQ(w->CurrentWaitLine(), s.slots[1]);
+    EXPECT_TRUE(s.Walkers(s.slots[1]).empty());
 
     // A timed head whose customer has gone calls nobody.
     CustomerController* c = s.Customer("C");
@@ -345,4 +356,28 @@ TEST(WaitingLine, ACustomerBackFromItsPoolIsNoLongerTheSlotsCustomer) {
     s.Frames(14);
     EXPECT_TRUE(s.served.empty());
     EXPECT_FALSE(s.head->TimerOn());
+}
+
+TEST(WaitingLine, TheStateHashFollowsHolderWalkersAndTimer) {
+    LineScene s(3, 3);
+    auto hash = [](const WaitingLine* slot) {
+        StateHasher h;
+        slot->HashState(h);
+        return h.Value();
+    };
+    const std::uint64_t free = hash(s.head);
+    CustomerController* a = s.Customer("A");
+    s.Join(a);
+    const std::uint64_t walkedTo = hash(s.head);
+    EXPECT_NE(walkedTo, free);
+    s.Arrive(a);
+    const std::uint64_t held = hash(s.head);
+    EXPECT_NE(held, walkedTo);
+    s.Frames(1);
+    EXPECT_NE(hash(s.head), held) << "the time left";
+    s.head->m_curTime = 3;
+    EXPECT_EQ(hash(s.head), held);
+    s.Reuse(a);
+    s.head->m_curTime = 10; // as before the arrival
+    EXPECT_EQ(hash(s.head), free) << "a customer on another journey is nobody's here";
 }

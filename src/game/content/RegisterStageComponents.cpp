@@ -15,6 +15,7 @@
 #include "game/core/GameEnumNames.h"
 #include "game/data/DataManager.h"
 #include "game/money/MoneyStack.h"
+#include "game/people/NPCManager.h"
 #include "game/people/PlayerController.h"
 #include "game/presentation/Tween.h"
 #include "game/queues/CleanInteraction.h"
@@ -153,8 +154,11 @@ void ReadCounter(Facility_Counter& c, const JsonReader& r, LoadContext& ctx, Con
     if (!r.Has("m_watingLineController")) r.Fail("m_watingLineController", "is missing: the counter's line");
     Required(r, key("m_moneyStack"), "the counter's money pile (a MoneyStack)");
     ctx.Ref(r, "m_moneyStack", c.m_moneyStack);
-    Required(r, key("m_locker"), "the locker room (a Facility) whose dirt stops the counter");
-    ctx.Ref(r, "m_locker", c.m_locker);
+    Required(r, key("m_locker"), "the locker room (a Facility_Locker) whose dirt stops the counter");
+    auto room = std::make_shared<Facility_Locker*>(nullptr);
+    ctx.Ref(r, "m_locker", *room);
+    Facility_Counter* counter = &c;
+    ctx.Defer([counter, room] { counter->m_locker = *room; });
     Required(r, key("m_npcTransform"), "the serving person's spot");
     ctx.RefTransform(r, "m_npcTransform", c.m_npcTransform);
     RequirePositiveTimes(c, r, ctx, "the service time");
@@ -205,6 +209,16 @@ void ReadStage(Stage& s, const JsonReader& r, LoadContext& ctx, ContentKeys& key
         ctx.Defer([stage, points] {
             for (engine::GameObject* o : *points)
                 stage->m_npcGenerateTransforms.push_back(&o->GetTransform());
+        });
+    }
+    // Customers come from the spawn points and leave by them.
+    {
+        Stage* stage = &s;
+        engine::Scene* scene = &ctx.GetScene();
+        const std::string file = r.File(), where = r.PathOf("m_npcGenerateTransforms");
+        ctx.Defer([stage, scene, file, where] {
+            if (stage->m_npcGenerateTransforms.empty() && scene->FindObjectOfType<NPCManager>())
+                throw ContentError(file, where, "customers need at least one spawn point to come and go by");
         });
     }
     const DataManager* tables = Tables(ctx);

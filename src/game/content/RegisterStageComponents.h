@@ -14,7 +14,7 @@ class ComponentRegistry;
 ///   "m_exitEmojis" (emoji effect names), "m_watingLineController" (an object with a
 ///   WaitingLineConroller), "m_cleanInteractions" (objects with a CleanInteraction).
 /// - Facility_Counter: the Facility's keys with a required line and "m_moneyStack" (a MoneyStack),
-///   "m_locker" (the locker room, a Facility), "m_npcTransform" (the serving person's spot).
+///   "m_locker" (the locker room, a Facility_Locker), "m_npcTransform" (the serving person's spot).
 /// - Facility_Locker: the Facility's keys with a required line; its lockers are the FacilityObjects of
 ///   its levels.
 /// - Pay: "m_text" (a Text in the world), "m_fillSprite" (a SpriteRenderer), "m_moneyTarget".
@@ -25,5 +25,6 @@ class ComponentRegistry;
 /// OpenObject does not start hidden, and a facility number the game asks for (the counter, the locker
 /// room, the massage room, the scrub bath, every number of the unlock table and every fixed visit of
 /// the customer table) that no facility of the stage has. The counter's and the locker room's rows of the
-/// facility table need a Time above 0 (a staff post's 0 is fine).
+/// facility table need a Time above 0 (a staff post's 0 is fine). With an NPCManager in the scene the
+/// stage needs a spawn point.
 void RegisterStageComponents(engine::ComponentRegistry& registry);

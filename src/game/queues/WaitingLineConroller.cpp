@@ -47,7 +47,7 @@ std::vector<engine::GameObject*> WaitingLineConroller::GenerateLine() {
     }
 
     const auto count = static_cast<std::size_t>(m_waitingHumanCount);
-    result.reserve(count);
+    result.reserve(std::min<std::size_t>(count, 64));
     float carried = 0; // distance into the next segment of its first slot
     for (std::size_t i = 0; i + 1 < m_lines.size() && result.size() < count; ++i) {
         const engine::Vector3 start = m_lines[i]->Position();
@@ -57,15 +57,16 @@ std::vector<engine::GameObject*> WaitingLineConroller::GenerateLine() {
         engine::Vector3 reference = start; // the point the next slot is measured from and looks at
         float toGo = carried;
         while (toGo < remaining) {
-            engine::Transform* slot = makeSlot(reference + direction * toGo);
+            const engine::Vector3 at = reference + direction * toGo;
+            engine::Transform* slot = makeSlot(at);
             if (i == 0)
                 slot->SetRotation(m_lines[0]->Rotation());
             else
                 slot->LookAt(reference);
             if (result.size() == count) return result;
-            reference = slot->Position();
-            if (toGo > 0 &&
-                remaining - toGo == remaining) { // the spacing is lost below the length's precision
+            reference = at;
+            // A spacing lost below the precision of the length left would never use the segment up.
+            if (toGo > 0 && remaining - toGo == remaining) {
                 engine::Log::Error(where + "WaitingLineDistance is too small for the path; line cut short");
                 return result;
             }

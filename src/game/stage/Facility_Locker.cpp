@@ -145,6 +145,7 @@ void Facility_Locker::LeaveLocker(Locker& locker, CustomerController* customer) 
         Free(locker);
     } else if (!Holds(m_dirtyList, &locker)) {
         if (::CleanInteraction* spot = locker.CleanInteraction()) spot->SetActiveDirty(true, false);
+        std::erase(m_enableUseList, &locker); // out of service until cleaned, however it was reached
         m_dirtyList.push_back(&locker);
         UpdateDirty();
     }
