@@ -14,15 +14,19 @@ float Wave(float time, float perSecond, float phase = 0) {
 }
 
 void Walk(FigurePose& p, float time, float stepsPerSecond, float swing) {
-    float w = Wave(time, stepsPerSecond * 0.5f);
+    // One stride is two steps. A leg bends its knee while it swings forward and plants it nearly
+    // straight, so the leg behind trails instead of kicking out.
+    const float phase = time * stepsPerSecond * 0.5f;
+    const float w = Wave(phase, 1.0f), forward = Wave(phase, 1.0f, 0.25f); // forward: the swing's speed
     p.hipPitch[0] = swing * w;
     p.hipPitch[1] = -swing * w;
-    p.knee[0] = w < 0 ? -w * swing * 0.9f : 5;
-    p.knee[1] = w > 0 ? w * swing * 0.9f : 5;
+    p.knee[0] = 5 + 1.4f * swing * std::fmax(0.0f, forward);
+    p.knee[1] = 5 + 1.4f * swing * std::fmax(0.0f, -forward);
     p.shoulderPitch[0] = -swing * 0.8f * w;
     p.shoulderPitch[1] = swing * 0.8f * w;
     p.elbow[0] = p.elbow[1] = 20;
-    p.hipsHeight = kFigureHipsHeight - 0.02f + 0.025f * std::fabs(w);
+    // The hips sink as the legs spread, so the planted feet stay on the floor.
+    p.hipsHeight = kFigureHipsHeight - 0.065f * std::fabs(w) * swing / 26.0f;
 }
 
 void Sit(FigurePose& p, float seatHeight) {
@@ -47,7 +51,7 @@ FigurePose PoseFor(int state, float time) {
     case HumanState::Idle:
         break;
     case HumanState::Move:
-        Walk(p, time, 3.2f, 32);
+        Walk(p, time, 3.2f, 26);
         break;
     case HumanState::ClothChange: // arms overhead, pulling clothes on and off
         p.shoulderPitch[0] = 160 + 15 * Wave(time, 1.2f);
@@ -142,20 +146,20 @@ FigurePose PoseFor(int state, float time) {
         p.elbow[1] = 100 + 10 * Wave(time, 0.7f); // wiping the brow
         break;
     case HumanState::HappyWalk01: // springy steps, arms high
-        Walk(p, time, 3.6f, 36);
+        Walk(p, time, 3.6f, 30);
         p.hipsHeight += 0.05f * std::fabs(Wave(time, 1.8f));
         p.shoulderRoll[0] = p.shoulderRoll[1] = 35;
         p.headPitch = -10;
         break;
     case HumanState::HappyWalk02: // skipping: a hop on every step, both arms swinging up together
-        Walk(p, time, 3.6f, 36);
-        p.hipsHeight += 0.1f * std::fabs(Wave(time, 1.8f));
+        Walk(p, time, 3.6f, 30);
+        p.hipsHeight += 0.15f * std::fabs(Wave(time, 1.8f));
         p.shoulderPitch[0] = p.shoulderPitch[1] = 70 + 50 * Wave(time, 1.8f);
         p.elbow[0] = p.elbow[1] = 30;
         p.headPitch = -15;
         break;
     case HumanState::HappyWalk03: // strolling and waving one hand overhead
-        Walk(p, time, 3.6f, 30);
+        Walk(p, time, 3.6f, 26);
         p.shoulderPitch[1] = 165;
         p.shoulderRoll[1] = 20 + 20 * Wave(time, 2.0f);
         p.elbow[1] = 25;

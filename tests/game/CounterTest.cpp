@@ -204,3 +204,17 @@ TEST(CounterPayment, ACustomerBackInThePoolBeforeItsTurnEndsPaysNothing) {
     EXPECT_EQ(IdleBundles(t), 10u);
     EXPECT_FALSE(InRoomLine(t, a));
 }
+
+TEST(CounterService, ThePaidCustomerFreesTheHeadAndTheNextIsServedInTurn) {
+    T t({.counterTime = 1});
+    t.Start();
+    t.counter->SeatWorker(t.player);
+    CustomerController* a = t.Customer("A");
+    ASSERT_GT(t.SecondsUntil([&] { return t.Head()->WaitingHuman() == a && t.Head()->TimerOn(); }), 0);
+    CustomerController* b = t.Customer("B");
+    ASSERT_EQ(b->CurrentWaitLine(), t.Head()->Next()) << "B queues behind A";
+    ASSERT_GT(t.SecondsUntil([&] { return InRoomLine(t, a); }), 0);
+    EXPECT_EQ(b->CurrentWaitLine(), t.Head()) << "B moves up";
+    EXPECT_GT(t.SecondsUntil([&] { return InRoomLine(t, b); }), 1.0) << "and is served for its own time";
+    EXPECT_EQ(t.ledger->PaidByCustomers(), 2 * 20);
+}

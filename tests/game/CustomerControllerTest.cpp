@@ -74,6 +74,9 @@ TEST(CustomerJourney, InitializeCountsTheVisitsOfTheRowAndJoinsTheCounterLine) {
         EXPECT_EQ(c->DesignatedList(), k.designated);
         EXPECT_EQ(c->SpecialAct(), k.special);
         EXPECT_EQ(c->CustomerState(), CustomerState::Enter);
+        EXPECT_EQ(c->GetGameObject().GetComponent<JourneyStateSource>()->GetCustomerState(),
+                  CustomerState::Enter)
+            << "emoji volumes see the journey";
         EXPECT_EQ(c->HumanState(), HumanState::Move);
         EXPECT_EQ(c->CurrentWaitLine(), C::Slot(t.counter, 0)) << "the first free slot of the counter's line";
         EXPECT_TRUE(c->AI()->IsOn());
@@ -428,4 +431,95 @@ TEST(CustomerWalk, AnIdleCustomerClosesTheGapAheadWithinTwoSeconds) {
     EXPECT_EQ(C::Slot(t.counter, 1)->WaitingHuman(), nullptr) << "the place behind is given up";
     ASSERT_TRUE(t.RunUntil([&] { return c->HumanState() == HumanState::Idle; }, 5));
     EXPECT_EQ(C::Slot(t.counter, 0)->WaitingHuman(), c);
+}
+
+TEST(CustomerWalk, AnIdleCustomerInTheLineOfADirtyFacilityAsksForAWaitingForCleaningEmoji) {
+    for (bool dirty : {false, true}) {
+        House t;
+        t.HouseTables();
+        t.Open();
+        t.vars->WaitingForCleaningEmojiRatio = 1;
+        t.vars->WaitForCleaningEmojiList = {EffectType::Emoji_WaitingForCleaning1};
+        t.counter->SetDirty(dirty);
+        CustomerController* c = t.MakeCustomer({12, 0, 6});
+        c->Initialize(Info(false, false, false));
+        ASSERT_TRUE(t.RunUntil([&] { return c->HumanState() == HumanState::Idle; }, 10));
+        t.RunUntil([&] { return t.manager->HasEmoji(&c->GetGameObject()); }, 2.1f);
+        EXPECT_EQ(t.manager->HasEmoji(&c->GetGameObject()), dirty);
+        EXPECT_EQ(c->CurrentWaitLine(), C::Slot(t.counter, 0)) << "the line does not send it away";
+    }
+}
+
+TEST(CustomerWalk, InsideAFacilityItTakesTheSeatOfItsStateOnArrivalFacingItsPlace) {
+    const std::pair<CustomerState, HumanState> cases[] = {{CustomerState::Gama, HumanState::GamaSeat},
+                                                          {CustomerState::GamaCold, HumanState::Cold},
+                                                          {CustomerState::Sauna, HumanState::SaunaSeat},
+                                                          {CustomerState::FootBath, HumanState::SpaSeat01}};
+    for (auto [state, seat] : cases) {
+        House t;
+        t.HouseTables();
+        t.Open();
+        engine::Transform* place = &t.scene.CreateObject("Seat")->GetTransform();
+        place->SetPosition({12, 0, 12});
+        place->SetRotation(engine::Quaternion::Euler({0, 90, 0}));
+        CustomerController* c = t.MakeCustomer({6, 0, 12});
+        c->Initialize(Info(false, false, false));
+        c->SetState(state);
+        c->SetDestination(place, true);
+        ASSERT_TRUE(t.RunUntil([&] { return c->HumanState() == seat; }, 10)) << static_cast<int>(state);
+        const engine::Vector3 forward = c->GetTransform().Rotation() * engine::Vector3{0, 0, 1};
+        EXPECT_NEAR(forward.x, 1, 1e-3) << "turned to its place";
+        t.Frames(30);
+        EXPECT_EQ(c->HumanState(), seat) << "and stays";
+    }
+}
+
+TEST(CustomerWalk, LeavingAPoolOrKilnItArrivesAtItsExitSlotAndAPoolSlotFoundTakenSendsItOn) {
+    House t;
+    TestFacility* spa = t.AddServing(2001, 1, 2, {20, 0, 12});
+    t.HouseTables();
+    t.Open();
+    for (CustomerState state : {CustomerState::SpaExit, CustomerState::GamaExit}) {
+        CustomerController* c = t.MakeCustomer({14, 0, 12});
+        c->Initialize(Info(false, false, false));
+        c->SetDestination(C::Slot(spa, 0), false);
+        c->SetState(state);
+        ASSERT_TRUE(t.RunUntil([&] { return C::Slot(spa, 0)->WaitingHuman() == c; }, 10));
+        // (The pool's own exit slot would send it on now; here it just stands aside.)
+        c->SetState(CustomerState::UseFacility);
+        c->SetState(HumanState::ClothChange, true);
+        C::Slot(spa, 0)->SetWaitingHuman(nullptr);
+    }
+    // In the pool, walking to its seat: a free seat is taken at once, a held one sends it elsewhere.
+    CustomerController* other = Holder(t, C::Slot(spa, 1));
+    for (bool free : {true, false}) {
+        CustomerController* c = t.MakeCustomer({14, 0, 12});
+        c->Initialize(Info(false, false, false));
+        c->SetDestination(C::Slot(spa, free ? 0 : 1), true);
+        c->SetState(CustomerState::Spa);
+        t.Frame();
+        if (free) {
+            EXPECT_EQ(C::Slot(spa, 0)->WaitingHuman(), c);
+        } else {
+            EXPECT_EQ(C::Slot(spa, 1)->WaitingHuman(), other);
+            EXPECT_EQ(c->CurrentWaitLine()->GetFacility(), t.locker)
+                << "nothing else to do: it goes to change";
+        }
+    }
+}
+
+TEST(CustomerWalk, ASwimmerSitsDownInThePoolOnArrival) {
+    House t;
+    t.HouseTables();
+    t.Open();
+    engine::Transform* seat = &t.scene.CreateObject("PoolSeat")->GetTransform();
+    seat->SetPosition({12, 0, 12});
+    CustomerController* c = t.MakeCustomer({6, 0, 12});
+    c->Initialize(Info(false, false, false));
+    c->SetState(CustomerState::Spa);
+    c->SetDestination(seat, false);
+    c->SetState(HumanState::Swimming, false);
+    ASSERT_TRUE(t.RunUntil([&] { return c->HumanState() != HumanState::Swimming; }, 10));
+    EXPECT_TRUE(c->HumanState() == HumanState::SpaSeat01 || c->HumanState() == HumanState::SpaSeat02);
+    EXPECT_FALSE(c->AI()->CanMove());
 }

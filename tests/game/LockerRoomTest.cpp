@@ -107,8 +107,10 @@ TEST(Locker, TheChangeStartsAtDoorOpenAndCustomersLeaveInTheirClothes) {
     EXPECT_EQ(a->HumanState(), HumanState::ClothChange);
     EXPECT_NEAR(t.SecondsUntil([&] { return !l->DoorOpen(); }), 3, 0.05) << "the level's change time";
     EXPECT_TRUE(l->m_animation->IsPlaying("Locker_Close"));
-    EXPECT_TRUE(std::any_of(t.manager->UseList().begin(), t.manager->UseList().end(),
-                            [](Effect* e) { return e->EffectType() == EffectType::ChangeCloth; }));
+    auto cloud = std::find_if(t.manager->UseList().begin(), t.manager->UseList().end(),
+                              [](Effect* e) { return e->EffectType() == EffectType::ChangeCloth; });
+    ASSERT_NE(cloud, t.manager->UseList().end()) << "the change shows its cloud";
+    EXPECT_NEAR(((*cloud)->GetTransform().Position() - a->GetTransform().Position()).Magnitude(), 0, 1e-4);
     EXPECT_TRUE(a->CurTowerHat()) << "hall clothes on the way in";
     EXPECT_TRUE(a->m_towelGown->GetGameObject().ActiveSelf());
     EXPECT_EQ(a->CustomerState(), CustomerState::UseFacility);
@@ -174,8 +176,12 @@ TEST(LockerRoom, DirtyWhenEveryLockerInServiceIsDirtyAndCleaningEitherReopensIt)
         EXPECT_TRUE(t.Head()->Wait);
         EXPECT_TRUE(t.MarkerShown());
         CustomerController* b = t.Customer("B");
+        t.vars->WaitingForCleaningEmojiRatio = 1;
+        t.vars->WaitForCleaningEmojiList = {EffectType::Emoji_Common};
         t.Arrive(b, t.RoomHead());
         EXPECT_EQ(t.RoomHead()->WaitingHuman(), b);
+        t.Frames(150);
+        EXPECT_TRUE(t.manager->HasEmoji(&b->GetGameObject())) << "it waits for the cleaning, and shows it";
 
         Locker* clean = cleaned == 0 ? l0 : l1;
         t.Clean(clean);

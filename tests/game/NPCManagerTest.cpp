@@ -8,6 +8,7 @@
 #include "CustomerTestScene.h"
 #include "game/core/GameEnumNames.h"
 #include "game/core/StartupList.h"
+#include "game/money/MoneyLedger.h"
 
 using C = CustomerTestScene;
 
@@ -18,7 +19,7 @@ namespace {
 struct Spawning : C {
     TestFacility* counter;
     engine::GameObject* cashier;
-    Spawning() {
+    explicit Spawning(bool start = true) {
         counter = AddServing(1000, 1, 3, {10, 0, 4});
         npc->m_customer = scene.CreateTemplate("Customer");
         Dress(scene, npc->m_customer);
@@ -31,7 +32,7 @@ struct Spawning : C {
         row.Rate = 100;
         HouseTables({row}, 3);
         vars->CustomerGenerateTime = {1, 1};
-        Open();
+        if (start) Open();
     }
     int Customers() const { return static_cast<int>(npc->InUse(NPCType::Customer).size()); }
     CustomerController* InUseCustomer(int i) const {
@@ -117,6 +118,7 @@ TEST(NPCManagerSpawn, WithoutATemplateOrASpawnPointThereIsAnErrorLineAndNoCustom
         {"has no CustomerController",
          [](Spawning& t) { t.npc->m_customer = t.scene.CreateTemplate("Empty"); }},
         {"spawn point", [](Spawning& t) { t.stage->m_npcGenerateTransforms.clear(); }},
+        {"no customer row", [](Spawning& t) { t.HouseTables({}); }},
     };
     for (const Case& k : cases) {
         Spawning t;
@@ -126,6 +128,7 @@ TEST(NPCManagerSpawn, WithoutATemplateOrASpawnPointThereIsAnErrorLineAndNoCustom
         t.npc->Generate = true;
         t.Frames(3 * 60);
         EXPECT_EQ(t.Customers(), 0);
+        EXPECT_LE(t.npc->CustomerPool().size(), 1u) << "nothing made again and again";
     }
 }
 
@@ -177,10 +180,29 @@ TEST(NPCManagerSkin, TheSignOfTheTemperatureChoosesTheSkinSet) {
     }
 }
 
-TEST(NPCManagerStart, TheStageStartSwitchesGenerationOn) {
+TEST(NPCManagerSpawn, ACustomerReachingItsExitPointGoesBackToThePool) {
     Spawning t;
+    t.counter->serves = false; // nothing to do: every customer walks out again
+    CustomerController* c = t.npc->GenerateCustomer();
+    ASSERT_EQ(c->CustomerState(), CustomerState::Exit);
+    ASSERT_TRUE(t.RunUntil([&] { return t.Customers() == 0; }, 10));
+    EXPECT_EQ(t.npc->ReturnedCount(), 1);
+    EXPECT_FALSE(c->GetGameObject().ActiveSelf());
+    EXPECT_EQ(t.npc->CustomerPool()[0], c);
+}
+
+TEST(NPCManagerStart, TheStageStartSwitchesGenerationOnAndNotesTheStartMoney) {
+    Spawning t(false);
+    auto* ledger = t.scene.CreateObject("MoneyLedger")->AddComponent<MoneyLedger>();
+    t.data->Load({});
+    for (auto [no, lv] : t.levels)
+        t.data->SetFacilityLv(no, lv);
+    t.data->SetMoney(77);
     EXPECT_FALSE(t.npc->Generate);
     StartupList::StartStage(*t.game);
-    EXPECT_TRUE(t.npc->Generate);
     EXPECT_TRUE(t.stage->Initialized());
+    EXPECT_TRUE(t.npc->Generate);
+    EXPECT_EQ(ledger->StartMoney(), 77);
+    t.Frame();
+    EXPECT_EQ(t.Customers(), 1);
 }

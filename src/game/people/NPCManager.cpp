@@ -66,36 +66,34 @@ CustomerController* NPCManager::GenerateCustomer() {
         engine::Log::Error("NPCManager: the stage has no spawn point (m_npcGenerateTransforms); no customer");
         return nullptr;
     }
+    CustomerController* customer = m_customerPool.Take();
+    if (!customer) {
+        if (!m_customer) {
+            engine::Log::Error("NPCManager: m_customer (the customer template) is not set; no customer");
+            return nullptr;
+        }
+        if (!m_customer->GetComponent<CustomerController>()) {
+            engine::Log::Error("NPCManager: m_customer (" + m_customer->Name() +
+                               ") has no CustomerController; no customer");
+            return nullptr;
+        }
+        engine::GameObject* made =
+            GetGameObject().GetScene().Instantiate(*m_customer, stage->GetRandomNPCGenerateTransform());
+        customer = made->GetComponent<CustomerController>();
+        m_customerPool.Adopt(*customer);
+    }
+
     DataManager* tables = DataManager::instance();
     UserDataManager* saved = UserDataManager::instance();
     const CustomerInfo* info = tables && saved ? tables->GetCustomerInfo(saved->PlayerLv()) : nullptr;
     if (!info) {
         engine::Log::Error("NPCManager: no customer row for player level " +
                            std::to_string(saved ? saved->PlayerLv() : 0) + "; no customer");
+        m_customerPool.Return(*customer);
+        customer->GetGameObject().SetActive(false);
         return nullptr;
     }
-
-    CustomerController* customer = m_customerPool.Take();
-    CustomerHandle handle;
-    if (customer) {
-        handle = m_customerPool.HandleOf(*customer);
-    } else {
-        if (!m_customer) {
-            engine::Log::Error("NPCManager: m_customer (the customer template) is not set; no customer");
-            return nullptr;
-        }
-        engine::GameObject* made =
-            GetGameObject().GetScene().Instantiate(*m_customer, stage->GetRandomNPCGenerateTransform());
-        customer = made->GetComponent<CustomerController>();
-        if (!customer) {
-            engine::Log::Error("NPCManager: m_customer (" + m_customer->Name() +
-                               ") has no CustomerController");
-            made->SetActive(false);
-            return nullptr;
-        }
-        handle = m_customerPool.Adopt(*customer);
-    }
-    customer->SetHandle(handle);
+    customer->SetHandle(m_customerPool.HandleOf(*customer));
     customer->GetGameObject().SetActive(true);
     customer->Initialize(*info);
     engine::Transform* at = stage->GetRandomNPCGenerateTransform();

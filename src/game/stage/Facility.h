@@ -20,7 +20,7 @@ struct FacilityUnlockInfo;
 /// flag with its cleaning spots, and the exit emoji.
 ///
 /// A kind builds its queue with GenerateLine from `m_watingLineController` (a staff post uses the
-/// controller only as its worker's home spot). The cleaning spots are the behaviours in
+/// controller only as its worker's home spot). The cleaning spots are the CleanInteractions in
 /// `m_cleanInteractions`; each hides its object when cleaned and then calls CompleteClean.
 class Facility : public engine::Cloneable<Facility, engine::Behaviour> {
   public:

@@ -134,7 +134,9 @@ void Facility_Counter::EnterFirstWaitLine(CustomerController& customer) {
     }
     if (made > 0) MoneyLedger::Paid(static_cast<std::int64_t>(made) * perBundle);
 
-    if (WaitingLine* slot = customer.CurrentWaitLine()) slot->MoveHuman();
+    // The head is freed only by its own customer: the line moves up.
+    if (m_firstWaitingLine && m_firstWaitingLine->WaitingHuman() == &customer)
+        m_firstWaitingLine->MoveHuman();
     Facility* room = stage ? stage->GetFacility(FacilityType::Locker) : nullptr;
     if (room)
         customer.SetDestination(room);

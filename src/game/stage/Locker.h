@@ -28,7 +28,8 @@ class Locker : public engine::Cloneable<Locker, CleanFacilityObject> {
     using CleanFacilityObject::Initialize;
     /// The customer holds the locker and the door opens.
     bool ArriveHuman(CustomerController& human) override;
-    /// "DoorOpen" and "DoorClose"; other names are ignored.
+    /// "DoorOpen" while the door is opening, "DoorClose" while it is closing; any other event, or one
+    /// that comes late (after its time-out), is ignored.
     void Receive(std::string_view eventName);
     /// The change timer while the door is open; the door time-outs.
     void Update() override;
