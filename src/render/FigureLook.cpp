@@ -69,10 +69,6 @@ void FigureLook::Take(FigurePart part, engine::Color c) {
     }
 }
 
-} // namespace render
-
-namespace render {
-
 engine::Color FigureLook::SkinBetween(float bottom, float top) const {
     if (frozen || tint.a <= 0 || tintHeight <= 0) return skin;
     const float share = top > bottom ? std::clamp((tintHeight - bottom) / (top - bottom), 0.0f, 1.0f)

@@ -25,7 +25,8 @@ void Walk(FigurePose& p, float time, float stepsPerSecond, float swing) {
     p.shoulderPitch[0] = -swing * 0.8f * w;
     p.shoulderPitch[1] = swing * 0.8f * w;
     p.elbow[0] = p.elbow[1] = 20;
-    p.hipsHeight = kFigureHipsHeight - 0.03f + 0.025f * std::fabs(w);
+    // The hips sink as the legs spread, so the planted feet stay on the floor.
+    p.hipsHeight = kFigureHipsHeight - 0.065f * std::fabs(w) * swing / 26.0f;
 }
 
 void Sit(FigurePose& p, float seatHeight) {
@@ -152,7 +153,7 @@ FigurePose PoseFor(int state, float time) {
         break;
     case HumanState::HappyWalk02: // skipping: a hop on every step, both arms swinging up together
         Walk(p, time, 3.6f, 30);
-        p.hipsHeight += 0.1f * std::fabs(Wave(time, 1.8f));
+        p.hipsHeight += 0.15f * std::fabs(Wave(time, 1.8f));
         p.shoulderPitch[0] = p.shoulderPitch[1] = 70 + 50 * Wave(time, 1.8f);
         p.elbow[0] = p.elbow[1] = 30;
         p.headPitch = -15;

@@ -18,17 +18,21 @@ using namespace render;
 namespace {
 
 struct Points {
-    glm::vec3 pelvis, head, hand[2];
+    glm::vec3 pelvis, head, hand[2], foot[2];
 };
 
 // The builder adds the pelvis as its first box and the head as its first sphere; with the plain look
-// (short hair of two boxes) the hands are the ninth and twelfth boxes.
+// (short hair of two boxes) the hands are the ninth and twelfth boxes, the shoes the fifteenth and
+// eighteenth.
 Points Build(int state, float time) {
     DrawLists lists;
     BuildFigure(glm::mat4(1.0f), PoseFor(state, time), FigureLook{}, lists);
     auto at = [](const Instance& i) { return glm::vec3(i.model[12], i.model[13], i.model[14]); };
     const auto& boxes = lists.opaque[DrawLists::Box];
-    return {at(boxes.at(0)), at(lists.opaque[DrawLists::Sphere].at(0)), {at(boxes.at(8)), at(boxes.at(11))}};
+    return {at(boxes.at(0)),
+            at(lists.opaque[DrawLists::Sphere].at(0)),
+            {at(boxes.at(8)), at(boxes.at(11))},
+            {at(boxes.at(14)), at(boxes.at(17))}};
 }
 
 } // namespace
@@ -74,6 +78,25 @@ TEST(FigurePose, WalksSwingTheLegsInTurnAndOtherStatesHoldThem) {
     FigurePose unknown = PoseFor(99, 0.4f), idle = PoseFor(0, 0.4f);
     EXPECT_FLOAT_EQ(unknown.hipsHeight, idle.hipsHeight);
     EXPECT_FLOAT_EQ(unknown.shoulderPitch[1], idle.shoulderPitch[1]);
+}
+
+TEST(FigurePose, AWalkKeepsItsFeetOnTheFloorAndTheLegBehindTrails) {
+    // The happy walks hop and skip, so only their feet's floor is checked.
+    for (int state : {1, 17, 18, 19}) {
+        for (int k = 0; k < 40; ++k) {
+            const float t = 0.025f * static_cast<float>(k);
+            Points p = Build(state, t);
+            for (int side = 0; side < 2; ++side) {
+                const glm::vec3 f = p.foot[side];
+                EXPECT_GT(f.y, 0.0f) << state << " " << t; // not through the floor
+                if (state != 1) continue;
+                EXPECT_LT(f.y, 0.22f) << t;
+                if (f.z < p.pelvis.z - 0.15f) { // the leg behind trails: no kick up
+                    EXPECT_LT(f.y, 0.17f) << t;
+                }
+            }
+        }
+    }
 }
 
 TEST(FigurePose, CustomerAndWorkPosesShowWhatTheHandsDo) {
