@@ -28,10 +28,6 @@
 #define BATHHOUSE_CONTENT_DIR "content"
 #endif
 
-// PoolHandle::Get is defined in FifoPool.h, which WaitingLine.h (whose inline WaitingHuman calls it)
-// does not include: a program that links only part of the game may find no copy of it. One here.
-template class engine::PoolHandle<CustomerController>;
-
 namespace {
 
 constexpr int kCustomers = 200;

@@ -194,6 +194,31 @@ TEST(WaitingLine, TheHeadLeavingAFullLinePullsEveryoneForward) {
     }
 }
 
+TEST(WaitingLine, ACustomerPulledForwardTwiceBeforeArrivingKeepsTheHead) {
+    LineScene s(3, 0);
+    s.head->SetTime(5); // the head keeps its customer until the test sends it on
+    CustomerController* b = s.Customer("B");
+    CustomerController* c = s.Customer("C");
+    b->SetDestination(s.slots[1], true);
+    ASSERT_TRUE(s.Arrive(b));
+    c->SetDestination(s.slots[2], true);
+    ASSERT_TRUE(s.Arrive(c));
+    // B's idle re-check finds the head free: it gives slot 1 up (C is pulled into it) and walks on.
+    s.slots[1]->MoveHuman();
+    b->SetDestination(s.head, true);
+    ASSERT_EQ(s.slots[1]->WaitingHuman(), c);
+    ASSERT_TRUE(s.Arrive(b));
+    s.head->MoveHuman(); // B is served before C got to slot 1: C is pulled into the head
+    ASSERT_EQ(s.head->WaitingHuman(), c);
+    EXPECT_TRUE(s.Walkers(s.slots[1]).empty()) << "C no longer walks to slot 1";
+    CustomerController* d = s.Customer("D");
+    EXPECT_EQ(s.Join(d), s.slots[1]);
+    EXPECT_TRUE(s.Arrive(d));
+    EXPECT_EQ(s.head->WaitingHuman(), c) << "D arriving at slot 1 does not send C back";
+    EXPECT_EQ(c->CurrentWaitLine(), s.head);
+    EXPECT_EQ(s.slots[1]->WaitingHuman(), d);
+}
+
 TEST(WaitingLine, TheHeadLeavingALineOfTwoKeepsTheWalkersOfTheSecondSlot) {
     LineScene s(2);
     Customers ab = s.Fill({"A", "B"});

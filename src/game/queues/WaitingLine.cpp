@@ -91,6 +91,9 @@ void WaitingLine::MoveHuman() {
         }
         CustomerController* behind = next->WaitingHuman();
         current->m_waitingHuman = behind->Handle();
+        // Pulled into `next` earlier, it may not have got there yet: it no longer walks to it (else
+        // whoever arrives there next would send it back from the place it holds now).
+        next->RemoveCommingHuman(*behind);
         behind->SetDestination(current, true);
         current = next;
     }
