@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/physics/Collider.h"
 #include "engine/visual/Renderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/InvariantChecker.h"
@@ -177,6 +179,27 @@ TEST(CustomerJourneyContent, LinesLockersAndServingSpotStandOnFloorCustomersReac
                       engine::NavPathStatus::Complete);
         }
     }
+
+    // A player standing at a cleaning spot (up to a step off its middle) is inside no other locker's
+    // spot, so it cleans the one it walked to.
+    const auto* capsule = game.player()->GetGameObject().GetComponent<engine::CapsuleCollider>();
+    const float reach = capsule->Radius() + 0.2f;
+    std::vector<const CleanInteraction*> spots;
+    for (int lv = 1; lv <= 4; ++lv)
+        for (Locker* l : LockersOf(*game.lockers(), lv))
+            spots.push_back(l->CleanInteraction());
+    for (const CleanInteraction* a : spots)
+        for (const CleanInteraction* b : spots) {
+            if (a == b) continue;
+            const auto* box = b->GetGameObject().GetComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(box->IsTrigger());
+            const Vector3 d = At(&a->GetTransform()) - At(&b->GetTransform());
+            EXPECT_TRUE(std::abs(d.x) >= box->Size().x / 2 + reach ||
+                        std::abs(d.z) >= box->Size().z / 2 + reach)
+                << a->GetTransform().Parent()->GetGameObject().Name() << " reaches into "
+                << b->GetTransform().Parent()->GetGameObject().Name();
+        }
 }
 
 TEST(CustomerJourneyContent, CustomersPayChangeAndLeaveWhileThePlayerServesAndCleans) {
