@@ -251,8 +251,10 @@ void SceneCollector::Collect(const engine::Scene& scene, double time) {
         glm::mat4 posed[2], rest[2];
         FigureHands(root, pose, posed);
         FigureHands(root, PoseFor(static_cast<int>(HumanState::Idle), 0), rest);
+        // Carried along and kept upright: a mop stays a mop on the floor whichever way the forearm points.
         for (int side = 0; side < 2; ++side)
-            f.handCorrection[side] = posed[side] * glm::inverse(rest[side]);
+            f.handCorrection[side] =
+                glm::translate(glm::mat4(1.0f), glm::vec3(posed[side][3] - rest[side][3]));
     }
     for (const Held& h : m_held) {
         const glm::mat4& carry = m_figures[static_cast<std::size_t>(h.figure)].handCorrection[h.hand];

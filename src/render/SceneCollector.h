@@ -70,8 +70,9 @@ struct WorldLabel {
 ///   second material whose name says "None" or "Normal", or whose colour is see-through, is the normal
 ///   set: no tint, whatever threshold its property block still holds.
 /// - What a character holds: renderers below an object named "RightHand" or "LeftHand" in its subtree
-///   move with the figure's posed hand; content places them for the hand of the standing figure at
-///   rest (the idle pose), and the pose carries them from there.
+///   move with the figure's posed hand, kept upright (a mop's head stays below its handle); content
+///   places them for the hand of the standing figure at rest (the idle pose), and the pose carries
+///   them from there.
 /// - Particle systems emit along their object's up axis (Cone), outwards (Sphere, Hemisphere), or up
 ///   from points in a box of the shape radius (Box), at the look's speed, and fade out over their life.
 /// - An object whose clip player (Animation) plays a clip named "...Open..." or "...Close..." is a hinge:

@@ -320,10 +320,14 @@ TEST_F(SceneCollector, WhatAFigureHoldsInItsHandMovesWithTheHand) {
         EXPECT_NEAR(at.y, posed[1][3].y, 1e-3f) << static_cast<int>(state);
         EXPECT_NEAR(at.z, posed[1][3].z, 1e-3f) << static_cast<int>(state);
     }
-    // Hands up to change clothes: the mop is over the head, not left at the hip.
+    // Hands up to change clothes: the mop is over the head, not left at the hip, and still upright.
     animator->SetInteger("State", static_cast<int>(HumanState::ClothChange));
     collector.Collect(scene, 0.4);
     EXPECT_GT(mop().y, 1.9f);
+    for (const render::Instance& i : collector.Shapes().opaque[DrawLists::Box])
+        if (Near(i, {0, 1, 1, 1})) {
+            EXPECT_NEAR(i.model[5], 0.05f, 1e-4f); // its up axis untouched
+        }
 }
 
 TEST_F(SceneCollector, ParticlesAndWorldTextAreCollected) {
