@@ -21,7 +21,31 @@ glm::mat4 Joint(const glm::mat4& parent, glm::vec3 at, float pitch, float roll =
     return m;
 }
 
+// The joint chain, shared by the drawing and the hands' frames.
+glm::mat4 Pelvis(const glm::mat4& root, const FigurePose& pose) {
+    // Hips: the root of the figure; the whole body tips about them. Leaning an upright part forward
+    // is the opposite turn of swinging a hanging limb forward, hence the negated pitches.
+    return Joint(root, {pose.bodySway, pose.hipsHeight, 0}, -pose.bodyPitch);
+}
+glm::mat4 Spine(const glm::mat4& pelvis, const FigurePose& pose) {
+    return Joint(pelvis, {0, 0.1f, 0}, -pose.torsoPitch, 0, pose.torsoYaw);
+}
+glm::mat4 Shoulder(const glm::mat4& spine, const FigurePose& pose, int side) {
+    const float s = side == 0 ? -1.0f : 1.0f;
+    return Joint(spine, {s * 0.245f, 0.48f, 0}, pose.shoulderPitch[side], s * pose.shoulderRoll[side]);
+}
+glm::mat4 Elbow(const glm::mat4& shoulder, const FigurePose& pose, int side) {
+    return Joint(shoulder, {0, -0.29f, 0}, pose.elbow[side]);
+}
+constexpr glm::vec3 kHandAt{0, -0.29f, 0.01f}; // the hand's centre in the forearm's frame
+
 } // namespace
+
+void FigureHands(const glm::mat4& root, const FigurePose& pose, glm::mat4 hands[2]) {
+    const glm::mat4 spine = Spine(Pelvis(root, pose), pose);
+    for (int side = 0; side < 2; ++side)
+        hands[side] = glm::translate(Elbow(Shoulder(spine, pose, side), pose, side), kHandAt);
+}
 
 Instance MakeInstance(const glm::mat4& frame, glm::vec3 at, glm::vec3 size, Color color) {
     glm::mat4 m = glm::scale(glm::translate(frame, at), size);
@@ -58,15 +82,13 @@ void BuildFigure(const glm::mat4& root, const FigurePose& pose, const FigureLook
     const Color neck = bare(1.54f, 1.62f), face = bare(1.6f, 1.88f);
     const Color forearm = bare(0.94f, 1.21f), hand = bare(0.87f, 0.97f);
 
-    // Hips: the root of the figure; the whole body tips about them. Leaning an upright part forward
-    // is the opposite turn of swinging a hanging limb forward, hence the negated pitches.
-    glm::mat4 pelvis = Joint(root, {pose.bodySway, pose.hipsHeight, 0}, -pose.bodyPitch);
+    glm::mat4 pelvis = Pelvis(root, pose);
     boxes.push_back(MakeInstance(pelvis, {0, 0.02f, 0}, {0.34f, 0.2f, 0.2f}, hips));
     if (look.skirtOn && !look.gownOn)
         cylinders.push_back(MakeInstance(pelvis, {0, -0.1f, 0}, {0.42f, 0.3f, 0.32f}, look.skirt));
 
     // Torso, head.
-    glm::mat4 spine = Joint(pelvis, {0, 0.1f, 0}, -pose.torsoPitch, 0, pose.torsoYaw);
+    glm::mat4 spine = Spine(pelvis, pose);
     boxes.push_back(MakeInstance(spine, {0, 0.26f, 0}, {0.38f, 0.5f, 0.22f}, top));
     glm::mat4 head = Joint(spine, {0, 0.6f, 0}, -pose.headPitch);
     boxes.push_back(MakeInstance(head, {0, -0.04f, 0}, {0.1f, 0.08f, 0.1f}, neck));
@@ -84,13 +106,11 @@ void BuildFigure(const glm::mat4& root, const FigurePose& pose, const FigureLook
 
     // Arms.
     for (int side = 0; side < 2; ++side) {
-        float s = side == 0 ? -1.0f : 1.0f;
-        glm::mat4 shoulder =
-            Joint(spine, {s * 0.245f, 0.48f, 0}, pose.shoulderPitch[side], s * pose.shoulderRoll[side]);
+        glm::mat4 shoulder = Shoulder(spine, pose, side);
         boxes.push_back(MakeInstance(shoulder, {0, -0.14f, 0}, {0.11f, 0.3f, 0.11f}, upperArm));
-        glm::mat4 elbow = Joint(shoulder, {0, -0.29f, 0}, pose.elbow[side]);
+        glm::mat4 elbow = Elbow(shoulder, pose, side);
         boxes.push_back(MakeInstance(elbow, {0, -0.13f, 0}, {0.09f, 0.27f, 0.09f}, forearm));
-        boxes.push_back(MakeInstance(elbow, {0, -0.29f, 0.01f}, {0.1f, 0.1f, 0.12f}, hand));
+        boxes.push_back(MakeInstance(elbow, kHandAt, {0.1f, 0.1f, 0.12f}, hand));
     }
 
     // Legs.

@@ -12,6 +12,10 @@ namespace render {
 /// `root`, the world matrix of the character's object (feet at its origin, facing its +z).
 void BuildFigure(const glm::mat4& root, const FigurePose& pose, const FigureLook& look, DrawLists& out);
 
+/// The frames of the figure's hands (0 left, 1 right) posed by `pose` at `root`: at the hand's centre,
+/// turned with the forearm.
+void FigureHands(const glm::mat4& root, const FigurePose& pose, glm::mat4 hands[2]);
+
 /// The instance of a unit shape scaled to `size`, centred at `at` in the frame `frame`.
 Instance MakeInstance(const glm::mat4& frame, glm::vec3 at, glm::vec3 size, engine::Color color);
 

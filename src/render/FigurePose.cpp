@@ -134,10 +134,10 @@ FigurePose PoseFor(int state, float time) {
         p.elbow[0] = p.elbow[1] = 30;
         break;
     case HumanState::Clean: // mopping side to side
-        p.torsoPitch = 20;
+        p.torsoPitch = 28;
         p.torsoYaw = 25 * Wave(time, 0.8f);
-        p.shoulderPitch[0] = p.shoulderPitch[1] = 50;
-        p.elbow[0] = p.elbow[1] = 20;
+        p.shoulderPitch[0] = p.shoulderPitch[1] = 30;
+        p.elbow[0] = p.elbow[1] = 10;
         break;
     case HumanState::SaunaSeat:
         Sit(p, 0.45f);

@@ -17,6 +17,7 @@
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/Renderer.h"
 #include "engine/visual/SpriteRenderer.h"
+#include "game/core/GameEnums.h"
 #include "render/FigureBuilder.h"
 #include "render/FigurePose.h"
 
@@ -116,6 +117,7 @@ SceneCollector::SceneCollector() {
     m_marks.reserve(4096);
     m_hinges.reserve(64);
     m_figures.reserve(512);
+    m_held.reserve(64);
 }
 
 namespace {
@@ -140,16 +142,24 @@ const SceneCollector::Mark* SceneCollector::FindMark(const engine::GameObject& o
     return i < m_marks.size() && m_marks[i].frame == m_frame ? &m_marks[i] : nullptr;
 }
 
-bool SceneCollector::Place(const engine::GameObject& object, glm::mat4& correction, int& figure) const {
+bool SceneCollector::Place(const engine::GameObject& object, glm::mat4& correction, int& figure,
+                           int* hand) const {
     correction = glm::mat4(1.0f);
     figure = -1;
+    if (hand) *hand = -1;
     for (const engine::Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        if (hand && *hand < 0 && figure < 0) {
+            const std::string& name = t->GetGameObject().Name();
+            if (name == "RightHand") *hand = 1;
+            if (name == "LeftHand") *hand = 0;
+        }
         const Mark* m = FindMark(t->GetGameObject());
         if (!m) continue;
         if (m->canvas) return false;
         if (figure < 0) figure = m->figure;
         if (m->hinge >= 0) correction = m_hinges[static_cast<std::size_t>(m->hinge)] * correction;
     }
+    if (hand && figure < 0) *hand = -1;
     return true;
 }
 
@@ -159,6 +169,7 @@ void SceneCollector::Collect(const engine::Scene& scene, double time) {
     m_labels.clear();
     m_hinges.clear();
     m_figures.clear();
+    m_held.clear();
     m_characters = 0;
     m_time = time;
     ++m_frame;
@@ -191,10 +202,14 @@ void SceneCollector::Collect(const engine::Scene& scene, double time) {
     });
 
     glm::mat4 correction;
-    int figure = -1;
+    int figure = -1, hand = -1;
     engine::Renderer::All().ForEach([&](const engine::Renderer& r) {
         const engine::GameObject& o = r.GetGameObject();
-        if (!r.Enabled() || !Shown(o, scene) || !Place(o, correction, figure)) return;
+        if (!r.Enabled() || !Shown(o, scene) || !Place(o, correction, figure, &hand)) return;
+        if (figure >= 0 && hand >= 0) {
+            m_held.push_back({&r, figure, hand, correction});
+            return;
+        }
         if (figure >= 0) {
             FigureLook& look = m_figures[static_cast<std::size_t>(figure)].look;
             if (&m_figures[static_cast<std::size_t>(figure)].animator->GetGameObject() == &o) {
@@ -223,14 +238,27 @@ void SceneCollector::Collect(const engine::Scene& scene, double time) {
         m_labels.push_back({o.GetTransform().Position(), &t.GetText(), t.GetColor(), t.FontSize(), false});
     });
 
-    for (const Figure& f : m_figures) {
+    for (Figure& f : m_figures) {
         const engine::GameObject& o = f.animator->GetGameObject();
         if (!Place(o, correction, figure)) continue;
         ++m_characters;
         const bool ownStates = f.animator->Controller() != nullptr;
         int state = ownStates ? f.animator->CurrentState() : f.animator->GetInteger("State");
         float t = ownStates ? f.animator->StateTime() : static_cast<float>(std::fmod(m_time, 1000.0));
-        BuildFigure(correction * WorldMatrix(o), PoseFor(state, t), f.look, m_shapes);
+        const glm::mat4 root = correction * WorldMatrix(o);
+        const FigurePose pose = PoseFor(state, t);
+        BuildFigure(root, pose, f.look, m_shapes);
+        glm::mat4 posed[2], rest[2];
+        FigureHands(root, pose, posed);
+        FigureHands(root, PoseFor(static_cast<int>(HumanState::Idle), 0), rest);
+        // Carried along and kept upright: a mop stays a mop on the floor whichever way the forearm points.
+        for (int side = 0; side < 2; ++side)
+            f.handCorrection[side] =
+                glm::translate(glm::mat4(1.0f), glm::vec3(posed[side][3] - rest[side][3]));
+    }
+    for (const Held& h : m_held) {
+        const glm::mat4& carry = m_figures[static_cast<std::size_t>(h.figure)].handCorrection[h.hand];
+        AddRenderer(*h.renderer, carry * h.correction * WorldMatrix(h.renderer->GetGameObject()));
     }
 }
 

@@ -69,6 +69,10 @@ struct WorldLabel {
 ///   head and nothing at normal). 0 or less: no tint; without the float the tint covers all of it. A
 ///   second material whose name says "None" or "Normal", or whose colour is see-through, is the normal
 ///   set: no tint, whatever threshold its property block still holds.
+/// - What a character holds: renderers below an object named "RightHand" or "LeftHand" in its subtree
+///   move with the figure's posed hand, kept upright (a mop's head stays below its handle); content
+///   places them for the hand of the standing figure at rest (the idle pose), and the pose carries
+///   them from there.
 /// - Particle systems emit along their object's up axis (Cone), outwards (Sphere, Hemisphere), or up
 ///   from points in a box of the shape radius (Box), at the look's speed, and fade out over their life.
 /// - An object whose clip player (Animation) plays a clip named "...Open..." or "...Close..." is a hinge:
@@ -103,6 +107,13 @@ class SceneCollector {
     struct Figure {
         const engine::Animator* animator;
         FigureLook look;
+        glm::mat4 handCorrection[2] = {glm::mat4(1.0f), glm::mat4(1.0f)}; // rest hand to posed hand
+    };
+    /// A renderer held in a figure's hand, drawn once the figure is posed.
+    struct Held {
+        const engine::Renderer* renderer;
+        int figure, hand;
+        glm::mat4 correction;
     };
 
     Mark& MarkOf(const engine::GameObject& object);
@@ -110,7 +121,9 @@ class SceneCollector {
     /// Where `object` draws: false inside a canvas's tree; otherwise `correction` moves it from where
     /// the transforms put it (the swing of the doors above it) and `figure` is the character it belongs
     /// to (-1: none).
-    bool Place(const engine::GameObject& object, glm::mat4& correction, int& figure) const;
+    /// `hand`, when given, is the figure's hand (0 left, 1 right) that the object hangs below (-1: none).
+    bool Place(const engine::GameObject& object, glm::mat4& correction, int& figure,
+               int* hand = nullptr) const;
     void AddRenderer(const engine::Renderer& renderer, const glm::mat4& world);
     void AddRing(const glm::mat4& world, engine::Vector2 size, float degrees, engine::Color color);
     /// Only reads the system (its emission settings need a non-const handle).
@@ -122,6 +135,7 @@ class SceneCollector {
     std::vector<Mark> m_marks; // by object serial
     std::vector<glm::mat4> m_hinges;
     std::vector<Figure> m_figures;
+    std::vector<Held> m_held;
     std::uint32_t m_frame = 0;
     std::size_t m_characters = 0;
     double m_time = 0;

@@ -18,6 +18,7 @@
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/Renderer.h"
 #include "engine/visual/SpriteRenderer.h"
+#include "game/core/GameEnums.h"
 #include "render/FigureBuilder.h"
 #include "render/SceneCollector.h"
 
@@ -290,6 +291,43 @@ TEST_F(SceneCollector, AWarmOrCoolSkinTintRisesFromTheSolesToItsThreshold) {
             if (i.model[13] > 0.1f && i.model[13] < 0.4f && Near(i, Customer::kSkin)) plainShin = true;
         EXPECT_EQ(!plainShin, k.legsTinted) << k.name;
     }
+}
+
+TEST_F(SceneCollector, WhatAFigureHoldsInItsHandMovesWithTheHand) {
+    // A mop placed at the right hand of the figure at rest, as content places a tool.
+    glm::mat4 rest[2];
+    render::FigureHands(glm::mat4(1.0f), render::PoseFor(0, 0), rest);
+    GameObject* model = scene.CreateObject("Model");
+    auto* animator = model->AddComponent<Animator>();
+    GameObject* hand = scene.CreateObject("RightHand", &model->GetTransform());
+    hand->GetTransform().SetLocalPosition({rest[1][3].x, rest[1][3].y, rest[1][3].z});
+    Add("Mop", PrimitiveKind::Box, {0, 1, 1, 1}, &hand->GetTransform())->EditLook().size = {0.05f, 0.05f,
+                                                                                            0.05f};
+    auto mop = [&]() -> glm::vec3 {
+        for (const render::Instance& i : collector.Shapes().opaque[DrawLists::Box])
+            if (Near(i, {0, 1, 1, 1})) return {i.model[12], i.model[13], i.model[14]};
+        ADD_FAILURE() << "the mop is not drawn";
+        return {};
+    };
+    for (HumanState state :
+         {HumanState::Idle, HumanState::ClothChange, HumanState::Clean, HumanState::Counter}) {
+        animator->SetInteger("State", static_cast<int>(state));
+        collector.Collect(scene, 0.4);
+        glm::mat4 posed[2];
+        render::FigureHands(glm::mat4(1.0f), render::PoseFor(static_cast<int>(state), 0.4f), posed);
+        const glm::vec3 at = mop();
+        EXPECT_NEAR(at.x, posed[1][3].x, 1e-3f) << static_cast<int>(state);
+        EXPECT_NEAR(at.y, posed[1][3].y, 1e-3f) << static_cast<int>(state);
+        EXPECT_NEAR(at.z, posed[1][3].z, 1e-3f) << static_cast<int>(state);
+    }
+    // Hands up to change clothes: the mop is over the head, not left at the hip, and still upright.
+    animator->SetInteger("State", static_cast<int>(HumanState::ClothChange));
+    collector.Collect(scene, 0.4);
+    EXPECT_GT(mop().y, 1.9f);
+    for (const render::Instance& i : collector.Shapes().opaque[DrawLists::Box])
+        if (Near(i, {0, 1, 1, 1})) {
+            EXPECT_NEAR(i.model[5], 0.05f, 1e-4f); // its up axis untouched
+        }
 }
 
 TEST_F(SceneCollector, ParticlesAndWorldTextAreCollected) {
