@@ -66,8 +66,8 @@ void PhysicsWorld::Gather() {
         if (!c->TakesPart()) continue;
         const GameObject& o = c->GetGameObject();
         if (o.Layer() < 0 || o.Layer() >= Layers::Count) continue;
-        ColliderShape shape = c->GetShape();
-        Bounds b = shape.GetBounds();
+        const ColliderShape& shape = c->GetShape();
+        const Bounds b = c->GetBounds();
         // A collider thrown to infinity or NaN by a broken transform takes no part.
         if (!std::isfinite(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z)) continue;
         m_entries.push_back({c, &o, shape, o.Layer(), c->IsTrigger()});
@@ -177,8 +177,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     for (Collider* c : m_colliders) {
         if ((c->IsTrigger() && !hitTriggers) || !c->TakesPart()) continue;
         if (!Layers::InMask(c->GetGameObject().Layer(), layerMask)) continue;
-        ColliderShape shape = c->GetShape();
-        if (!shape.GetBounds().IntersectsRay(origin, dir, limit)) continue;
+        const ColliderShape& shape = c->GetShape();
+        if (!c->GetBounds().IntersectsRay(origin, dir, limit)) continue;
         float t;
         Vector3 n;
         if (!RaycastShape(shape, origin, dir, limit, t, n)) continue;
