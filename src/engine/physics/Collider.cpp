@@ -59,6 +59,12 @@ const ColliderShape& Collider::GetShape() const {
     return m_shape;
 }
 
+void Collider::SetTrigger(bool trigger) {
+    if (trigger == m_isTrigger) return;
+    m_isTrigger = trigger;
+    if (m_world) m_world->TriggerChanged(*this);
+}
+
 bool Collider::TakesPart() const {
     return m_world && m_enabled && GetGameObject().ActiveInHierarchy();
 }

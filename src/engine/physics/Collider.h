@@ -24,7 +24,7 @@ class Collider : public Component {
     ~Collider() override;
 
     bool IsTrigger() const { return m_isTrigger; }
-    void SetTrigger(bool trigger) { m_isTrigger = trigger; }
+    void SetTrigger(bool trigger);
     Vector3 Center() const { return m_center; }
     void SetCenter(Vector3 center) {
         m_center = center;
