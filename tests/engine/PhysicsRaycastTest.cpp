@@ -145,3 +145,33 @@ TEST(PhysicsLayers, NamesAndMasks) {
     EXPECT_EQ(Layers::LayerToName(0), "Default");
     EXPECT_TRUE(Layers::Interact(8, 31));
 }
+
+TEST_F(PhysicsRaycast, TurningTriggersOnAndOffKeepsWhatRaysSeeAndTheirTies) {
+    // Three equal floors in one place: a tie goes to the earliest registered that counts.
+    BoxCollider* first = Box({0, -0.5f, 0}, {4, 1, 4}, 8);
+    BoxCollider* second = Box({0, -0.5f, 0}, {4, 1, 4}, 8);
+    BoxCollider* third = Box({0, -0.5f, 0}, {4, 1, 4}, 8);
+    third->SetTrigger(true);
+    RaycastHit hit;
+    struct Case {
+        const char* what;
+        BoxCollider* changed;
+        bool trigger;
+        BoxCollider* solidHit; // with triggers skipped (nullptr: nothing)
+    } cases[] = {
+        {"first turns trigger", first, true, second},
+        {"second turns trigger", second, true, nullptr},
+        {"third stops being one", third, false, third},
+        {"first comes back before the others", first, false, first},
+        {"set twice", first, false, first},
+        {"second comes back between", second, false, first},
+        {"first turns trigger again", first, true, second},
+    };
+    for (const Case& c : cases) {
+        c.changed->SetTrigger(c.trigger);
+        const bool found = Down({1, 2, 1}, 5, floorMask, hit);
+        EXPECT_EQ(found ? hit.collider : nullptr, c.solidHit) << c.what;
+        ASSERT_TRUE(Down({1, 2, 1}, 5, floorMask, hit, true)) << c.what;
+        EXPECT_EQ(hit.collider, first) << c.what; // with triggers, the first always
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -213,4 +214,95 @@ TEST(PhysicsShape, ShapesFollowPositionRotationAndLossyScale) {
 
     cap->SetDirection(3); // refused
     EXPECT_EQ(cap->Direction(), 2);
+}
+
+namespace {
+void ExpectSame(Vector3 a, Vector3 b, const std::string& what) {
+    EXPECT_EQ(a, b) << what;
+}
+// Two colliders give the same shape and box, to the last bit.
+void ExpectSameShape(const Collider& kept, const Collider& fresh, const std::string& what) {
+    const ColliderShape& a = kept.GetShape();
+    const ColliderShape& b = fresh.GetShape();
+    EXPECT_EQ(a.kind, b.kind) << what;
+    ExpectSame(a.center, b.center, what);
+    for (int i = 0; i < 3; ++i) {
+        ExpectSame(a.axis[i], b.axis[i], what);
+        EXPECT_EQ(a.half[i], b.half[i]) << what;
+    }
+    ExpectSame(a.a, b.a, what);
+    ExpectSame(a.b, b.b, what);
+    EXPECT_EQ(a.radius, b.radius) << what;
+    ExpectSame(kept.GetBounds().min, fresh.GetBounds().min, what);
+    ExpectSame(kept.GetBounds().max, fresh.GetBounds().max, what);
+}
+} // namespace
+
+TEST(ColliderShape, KeptShapeFollowsThePoseAndTheMeasures) {
+    Scene scene;
+    Transform& parent = scene.CreateObject("parent")->GetTransform();
+    Transform& other = scene.CreateObject("other")->GetTransform();
+    GameObject* holder = scene.CreateObject("holder", &parent);
+    Transform& t = holder->GetTransform();
+    parent.SetPosition({3, 0, 1});
+    other.SetPosition({-4, 2, 0});
+    other.SetEulerAngles({0, 35, 0});
+    t.SetLocalPosition({0.5f, 0.25f, -1});
+    auto* box = holder->AddComponent<BoxCollider>();
+    auto* ball = holder->AddComponent<SphereCollider>();
+    auto* cap = holder->AddComponent<CapsuleCollider>();
+    box->SetSize({1, 2, 3});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"parent moves",
+         [&] {
+             parent.SetPosition({7, 0.5f, -2});
+         }},
+        {"parent turns", [&] { parent.SetRotation(Quaternion::Euler(0, 63, 10)); }},
+        {"parent scales",
+         [&] {
+             parent.SetLocalScale({2, 1.5f, 0.5f});
+         }},
+        {"holder moves",
+         [&] {
+             t.SetLocalPosition({-1, 0, 2});
+         }},
+        {"holder turns",
+         [&] {
+             t.SetLocalEulerAngles({20, 0, 0});
+         }},
+        {"holder to another parent", [&] { t.SetParent(&other, false); }},
+        {"box size",
+         [&] {
+             box->SetSize({4, 0.5f, 1});
+         }},
+        {"box centre",
+         [&] {
+             box->SetCenter({0, 1, 0});
+         }},
+        {"ball radius", [&] { ball->SetRadius(1.75f); }},
+        {"ball centre",
+         [&] {
+             ball->SetCenter({0.5f, 0, 0});
+         }},
+        {"capsule radius", [&] { cap->SetRadius(0.2f); }},
+        {"capsule height", [&] { cap->SetHeight(3.5f); }},
+        {"capsule direction", [&] { cap->SetDirection(0); }},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        // A copy made now works its shapes out afresh; the holder's may come from what it kept.
+        GameObject* twin = scene.Instantiate(*holder, t.Parent());
+        for (std::size_t i = 0; i < holder->Components().size(); ++i) {
+            auto* kept = dynamic_cast<const Collider*>(holder->Components()[i].get());
+            auto* fresh = dynamic_cast<const Collider*>(twin->Components()[i].get());
+            if (!kept) continue;
+            ASSERT_NE(fresh, nullptr);
+            ExpectSameShape(*kept, *fresh, std::string(s.what) + ", component " + std::to_string(i));
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -232,4 +233,115 @@ TEST(Transform, PoolShapedTrafficKeepsOrderAndStopsGrowing) {
     turns(3 * kChildren + 17); // unread all the way
     expectOrder("three more rounds");
     EXPECT_EQ(manager.Children().capacity(), capacity); // no growth in a steady state
+}
+
+namespace {
+// The world pose worked out from scratch up the parent chain, with the same operations as the kept
+// one: the two must agree to the last bit, or the game would go differently.
+Quaternion FreshRotation(const Transform& t);
+Vector3 FreshScale(const Transform& t) {
+    return t.Parent() ? Vector3::Scale(FreshScale(*t.Parent()), t.LocalScale()) : t.LocalScale();
+}
+Quaternion FreshRotation(const Transform& t) {
+    return t.Parent() ? (FreshRotation(*t.Parent()) * t.LocalRotation()).Normalized() : t.LocalRotation();
+}
+Vector3 FreshPosition(const Transform& t) {
+    if (!t.Parent()) return t.LocalPosition();
+    const Transform& p = *t.Parent();
+    return FreshPosition(p) + FreshRotation(p) * Vector3::Scale(FreshScale(p), t.LocalPosition());
+}
+} // namespace
+
+TEST(Transform, KeptWorldPoseFollowsEveryKindOfChange) {
+    Scene scene;
+    GameObject* rootObject = scene.CreateObject("root");
+    Transform& root = rootObject->GetTransform();
+    Transform& other = scene.CreateObject("other")->GetTransform();
+    GameObject* midObject = scene.CreateObject("mid", &root);
+    Transform& mid = midObject->GetTransform();
+    Transform& leaf = scene.CreateObject("leaf", &mid)->GetTransform();
+    Transform& tip = scene.CreateObject("tip", &leaf)->GetTransform();
+    root.SetLocalPosition({1.3f, 0.2f, -4.7f});
+    root.SetLocalEulerAngles({10, 33, 5});
+    other.SetLocalPosition({-2, 1, 3});
+    other.SetLocalEulerAngles({0, -71, 0});
+    other.SetLocalScale({1.5f, 1.5f, 1.5f});
+    mid.SetLocalPosition({0.7f, 1.1f, 0.3f});
+    mid.SetLocalScale({1.25f, 0.8f, 1.1f});
+    leaf.SetLocalPosition({0.1f, -0.4f, 2.9f});
+    leaf.SetLocalEulerAngles({3, 250, 17});
+    tip.SetLocalPosition({0, 0.3f, 0.77f});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"root local position",
+         [&] {
+             root.SetLocalPosition({5.1f, -0.3f, 2.2f});
+         }},
+        {"root local rotation", [&] { root.SetLocalRotation(Quaternion::Euler(4, 121, -9)); }},
+        {"root local scale",
+         [&] {
+             root.SetLocalScale({0.9f, 1.3f, 2.1f});
+         }},
+        {"root world position",
+         [&] {
+             root.SetPosition({-7.5f, 0.1f, 3.3f});
+         }},
+        {"mid local euler angles",
+         [&] {
+             mid.SetLocalEulerAngles({12, -40, 3});
+         }},
+        {"mid world rotation", [&] { mid.SetRotation(Quaternion::Euler(0, 17, 0)); }},
+        {"mid looks at a point",
+         [&] {
+             mid.LookAt({3, 0.5f, -8});
+         }},
+        {"leaf world position",
+         [&] {
+             leaf.SetPosition({0.5f, 0.6f, 0.7f});
+         }},
+        {"leaf position and rotation",
+         [&] {
+             leaf.SetPositionAndRotation({2, 0, 2}, Quaternion::Euler(0, 9, 0));
+         }},
+        {"leaf to another parent, world pose kept", [&] { leaf.SetParent(&other, true); }},
+        {"other moves with leaf under it",
+         [&] {
+             other.SetLocalPosition({9, 9, 9});
+         }},
+        {"leaf back, local pose kept", [&] { leaf.SetParent(&mid, false); }},
+        {"mid to the scene root", [&] { mid.SetParent(nullptr, true); }},
+        {"mid, now a root, moves",
+         [&] {
+             mid.SetLocalPosition({-1, -2, -3});
+         }},
+        // Its descendants were worked out while it had no parent: coming under one must reach them.
+        {"mid under other, local pose kept", [&] { mid.SetParent(&other, false); }},
+        {"other turns", [&] { other.SetLocalRotation(Quaternion::Euler(30, 0, 60)); }},
+        {"mid deactivated", [&] { midObject->SetActive(false); }},
+        {"other moves while mid is inactive",
+         [&] {
+             other.SetLocalPosition({0.25f, 4, -1});
+         }},
+        {"mid activated", [&] { midObject->SetActive(true); }},
+        {"mid back under root", [&] { mid.SetParent(&root, true); }},
+        {"root moves again",
+         [&] {
+             root.SetLocalPosition({0, 0, 0.125f});
+         }},
+    };
+    const Transform* all[] = {&root, &other, &mid, &leaf, &tip};
+    for (const Step& s : steps) {
+        s.change();
+        for (int read = 0; read < 2; ++read) // the second read comes from what was kept
+            for (const Transform* t : all) {
+                const std::string& name = t->GetGameObject().Name();
+                EXPECT_EQ(t->Position(), FreshPosition(*t)) << s.what << ": " << name;
+                EXPECT_EQ(t->Rotation(), FreshRotation(*t)) << s.what << ": " << name;
+                EXPECT_EQ(t->LossyScale(), FreshScale(*t)) << s.what << ": " << name;
+            }
+    }
 }

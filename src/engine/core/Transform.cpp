@@ -6,19 +6,22 @@
 
 namespace engine {
 
-Vector3 Transform::Position() const {
-    if (!m_parent) return m_localPosition;
-    return m_parent->TransformPoint(m_localPosition);
+void Transform::Refresh() const {
+    // The parent's pose first: the same operations in the same order as placing the local pose
+    // through the parent's TransformPoint, so that the result does not depend on when it is made.
+    const Vector3 parentPosition = m_parent->Position();
+    const Quaternion parentRotation = m_parent->Rotation();
+    const Vector3 parentScale = m_parent->LossyScale();
+    m_world.position = parentPosition + parentRotation * Vector3::Scale(parentScale, m_localPosition);
+    m_world.rotation = (parentRotation * m_localRotation).Normalized();
+    m_world.scale = Vector3::Scale(parentScale, m_localScale);
+    m_worldStale = false;
 }
 
-Quaternion Transform::Rotation() const {
-    if (!m_parent) return m_localRotation;
-    return (m_parent->Rotation() * m_localRotation).Normalized();
-}
-
-Vector3 Transform::LossyScale() const {
-    if (!m_parent) return m_localScale;
-    return Vector3::Scale(m_parent->LossyScale(), m_localScale);
+void Transform::MarkStale() {
+    m_worldStale = true;
+    for (Transform* c : m_children)
+        if (c && !c->m_worldStale) c->MarkStale();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -34,10 +37,12 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 void Transform::SetPosition(Vector3 world) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 void Transform::SetRotation(Quaternion world) {
     m_localRotation = m_parent ? (m_parent->Rotation().Inverse() * world).Normalized() : world.Normalized();
+    Moved();
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
@@ -62,12 +67,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (m_parent) m_parent->RemoveChild(*this);
     m_parent = parent;
     if (parent) parent->AddChild(*this);
+    MarkStale(); // whatever the flag said before: it may have had no parent
+
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(r);
         Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
         auto safe = [](float v, float by) { return by == 0 ? v : v / by; };
         m_localScale = {safe(s.x, ps.x), safe(s.y, ps.y), safe(s.z, ps.z)};
+        Moved();
     }
     m_gameObject->HierarchyChanged(wasActive);
 }

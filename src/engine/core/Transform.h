@@ -23,17 +23,32 @@ class Transform {
     GameObject& GetGameObject() const { return *m_gameObject; }
 
     Vector3 LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vector3 p) { m_localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        m_localPosition = p;
+        Moved();
+    }
     Quaternion LocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(Quaternion q) { m_localRotation = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        m_localRotation = q.Normalized();
+        Moved();
+    }
     Vector3 LocalScale() const { return m_localScale; }
-    void SetLocalScale(Vector3 s) { m_localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        m_localScale = s;
+        Moved();
+    }
     Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { m_localRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) {
+        m_localRotation = Quaternion::Euler(degrees);
+        Moved();
+    }
 
-    Vector3 Position() const;
+    /// The world pose is worked out once from the parent's and kept until this object's local pose,
+    /// an ancestor's, or the parent changes: reads in between cost nothing, and give exactly the
+    /// values that working it out again would.
+    Vector3 Position() const { return m_parent ? World().position : m_localPosition; }
     void SetPosition(Vector3 world);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return m_parent ? World().rotation : m_localRotation; }
     void SetRotation(Quaternion world);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
@@ -42,7 +57,7 @@ class Transform {
         SetRotation(q);
     }
     /// Product of the scales up the hierarchy (exact without rotated non-uniform parents).
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const { return m_parent ? World().scale : m_localScale; }
 
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
@@ -91,6 +106,25 @@ class Transform {
 
   private:
     friend class Scene;
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    /// The world pose of an object with a parent, worked out again if it went stale.
+    const Pose& World() const {
+        if (m_worldStale) Refresh();
+        return m_world;
+    }
+    void Refresh() const;
+    /// The local pose changed: this object's world pose and its descendants' go stale. A stale
+    /// object's descendants are all stale already (a pose is only worked out after its parent's), so
+    /// the walk stops there. An object without a parent keeps no world pose (its local pose is the
+    /// world pose, so its flag says nothing) and always tells its children.
+    void Moved() {
+        if (!m_worldStale || !m_parent) MarkStale();
+    }
+    void MarkStale();
     void AddChild(Transform& child);
     void RemoveChild(Transform& child);
     /// Drops the empty slots, keeping the children's order, and renumbers them.
@@ -105,6 +139,8 @@ class Transform {
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
+    mutable Pose m_world;
+    mutable bool m_worldStale = true;
 };
 
 } // namespace engine

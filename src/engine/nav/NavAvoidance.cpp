@@ -1,5 +1,6 @@
 #include "engine/nav/NavAvoidance.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -36,11 +37,20 @@ std::array<Candidate, 18> MakeCandidates() {
 
 const std::array<Candidate, 18> kCandidates = MakeCandidates();
 
-} // namespace
+/// A neighbour as every candidate velocity sees it: its centre from the walker, its velocity, and
+/// the squared gap between the two circles' centres less the squared sum of radii.
+struct Other {
+    Vector2 d;
+    Vector2 velocity;
+    float c;
+};
 
-float NavAvoidance::TimeToCollision(Vector2 d, Vector2 v, float r) {
+/// Neighbours prepared beforehand; those past them in a longer list are worked out as they come.
+constexpr std::size_t kBatch = 32;
+
+/// TimeToCollision with `c` (Dot(d, d) - r * r) worked out beforehand.
+float TimeTo(Vector2 d, Vector2 v, float c) {
     const float inf = std::numeric_limits<float>::infinity();
-    float c = Vector2::Dot(d, d) - r * r;
     float b = Vector2::Dot(d, v);
     if (c < 0) return b > 0 ? 0.0f : inf; // overlapping: only moving further in counts
     float a = Vector2::Dot(v, v);
@@ -50,12 +60,32 @@ float NavAvoidance::TimeToCollision(Vector2 d, Vector2 v, float r) {
     return (b - std::sqrt(disc)) / a;
 }
 
+/// What a candidate costs: its own cost and how soon it meets someone.
+float Cost(const Candidate& k, float soonest) {
+    return k.cost + 2.0f * (1.0f - soonest / NavAvoidance::kHorizon);
+}
+
+} // namespace
+
+float NavAvoidance::TimeToCollision(Vector2 d, Vector2 v, float r) {
+    return TimeTo(d, v, Vector2::Dot(d, d) - r * r);
+}
+
 Vector2 NavAvoidance::Choose(Vector2 position, float radius, Vector2 desired,
                              std::span<const Neighbour> neighbours) {
     if (neighbours.empty()) return desired;
     float speed = desired.Magnitude();
     if (speed < 1e-5f) return desired;
     Vector2 dir = desired / speed;
+    // What does not depend on the candidate is worked out once per neighbour.
+    std::array<Other, kBatch> others;
+    const std::size_t prepared = std::min(neighbours.size(), kBatch);
+    for (std::size_t j = 0; j < prepared; ++j) {
+        const Neighbour& n = neighbours[j];
+        const Vector2 d = n.position - position;
+        const float r = radius + n.radius;
+        others[j] = {d, n.velocity, Vector2::Dot(d, d) - r * r};
+    }
     Vector2 best = desired;
     float bestCost = std::numeric_limits<float>::infinity();
     for (const Candidate& k : kCandidates) {
@@ -63,12 +93,25 @@ Vector2 NavAvoidance::Choose(Vector2 position, float radius, Vector2 desired,
         // Positive turn is to the right seen from above with +z ahead and +x to the right.
         Vector2 d{dir.x * k.cos + dir.y * k.sin, -dir.x * k.sin + dir.y * k.cos};
         Vector2 v = d * (speed * k.speed);
+        // The cost only grows as `soonest` shrinks: once it reaches the best so far, this candidate
+        // has lost and the other neighbours need not be looked at.
         float soonest = kHorizon;
-        for (const Neighbour& n : neighbours) {
-            float t = TimeToCollision(n.position - position, v - n.velocity, radius + n.radius);
-            if (t < soonest) soonest = t;
+        bool lost = false;
+        for (std::size_t j = 0; j < neighbours.size() && !lost; ++j) {
+            float t;
+            if (j < prepared) {
+                t = TimeTo(others[j].d, v - others[j].velocity, others[j].c);
+            } else {
+                const Neighbour& n = neighbours[j];
+                t = TimeToCollision(n.position - position, v - n.velocity, radius + n.radius);
+            }
+            if (t < soonest) {
+                soonest = t;
+                lost = Cost(k, soonest) >= bestCost;
+            }
         }
-        float cost = k.cost + 2.0f * (1.0f - soonest / kHorizon);
+        if (lost) continue;
+        float cost = Cost(k, soonest);
         if (cost < bestCost) {
             bestCost = cost;
             best = v;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -26,8 +27,6 @@ struct Pose {
     Vector3 position;
     Quaternion rotation;
     Vector3 scale; // lossy, signed
-    explicit Pose(const Transform& t)
-        : position(t.Position()), rotation(t.Rotation()), scale(t.LossyScale()) {}
     Vector3 Point(Vector3 local) const { return position + rotation * Vector3::Scale(scale, local); }
 };
 
@@ -45,19 +44,40 @@ void Collider::OnAttached() {
     GetGameObject().GetScene().Physics().Register(*this);
 }
 
+const ColliderShape& Collider::GetShape() const {
+    const Transform& t = GetTransform();
+    const Vector3 p = t.Position(), s = t.LossyScale();
+    const Quaternion q = t.Rotation();
+    const float pose[10] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z};
+    // Compared bit for bit: a zero's sign or a NaN must not let a stale shape through.
+    if (!m_shapeKept || std::memcmp(pose, m_shapePose, sizeof pose) != 0) {
+        m_shape = MakeShape(p, q, s);
+        m_bounds = m_shape.GetBounds();
+        std::memcpy(m_shapePose, pose, sizeof pose);
+        m_shapeKept = true;
+    }
+    return m_shape;
+}
+
+void Collider::SetTrigger(bool trigger) {
+    if (trigger == m_isTrigger) return;
+    m_isTrigger = trigger;
+    if (m_world) m_world->TriggerChanged(*this);
+}
+
 bool Collider::TakesPart() const {
     return m_world && m_enabled && GetGameObject().ActiveInHierarchy();
 }
 
-ColliderShape BoxCollider::GetShape() const {
-    const Pose t(GetTransform());
+ColliderShape BoxCollider::MakeShape(Vector3 position, Quaternion rotation, Vector3 scale) const {
+    const Pose t{position, rotation, scale};
     const Quaternion q = t.rotation;
     const Vector3 axes[3] = {q * Vector3::Right(), q * Vector3::Up(), q * Vector3::Forward()};
     return ColliderShape::Box(t.Point(Center()), axes, Vector3::Scale(m_size, Abs(t.scale)) * 0.5f);
 }
 
-ColliderShape SphereCollider::GetShape() const {
-    const Pose t(GetTransform());
+ColliderShape SphereCollider::MakeShape(Vector3 position, Quaternion rotation, Vector3 scale) const {
+    const Pose t{position, rotation, scale};
     const Vector3 s = Abs(t.scale);
     return ColliderShape::Sphere(t.Point(Center()), m_radius * std::max({s.x, s.y, s.z}));
 }
@@ -68,10 +88,11 @@ void CapsuleCollider::SetDirection(int axis) {
         return;
     }
     m_direction = axis;
+    ShapeChanged();
 }
 
-ColliderShape CapsuleCollider::GetShape() const {
-    const Pose t(GetTransform());
+ColliderShape CapsuleCollider::MakeShape(Vector3 position, Quaternion rotation, Vector3 scale) const {
+    const Pose t{position, rotation, scale};
     const Vector3 s = Abs(t.scale);
     const int d = m_direction;
     float radius = m_radius * std::max(Comp(s, (d + 1) % 3), Comp(s, (d + 2) % 3));

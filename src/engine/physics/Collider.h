@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/ColliderShape.h"
@@ -23,23 +24,34 @@ class Collider : public Component {
     ~Collider() override;
 
     bool IsTrigger() const { return m_isTrigger; }
-    void SetTrigger(bool trigger) { m_isTrigger = trigger; }
+    void SetTrigger(bool trigger);
     Vector3 Center() const { return m_center; }
-    void SetCenter(Vector3 center) { m_center = center; }
+    void SetCenter(Vector3 center) {
+        m_center = center;
+        ShapeChanged();
+    }
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled) { m_enabled = enabled; }
 
     /// Registered with a physics world, enabled and on an object active in the hierarchy.
     bool TakesPart() const;
-    /// The shape in world space, as the transform places it now.
-    virtual ColliderShape GetShape() const = 0;
+    /// The shape in world space, as the transform places it now. It is worked out again only when the
+    /// world pose or the collider's own measures changed since the last call.
+    const ColliderShape& GetShape() const;
     /// The world-space axis-aligned box around the shape.
-    Bounds GetBounds() const { return GetShape().GetBounds(); }
+    Bounds GetBounds() const {
+        GetShape();
+        return m_bounds;
+    }
     /// Order of registration in the physics world (0: not registered); events follow it.
     std::uint64_t RegistrationOrder() const { return m_order; }
 
   protected:
     void OnAttached() override;
+    /// The shape for this world pose (`scale` is the lossy scale).
+    virtual ColliderShape MakeShape(Vector3 position, Quaternion rotation, Vector3 scale) const = 0;
+    /// A measure of the shape changed: the kept one is out of date.
+    void ShapeChanged() { m_shapeKept = false; }
 
   private:
     friend class PhysicsWorld;
@@ -48,14 +60,24 @@ class Collider : public Component {
     Vector3 m_center;
     bool m_isTrigger = false;
     bool m_enabled = true;
+    // The last shape made, with the world pose (position, rotation, lossy scale) it was made for.
+    mutable bool m_shapeKept = false;
+    mutable float m_shapePose[10] = {};
+    mutable ColliderShape m_shape;
+    mutable Bounds m_bounds;
 };
 
 /// A box of `Size()` in local units.
 class BoxCollider : public Cloneable<BoxCollider, Collider> {
   public:
     Vector3 Size() const { return m_size; }
-    void SetSize(Vector3 size) { m_size = size; }
-    ColliderShape GetShape() const override;
+    void SetSize(Vector3 size) {
+        m_size = size;
+        ShapeChanged();
+    }
+
+  protected:
+    ColliderShape MakeShape(Vector3 position, Quaternion rotation, Vector3 scale) const override;
 
   private:
     Vector3 m_size = Vector3::One();
@@ -65,8 +87,13 @@ class BoxCollider : public Cloneable<BoxCollider, Collider> {
 class SphereCollider : public Cloneable<SphereCollider, Collider> {
   public:
     float Radius() const { return m_radius; }
-    void SetRadius(float radius) { m_radius = radius; }
-    ColliderShape GetShape() const override;
+    void SetRadius(float radius) {
+        m_radius = radius;
+        ShapeChanged();
+    }
+
+  protected:
+    ColliderShape MakeShape(Vector3 position, Quaternion rotation, Vector3 scale) const override;
 
   private:
     float m_radius = 0.5f;
@@ -77,13 +104,21 @@ class SphereCollider : public Cloneable<SphereCollider, Collider> {
 class CapsuleCollider : public Cloneable<CapsuleCollider, Collider> {
   public:
     float Radius() const { return m_radius; }
-    void SetRadius(float radius) { m_radius = radius; }
+    void SetRadius(float radius) {
+        m_radius = radius;
+        ShapeChanged();
+    }
     float Height() const { return m_height; }
-    void SetHeight(float height) { m_height = height; }
+    void SetHeight(float height) {
+        m_height = height;
+        ShapeChanged();
+    }
     int Direction() const { return m_direction; }
     /// Axis 0, 1 or 2; anything else is logged and refused.
     void SetDirection(int axis);
-    ColliderShape GetShape() const override;
+
+  protected:
+    ColliderShape MakeShape(Vector3 position, Quaternion rotation, Vector3 scale) const override;
 
   private:
     float m_radius = 0.5f;

@@ -20,6 +20,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Reserve(std::size_t colliders, std::size_t pairs) {
     m_colliders.reserve(colliders);
+    m_solid.reserve(colliders);
     m_entries.reserve(colliders);
     m_bounds.reserve(colliders);
     m_sweep.reserve(colliders);
@@ -34,6 +35,15 @@ void PhysicsWorld::Register(Collider& c) {
     c.m_world = this;
     c.m_order = m_nextOrder++;
     m_colliders.push_back(&c); // orders only grow, so the list stays sorted
+    if (!c.IsTrigger()) m_solid.push_back(&c);
+}
+
+void PhysicsWorld::TriggerChanged(Collider& c) {
+    auto byOrder = [](const Collider* a, const Collider* b) { return a->m_order < b->m_order; };
+    auto at = std::lower_bound(m_solid.begin(), m_solid.end(), &c, byOrder);
+    const bool listed = at != m_solid.end() && *at == &c;
+    if (c.IsTrigger() && listed) m_solid.erase(at);
+    if (!c.IsTrigger() && !listed) m_solid.insert(at, &c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -42,6 +52,8 @@ void PhysicsWorld::Unregister(Collider& c) {
     auto it = std::find(m_colliders.rbegin(), m_colliders.rend(), &c);
     assert(it != m_colliders.rend());
     m_colliders.erase(std::next(it).base());
+    if (auto solid = std::find(m_solid.rbegin(), m_solid.rend(), &c); solid != m_solid.rend())
+        m_solid.erase(std::next(solid).base());
     std::erase_if(m_previous, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
     for (Event& e : m_events) {
         if (e.a == &c || e.b == &c) e.a = e.b = nullptr;
@@ -66,8 +78,8 @@ void PhysicsWorld::Gather() {
         if (!c->TakesPart()) continue;
         const GameObject& o = c->GetGameObject();
         if (o.Layer() < 0 || o.Layer() >= Layers::Count) continue;
-        ColliderShape shape = c->GetShape();
-        Bounds b = shape.GetBounds();
+        const ColliderShape& shape = c->GetShape();
+        const Bounds b = c->GetBounds();
         // A collider thrown to infinity or NaN by a broken transform takes no part.
         if (!std::isfinite(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z)) continue;
         m_entries.push_back({c, &o, shape, o.Layer(), c->IsTrigger()});
@@ -174,11 +186,11 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     const Vector3 dir = direction / len;
     bool found = false;
     float limit = maxDistance;
-    for (Collider* c : m_colliders) {
-        if ((c->IsTrigger() && !hitTriggers) || !c->TakesPart()) continue;
+    for (Collider* c : hitTriggers ? m_colliders : m_solid) {
+        if (!c->TakesPart()) continue;
         if (!Layers::InMask(c->GetGameObject().Layer(), layerMask)) continue;
-        ColliderShape shape = c->GetShape();
-        if (!shape.GetBounds().IntersectsRay(origin, dir, limit)) continue;
+        const ColliderShape& shape = c->GetShape();
+        if (!c->GetBounds().IntersectsRay(origin, dir, limit)) continue;
         float t;
         Vector3 n;
         if (!RaycastShape(shape, origin, dir, limit, t, n)) continue;

@@ -51,6 +51,8 @@ class PhysicsWorld {
     friend class Collider;
     void Register(Collider& c);
     void Unregister(Collider& c);
+    /// The collider became a trigger or stopped being one.
+    void TriggerChanged(Collider& c);
 
     struct Entry {
         Collider* collider;
@@ -85,8 +87,11 @@ class PhysicsWorld {
     void Send(std::size_t event, bool toA);
 
     std::vector<Collider*> m_colliders; // registration order
-    std::vector<Entry> m_entries;       // colliders taking part this step
-    std::vector<Bounds> m_bounds;       // their boxes, kept apart for the broad phase
+    // The colliders that are not triggers, in registration order: most are triggers, and ray casts
+    // that skip triggers need not look at them at all.
+    std::vector<Collider*> m_solid;
+    std::vector<Entry> m_entries; // colliders taking part this step
+    std::vector<Bounds> m_bounds; // their boxes, kept apart for the broad phase
     std::vector<Sweep> m_sweep;
     std::vector<Sweep> m_active;
     std::vector<Pair> m_current;
