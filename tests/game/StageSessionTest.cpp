@@ -159,12 +159,14 @@ namespace {
     Launch game(saveDir);
     Pay* counter = game.zone(1000, 1);
     if (!game.WalkInto(counter)) _exit(3);
-    bool told = false;
+    // One byte down the pipe for every payment step saved, so that the test can kill it at a chosen
+    // step however fast or slow this machine runs frames and writes.
+    int told = counter->RemainMoney();
     for (;;) {
         game.Frame();
         game.data().SaveAll();
-        if (!told && counter->RemainMoney() < counter->PayMoney()) {
-            told = true;
+        if (counter->RemainMoney() != told) {
+            told = counter->RemainMoney();
             const char c = 'p';
             if (write(out, &c, 1) != 1) _exit(1);
         }
@@ -189,9 +191,11 @@ TEST(StageSession, AKillDuringAPaymentNeitherMakesNorLosesMoneyAndTheRestartAsks
             PayUntilKilled(save.Path(), fds[1]);
         }
         close(fds[1]);
+        // Killed after a few of its payment steps, at a random moment of the step that follows.
         char c = 0;
-        ASSERT_EQ(read(fds[0], &c, 1), 1) << "the child never paid";
-        usleep(static_cast<useconds_t>(engine::Random::Range(0, 40000)));
+        for (int steps = engine::Random::Range(1, 6); steps > 0; --steps)
+            ASSERT_EQ(read(fds[0], &c, 1), 1) << "the child never paid";
+        usleep(static_cast<useconds_t>(engine::Random::Range(0, 3000)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
