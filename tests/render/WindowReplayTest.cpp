@@ -100,7 +100,14 @@ TEST_F(WindowReplay, AWindowGameMovedWithXdotoolReplaysToTheSameStateHash) {
             Xdo("mousemove --window " + window + " 640 400 mousedown 1 mousemove --window " + window +
                 " 600 400 sleep 0.1 mousemove --window " + window + " 440 200 sleep 0.6 mouseup 1");
         EXPECT_TRUE(GestureShows(window, drag, "Joystick direction -0.71 0.71")) << Diagnosis(file);
-        Shell(Xdo("key Escape"));
+        // Escape until the recording holds it (a busy machine may drop a key sent as the window starts).
+        for (int attempt = 0; attempt < 10 && ReadFile(file).find("\"back\":true") == std::string::npos;
+             ++attempt) {
+            Shell(Xdo("windowfocus --sync " + window));
+            Shell(Xdo("key Escape"));
+            for (int wait = 0; wait < 20 && ReadFile(file).find("\"back\":true") == std::string::npos; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
         EXPECT_TRUE(GestureShows(window, Xdo("keydown d"), "Joystick direction 1.00 0.00"))
             << Diagnosis(file);
         game.Signal(SIGTERM);

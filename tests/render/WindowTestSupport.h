@@ -64,35 +64,45 @@ class Display {
         m_name.clear();
         m_why = "Xvfb started but its display could not be opened";
     }
+    /// Starts Xvfb on a display number drawn from a high range, listening on its socket file only.
+    /// Low numbers and the abstract socket namespace can be shared with X servers outside this
+    /// machine's view of /tmp (other sandboxes on one host), where a client would reach the wrong
+    /// server; a number whose lock is taken here makes Xvfb exit, and another is drawn.
     bool Start() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            m_why = "pipe failed";
-            return false;
+        const auto seed = static_cast<unsigned>(getpid()) * 2654435761u ^
+                          static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+        for (unsigned draw = 0; draw < 8; ++draw) {
+            const unsigned number = 1000 + (seed + draw * 7919u) % 50000;
+            const std::string name = std::to_string(number);
+            const std::string socket = "/tmp/.X11-unix/X" + name;
+            if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + name + "-lock"))
+                continue;
+            m_pid = fork();
+            if (m_pid == 0) {
+                int null = open("/dev/null", O_WRONLY);
+                dup2(null, 1);
+                dup2(null, 2);
+                const std::string display = ":" + name;
+                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                       "-nolisten", "local", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            // Ready once its socket file is there; gone if the number was taken after all.
+            for (int wait = 0; wait < 100; ++wait) {
+                if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                    m_pid = -1;
+                    break;
+                }
+                if (std::filesystem::exists(socket)) {
+                    m_name = ":" + name;
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            Stop();
         }
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buffer[32] = {};
-        ssize_t n = read(fds[0], buffer, sizeof buffer - 1); // the display number, once it is ready
-        close(fds[0]);
-        if (n <= 0) {
-            m_why = "Xvfb did not start";
-            return false;
-        }
-        m_name = ":" + std::string(buffer, static_cast<std::size_t>(n));
-        while (!m_name.empty() && (m_name.back() == '\n' || m_name.back() == ' '))
-            m_name.pop_back();
-        return true;
+        m_why = "Xvfb did not start";
+        return false;
     }
     /// Whether a client can connect (asked with xdotool for a few seconds; assumed without it).
     bool Answers() const {
