@@ -12,6 +12,7 @@
 #include "game/people/CustomerController.h"
 #include "game/people/NPCManager.h"
 #include "game/queues/WorkerSeat.h"
+#include "game/stage/Facility.h"
 #include "game/stage/Facility_Locker.h"
 #include "game/stage/Locker.h"
 #include "game/stage/Stage.h"
@@ -55,6 +56,9 @@ bool InvariantChecker::Check(std::string& what) {
     scene.FindObjectsOfType(m_rooms, true);
     for (const Facility_Locker* room : m_rooms)
         if (!CheckLockerRoom(*room, what)) return false;
+    if (const Stage* stage = scene.FindObjectOfType<Stage>())
+        for (const Facility* facility : stage->m_facilities)
+            if (facility && !facility->CheckInvariants(what)) return false;
     return CheckSeats(what) && CheckMoney(what);
 }
 

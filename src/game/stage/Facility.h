@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -62,6 +63,13 @@ class Facility : public engine::Cloneable<Facility, engine::Behaviour> {
                                      std::function<void(CustomerController&)> callback);
     /// The kind serves customers now (a bought kind whose service is built; the base cannot).
     virtual bool Serves() const { return false; }
+    /// The kind's own bookkeeping rules, checked after every frame under --check-invariants: true when
+    /// they hold, else false with the first difference in `what` (one line, naming the facility). It
+    /// only reads. The base has none.
+    virtual bool CheckInvariants(std::string& what) const {
+        (void)what;
+        return true;
+    }
 
     /// Adds the tag bits of the regions of the current level's record to `tag`.
     void GetGraphUpdateTag(int& tag) const;

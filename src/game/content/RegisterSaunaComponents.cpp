@@ -1,0 +1,7 @@
+#include "game/content/RegisterSaunaComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+void RegisterSaunaComponents(engine::ComponentRegistry& registry) {
+    (void)registry;
+}

@@ -1,0 +1,7 @@
+#include "game/content/RegisterShowerComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+void RegisterShowerComponents(engine::ComponentRegistry& registry) {
+    (void)registry;
+}

@@ -1,0 +1,7 @@
+#include "game/content/RegisterSpaComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+void RegisterSpaComponents(engine::ComponentRegistry& registry) {
+    (void)registry;
+}

@@ -1,0 +1,7 @@
+#include "game/content/RegisterStaffComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+void RegisterStaffComponents(engine::ComponentRegistry& registry) {
+    (void)registry;
+}
