@@ -168,9 +168,13 @@ void Facility_Shower::RetryHead() {
 }
 
 bool Facility_Shower::CheckInvariants(std::string& what) const {
-    const std::string room = "shower room '" + GetGameObject().Name() + "'";
+    // Names are made only for the line that reports a difference.
+    auto room = [this] { return "shower room '" + GetGameObject().Name() + "'"; };
+    auto nameOf = [&room](const Shower* head) {
+        return "shower head '" + head->GetGameObject().Name() + "' of " + room();
+    };
     if (Dirty()) {
-        what = room + " is dirty; its dirt stays with its heads";
+        what = room() + " is dirty; its dirt stays with its heads";
         return false;
     }
     // The heads in service are exactly those of the levels bought so far.
@@ -179,11 +183,10 @@ bool Facility_Shower::CheckInvariants(std::string& what) const {
         for (const engine::GameObject* o : e.FacilityObjects) {
             Shower* head = HeadOn(o);
             if (!head) continue;
-            const std::string name = "shower head '" + head->GetGameObject().Name() + "' of " + room;
             const bool serves = m_useCountDictionary.count(head) > 0;
             if (serves != (FacilityLv() >= e.Lv)) {
-                what = name + (serves ? " is in service above the room's level"
-                                      : " of a level bought is not in service");
+                what = nameOf(head) + (serves ? " is in service above the room's level"
+                                              : " of a level bought is not in service");
                 return false;
             }
             if (serves) {
@@ -192,23 +195,22 @@ bool Facility_Shower::CheckInvariants(std::string& what) const {
             }
             if (head->WaitingHuman() || !head->CommingList().empty() || SpotShown(*head) ||
                 head->WaterRunning()) {
-                what = name + " is not in service but is used, walked to, dirty or running";
+                what = nameOf(head) + " is not in service but is used, walked to, dirty or running";
                 return false;
             }
         }
     if (inService != m_useCountDictionary.size()) {
-        what = room + " has heads in service that none of its levels brings";
+        what = room() + " has heads in service that none of its levels brings";
         return false;
     }
     for (const Shower* head : m_enableUseList)
         if (!m_useCountDictionary.count(const_cast<Shower*>(head))) {
-            what = "shower head '" + head->GetGameObject().Name() + "' is free in " + room +
+            what = "shower head '" + head->GetGameObject().Name() + "' is free in " + room() +
                    " but not in service";
             return false;
         }
     // Each head in service is in one state: free, walked to, showered under or dirty.
     for (const auto& [head, uses] : m_useCountDictionary) {
-        const std::string name = "shower head '" + head->GetGameObject().Name() + "' of " + room;
         const int free = static_cast<int>(std::count(m_enableUseList.begin(), m_enableUseList.end(), head));
         const CustomerController* holder = head->WaitingHuman();
         int walkers = 0;
@@ -218,24 +220,25 @@ bool Facility_Shower::CheckInvariants(std::string& what) const {
         const bool dirty = SpotShown(*head);
         const int states = free + (dirty ? 1 : 0) + (holder ? 1 : 0) + walkers;
         if (states != 1) {
-            what = name + " is in " + std::to_string(states) + " states (free " + std::to_string(free) +
-                   ", dirty " + std::to_string(dirty) + ", showered under " +
+            what = nameOf(head) + " is in " + std::to_string(states) + " states (free " +
+                   std::to_string(free) + ", dirty " + std::to_string(dirty) + ", showered under " +
                    std::to_string(holder != nullptr) + ", walked to by " + std::to_string(walkers) + ")";
             return false;
         }
         if (uses < 0 || (free && uses >= m_dirtyCondition)) {
-            what = name + " is free with " + std::to_string(uses) + " uses and DirtyCondition " +
+            what = nameOf(head) + " is free with " + std::to_string(uses) + " uses and DirtyCondition " +
                    std::to_string(m_dirtyCondition);
             return false;
         }
         const bool showering = holder && holder->HumanState() == HumanState::Shower;
         if (holder && !showering) {
-            what = name + " is held by a customer who is not showering";
+            what = nameOf(head) + " is held by a customer who is not showering";
             return false;
         }
         if (head->WaterRunning() != showering || head->TimerOn() != showering ||
             (head->ShowerEffect() != nullptr) != showering) {
-            what = name + (showering ? " has a customer showering without" : " has nobody showering but") +
+            what = nameOf(head) +
+                   (showering ? " has a customer showering without" : " has nobody showering but") +
                    " its water, timer or shower effect";
             return false;
         }
