@@ -50,6 +50,7 @@ json& Component(json& stage, const std::string& path) {
     return Object(stage, path)["components"][0];
 }
 const char* const kLocker0 = "Stage/Facilities/LockerRoom/Lv1/Pop/Locker0";
+const char* const kShower0 = "Stage/Facilities/ShowerRoom02/Lv2/Pop/Shower0";
 json& DoorClip(json& stage, int clip) {
     return Component(stage, std::string(kLocker0) + "/Door")["clips"][clip];
 }
@@ -178,6 +179,29 @@ TEST(StageLayoutCheck, EachLayoutFaultIsOneLineNamingFilePathAndProblem) {
          },
          "field \"Time\"", "the change time of facility 1001 level 1 must be greater than 0",
          "tables/TableFacility.json"},
+        {"showers that run for no time",
+         [](json& rows) {
+             for (json& row : rows)
+                 if (row["FacilityNo"] == 2002 && row["Lv"] == 3) row["Time"] = 0;
+         },
+         "field \"Time\"", "the shower time of facility 2002 level 3 must be greater than 0",
+         "tables/TableFacility.json"},
+        {"a level object of a shower room that is no shower head",
+         [](json& s) {
+             FacilityComponent(s, "ShowerRoom01")["m_facilityUpgradeEffects"][0]["FacilityObjects"][1] =
+                 "./Lv1/Pop/Pipe1";
+         },
+         "/m_facilityUpgradeEffects/0/FacilityObjects/1", "\"Pipe1\" is not a Shower"},
+        {"a shower head without water", [](json& s) { Component(s, kShower0).erase("m_particle"); },
+         "/m_particle", "is missing: the falling water"},
+        {"a shower head whose water is no particle system",
+         [](json& s) { Component(s, kShower0)["m_particle"] = "./Stand"; }, "/m_particle",
+         "has no such component"},
+        {"a shower head without a standing point",
+         [](json& s) { Component(s, kShower0).erase("m_npcTransform"); }, "/m_npcTransform", "is missing"},
+        {"a shower head without a cleaning spot",
+         [](json& s) { Component(s, kShower0).erase("m_cleanInteraction"); }, "/m_cleanInteraction",
+         "is missing"},
     };
     const std::string source = std::string(BATHHOUSE_SOURCE_DIR) + "/content";
     for (const Case& c : cases) {

@@ -2,7 +2,11 @@
 
 namespace engine {
 class ComponentRegistry;
-}
+class ContentKeys;
+class JsonReader;
+class LoadContext;
+} // namespace engine
+class Facility;
 
 /// Registers the content readers of the bath house: "Stage", "Facility", "Facility_Counter",
 /// "Facility_Locker" and "Pay".
@@ -28,3 +32,11 @@ class ComponentRegistry;
 /// facility table need a Time above 0 (a staff post's 0 is fine). With an NPCManager in the scene the
 /// stage needs a spawn point.
 void RegisterStageComponents(engine::ComponentRegistry& registry);
+
+/// The Facility keys of a facility kind's description (its reader calls this first).
+void ReadFacility(Facility& f, const engine::JsonReader& r, engine::LoadContext& ctx,
+                  engine::ContentKeys& key);
+/// Refuses the load when a row of `f`'s number in the facility table has a Time of 0 or less; `what`
+/// names the time ("the service time").
+void RequirePositiveTimes(const Facility& f, const engine::JsonReader& r, engine::LoadContext& ctx,
+                          const char* what);

@@ -1,0 +1,264 @@
+// The shipped shower rooms: their lines, heads and cleaning spots stand on floor that customers and the
+// player reach, and with both rooms open customers shower in them under running water and go on, while
+// the player serves at the counter and cleans what gets dirty, without breaking the game's rules.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "SessionTestRun.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Joystick.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/visual/ParticleSystem.h"
+#include "game/core/GameManager.h"
+#include "game/core/InvariantChecker.h"
+#include "game/data/UserDataManager.h"
+#include "game/people/CustomerController.h"
+#include "game/people/NPCManager.h"
+#include "game/people/PlayerController.h"
+#include "game/presentation/Effect.h"
+#include "game/queues/CleanInteraction.h"
+#include "game/queues/WaitingLine.h"
+#include "game/queues/WaitingLineConroller.h"
+#include "game/queues/WorkerSeat.h"
+#include "game/stage/Facility_Counter.h"
+#include "game/stage/Facility_Locker.h"
+#include "game/stage/Facility_Shower.h"
+#include "game/stage/Locker.h"
+#include "game/stage/Shower.h"
+#include "game/stage/Stage.h"
+#include "game/ui/UIManager.h"
+
+using engine::Vector3;
+
+namespace {
+
+constexpr engine::NavMask kGround = 1;
+
+Vector3 At(const engine::Transform* t) {
+    return t->Position();
+}
+
+/// One launch of the shipped game on a save folder that outlives it, run to the stage's start. Each
+/// frame it runs is shown to `watch`.
+struct Launch {
+    std::unique_ptr<GameSession> session;
+    std::function<void()> watch;
+
+    explicit Launch(const std::string& saveDir) {
+        GameSession::Settings settings;
+        settings.contentDir = session_test::ContentDir();
+        settings.saveDir = saveDir;
+        settings.checkInvariants = true;
+        session = std::make_unique<GameSession>(settings);
+        std::string error;
+        EXPECT_TRUE(session->Load(error)) << error;
+        session->Begin();
+        for (int i = 0; i < 600 && !(stage() && stage()->Initialized()); ++i)
+            Frame();
+    }
+    void Frame() {
+        session->RunFrame(1.0f / 60.0f, 0);
+        if (watch) watch();
+    }
+    engine::Scene& scene() const { return session->GetScene(); }
+    Stage* stage() const {
+        GameManager* game = scene().FindObjectOfType<GameManager>();
+        return game ? game->CurrentStage() : nullptr;
+    }
+    engine::NavMesh& mesh() const { return scene().FindObjectOfType<engine::NavSystem>()->Mesh(); }
+    Facility_Counter* counter() const { return dynamic_cast<Facility_Counter*>(stage()->GetFacility(1000)); }
+    Facility_Locker* lockers() const { return dynamic_cast<Facility_Locker*>(stage()->GetFacility(1001)); }
+    Facility_Shower* room(int no) const { return dynamic_cast<Facility_Shower*>(stage()->GetFacility(no)); }
+    PlayerController* player() const { return stage()->PlayerController(); }
+    UserDataManager& data() const { return *scene().FindObjectOfType<UserDataManager>(); }
+    const InvariantChecker* checker() const { return scene().FindObjectOfType<InvariantChecker>(); }
+
+    /// Scripted input: the stick along the floor's path to `to` until the player stands there, then
+    /// let go. False when the player never got there.
+    bool WalkTo(Vector3 to) {
+        engine::Joystick* stick = UIManager::instance()->joystick;
+        std::vector<Vector3> corners;
+        for (int i = 0; i < 60 * 30; ++i) {
+            const Vector3 at = player()->GetTransform().Position();
+            Vector3 d = to - at;
+            d.y = 0;
+            if (d.Magnitude() < 0.2f) {
+                stick->SetDirect(false, {});
+                Frame();
+                return true;
+            }
+            mesh().FindPath(at, to, kGround | static_cast<engine::NavMask>(stage()->Tag()), &corners);
+            if (corners.size() >= 2) d = corners[1] - at;
+            d.y = 0;
+            const float n = d.Magnitude();
+            if (n > 1e-4f) stick->SetDirect(true, {d.x / n, d.z / n});
+            Frame();
+        }
+        stick->SetDirect(false, {});
+        return false;
+    }
+
+    /// A cleaning spot shown in the shower rooms or the locker room, or nullptr.
+    CleanInteraction* DirtySpot() const {
+        std::vector<CleanInteraction*> spots;
+        for (int no : {2001, 2002})
+            for (const auto& [head, uses] : room(no)->UseCountDictionary())
+                spots.push_back(head->CleanInteraction());
+        for (const auto& [locker, uses] : lockers()->UseCountDictionary())
+            spots.push_back(locker->CleanInteraction());
+        for (CleanInteraction* s : spots)
+            if (s->GetGameObject().ActiveSelf()) return s;
+        return nullptr;
+    }
+    /// The player serves at the counter for `seconds`, cleaning each spot that gets dirty on the way.
+    void ServeAndClean(float seconds) {
+        const int end = static_cast<int>(seconds * 60);
+        int frames = 0;
+        while (frames < end) {
+            const int before = engine::Time::FrameCount();
+            if (CleanInteraction* spot = DirtySpot()) {
+                ASSERT_TRUE(WalkTo(At(&spot->GetTransform()))) << spot->GetGameObject().Name();
+                for (int i = 0; i < 60 * 5 && spot->GetGameObject().ActiveSelf(); ++i)
+                    Frame();
+                ASSERT_FALSE(spot->GetGameObject().ActiveSelf()) << "the player cleans it";
+            } else if (counter()->m_npcTransform->GetGameObject().GetComponent<WorkerSeat>()->Worker() !=
+                       player()) {
+                ASSERT_TRUE(WalkTo(At(counter()->m_npcTransform)));
+                for (int i = 0; i < 60; ++i)
+                    Frame();
+            } else {
+                Frame();
+            }
+            frames += static_cast<int>(engine::Time::FrameCount()) - before;
+        }
+    }
+};
+
+std::vector<Shower*> HeadsOf(const Facility_Shower& room, int lv) {
+    std::vector<Shower*> out;
+    for (const FacilityUpgradeEffect& e : room.UpgradeEffects())
+        if (e.Lv == lv)
+            for (engine::GameObject* o : e.FacilityObjects)
+                out.push_back(o->GetComponent<Shower>());
+    return out;
+}
+
+} // namespace
+
+TEST(ShowerRoomContent, LinesHeadsAndCleaningSpotsStandOnFloorCustomersAndThePlayerReach) {
+    startup_test::LogCapture log;
+    startup_test::TempDir save;
+    Launch game(save.Path());
+    engine::NavMesh& mesh = game.mesh();
+    const Vector3 street = At(game.stage()->m_npcGenerateTransforms.front());
+    const auto* capsule = game.player()->GetGameObject().GetComponent<engine::CapsuleCollider>();
+    const float reach = capsule->Radius() + 0.2f;
+    ASSERT_TRUE(mesh.ApplyRegion("ShowerExtension"));
+    const engine::NavMask wing = kGround | (1u << mesh.RegionTag(mesh.FindRegion("ShowerExtension")));
+
+    for (int no : {2001, 2002}) {
+        SCOPED_TRACE(no);
+        const Facility_Shower* room = game.room(no);
+        ASSERT_NE(room, nullptr);
+        const engine::NavMask mask = no == 2002 ? wing : kGround;
+        const std::vector<WaitingLine*>& line = room->GetWaitingLineConroller()->WaitingLineList();
+        ASSERT_EQ(line.size(), 5u);
+        for (WaitingLine* slot : line) {
+            EXPECT_GE(mesh.TagAt(At(slot->CustomerTransform())), 0) << "off the floor";
+            EXPECT_EQ(mesh.FindPath(street, At(slot->CustomerTransform()), mask),
+                      engine::NavPathStatus::Complete);
+        }
+        if (no == 2002) {
+            EXPECT_NE(mesh.FindPath(street, At(line[0]->CustomerTransform()), kGround),
+                      engine::NavPathStatus::Complete)
+                << "the second room is reached through its wing only";
+        }
+        const Vector3 head = At(line[0]->CustomerTransform());
+        std::vector<const CleanInteraction*> spots;
+        for (int lv = 1; lv <= 3; ++lv) {
+            const std::vector<Shower*> heads = HeadsOf(*room, lv);
+            ASSERT_EQ(heads.size(), 3u) << "level " << lv;
+            for (Shower* h : heads) {
+                SCOPED_TRACE("level " + std::to_string(lv) + " " + h->GetGameObject().Name());
+                const Vector3 stand = At(h->CustomerTransform());
+                EXPECT_EQ(mesh.FindPath(head, stand, mask), engine::NavPathStatus::Complete);
+                EXPECT_EQ(mesh.FindPath(head, At(h->CleanInteraction()->WorkerTransform()), mask),
+                          engine::NavPathStatus::Complete);
+                // The water falls from above the customer's head onto where it stands.
+                const Vector3 water = At(&h->m_particle->GetTransform());
+                EXPECT_GT(water.y, 1.9f);
+                EXPECT_LT(std::hypot(water.x - stand.x, water.z - stand.z), 0.5f);
+                EXPECT_LT(h->m_particle->GetTransform().Up().y, -0.9f);
+                EXPECT_FALSE(h->m_particle->Emission().Enabled()) << "dry until someone showers";
+                spots.push_back(h->CleanInteraction());
+            }
+        }
+        // A player standing at a head's spot (up to a step off its middle) is inside no other spot.
+        for (const CleanInteraction* a : spots)
+            for (const CleanInteraction* b : spots) {
+                if (a == b) continue;
+                const auto* box = b->GetGameObject().GetComponent<engine::BoxCollider>();
+                ASSERT_NE(box, nullptr);
+                ASSERT_TRUE(box->IsTrigger());
+                const Vector3 d = At(&a->GetTransform()) - At(&b->GetTransform());
+                EXPECT_TRUE(std::abs(d.x) >= box->Size().x / 2 + reach ||
+                            std::abs(d.z) >= box->Size().z / 2 + reach)
+                    << a->GetTransform().Parent()->GetGameObject().Name() << " reaches into "
+                    << b->GetTransform().Parent()->GetGameObject().Name();
+            }
+    }
+}
+
+TEST(ShowerRoomContent, CustomersShowerInBothRoomsAndGoOnWhileThePlayerServesAndCleans) {
+    startup_test::LogCapture log;
+    startup_test::TempDir save;
+    {
+        Launch first(save.Path());
+        for (int no : {1000, 1001, 2001, 2002})
+            first.data().SetFacilityLv(no, 1);
+        first.data().SetPlayerLv(4); // customers with random visits come too
+    }
+    Launch game(save.Path());
+    ASSERT_TRUE(game.room(2001)->Serves());
+    ASSERT_TRUE(game.room(2002)->Serves());
+
+    // Whoever stands under a head showers there, under running water, with the effect on its chest.
+    std::set<const CustomerController*> showered[2];
+    bool wrong = false;
+    game.watch = [&] {
+        for (int k = 0; k < 2; ++k)
+            for (const auto& [head, uses] : game.room(2001 + k)->UseCountDictionary()) {
+                const CustomerController* c = head->WaitingHuman();
+                if (!c) continue;
+                showered[k].insert(c);
+                const Effect* effect = head->ShowerEffect();
+                wrong = wrong || !head->WaterRunning() || !effect ||
+                        effect->GetTransform().Parent() !=
+                            c->Animator()->GetBoneTransform(engine::HumanBone::Chest);
+            }
+    };
+    game.ServeAndClean(6 * 60);
+    EXPECT_FALSE(wrong) << "a customer showered without water or without the effect on its chest";
+    EXPECT_GE(showered[0].size(), 4u) << "customers showered in the first room";
+    EXPECT_GE(showered[1].size(), 2u) << "customers showered in the second room";
+    EXPECT_FALSE(game.checker()->Failed()) << game.checker()->Failure();
+
+    // No one is left behind: with no new customers, everyone goes home.
+    NPCManager* npc = NPCManager::instance();
+    npc->Generate = false;
+    const int returned = npc->ReturnedCount();
+    for (int minute = 0; minute < 5 && !npc->InUse(NPCType::Customer).empty(); ++minute)
+        game.ServeAndClean(60);
+    EXPECT_TRUE(npc->InUse(NPCType::Customer).empty()) << npc->InUse(NPCType::Customer).size() << " still in";
+    EXPECT_GT(npc->ReturnedCount(), returned);
+    EXPECT_FALSE(game.checker()->Failed()) << game.checker()->Failure();
+}
