@@ -61,6 +61,8 @@ void ReadRecord(FacilityUpgradeEffect& e, const JsonReader& r, LoadContext& ctx)
     if (r.Has("Effects")) ctx.RefObjectList(r, "Effects", e.Effects);
 }
 
+} // namespace
+
 void ReadFacility(Facility& f, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
     r.Read(key("m_facilityNo"), f.m_facilityNo);
     if (r.Optional(key("m_emojiRatio"), f.m_emojiRatio) && !(f.m_emojiRatio >= 0 && f.m_emojiRatio <= 1))
@@ -125,13 +127,15 @@ void ReadFacility(Facility& f, const JsonReader& r, LoadContext& ctx, ContentKey
     });
 }
 
+namespace {
+
 /// A member that must be there.
 void Required(const JsonReader& r, std::string_view key, const char* what) {
     if (!r.Has(key)) r.Fail(key, std::string("is missing: ") + what);
 }
 
-/// A kind that times every customer by its level's row (the counter's service, the lockers' change):
-/// each row of its number in the facility table needs a Time above 0.
+} // namespace
+
 void RequirePositiveTimes(const Facility& f, const JsonReader& r, LoadContext& ctx, const char* what) {
     const DataManager* tables = Tables(ctx);
     if (!tables) return; // refused by the Facility fields already
@@ -148,6 +152,8 @@ void RequirePositiveTimes(const Facility& f, const JsonReader& r, LoadContext& c
                                    r.File() + ": " + r.Path() + ")");
         }
 }
+
+namespace {
 
 void ReadCounter(Facility_Counter& c, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
     ReadFacility(c, r, ctx, key);

@@ -2,7 +2,11 @@
 
 namespace engine {
 class ComponentRegistry;
-}
+class ContentKeys;
+class JsonReader;
+class LoadContext;
+} // namespace engine
+class Facility;
 
 /// Registers the content readers of the bath house: "Stage", "Facility", "Facility_Counter",
 /// "Facility_Locker" and "Pay".
@@ -28,3 +32,11 @@ class ComponentRegistry;
 /// facility table need a Time above 0 (a staff post's 0 is fine). With an NPCManager in the scene the
 /// stage needs a spawn point.
 void RegisterStageComponents(engine::ComponentRegistry& registry);
+
+/// Reads the Facility's keys into `f`; the readers of the facility kinds start with it.
+void ReadFacility(Facility& f, const engine::JsonReader& r, engine::LoadContext& ctx,
+                  engine::ContentKeys& key);
+/// A kind that times every customer by its level's row (the counter's service, the lockers' change):
+/// each row of its number in the facility table needs a Time above 0; `what` names that time.
+void RequirePositiveTimes(const Facility& f, const engine::JsonReader& r, engine::LoadContext& ctx,
+                          const char* what);
