@@ -136,6 +136,8 @@ void Required(const JsonReader& r, std::string_view key, const char* what) {
 
 } // namespace
 
+/// A kind that times every customer by its level's row (the counter's service, the lockers' change):
+/// each row of its number in the facility table needs a Time above 0.
 void RequirePositiveTimes(const Facility& f, const JsonReader& r, LoadContext& ctx, const char* what) {
     const DataManager* tables = Tables(ctx);
     if (!tables) return; // refused by the Facility fields already

@@ -1,8 +1,8 @@
 #pragma once
 
 namespace engine {
-class ComponentRegistry;
 class ContentKeys;
+class ComponentRegistry;
 class JsonReader;
 class LoadContext;
 } // namespace engine
@@ -33,10 +33,9 @@ class Facility;
 /// stage needs a spawn point.
 void RegisterStageComponents(engine::ComponentRegistry& registry);
 
-/// Reads the Facility's keys into `f`; the readers of the facility kinds start with it.
+/// The Facility's keys (see above), for the readers of the facility kinds.
 void ReadFacility(Facility& f, const engine::JsonReader& r, engine::LoadContext& ctx,
                   engine::ContentKeys& key);
-/// A kind that times every customer by its level's row (the counter's service, the lockers' change):
-/// each row of its number in the facility table needs a Time above 0; `what` names that time.
+/// Each row of `f`'s number in the facility table needs a Time above 0 (`what` names the time).
 void RequirePositiveTimes(const Facility& f, const engine::JsonReader& r, engine::LoadContext& ctx,
                           const char* what);
