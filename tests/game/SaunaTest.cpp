@@ -276,25 +276,27 @@ TEST(Sauna, AnUpgradeHandsOutOnlySeatsNobodyHoldsOrWalksTo) {
     const std::vector<engine::Transform*>& seat = t.saunaRoom.seats;
     CustomerController* a = t.Guest("A");
     CustomerController* b = t.Guest("B");
+    CustomerController* c = t.Guest("C");
     t.AtHead(a, t.sauna);
     ASSERT_TRUE(SitsDown(t, a, HumanState::SaunaSeat));
     t.AtHead(b, t.sauna); // still walking when the level is bought
+    t.AtHead(c, t.sauna); // both places of level 1 are taken: it waits at the head
     ASSERT_TRUE(T::Listed(t.sauna, b));
+    ASSERT_FALSE(T::Listed(t.sauna, c));
     t.sauna->Unlock(false);
     ASSERT_EQ(t.sauna->FacilityLv(), 2);
     EXPECT_EQ(t.sauna->Seats(), (std::vector<engine::Transform*>{seat[1], seat[2], seat[3]}));
-    const std::set<engine::Transform*> freed(t.sauna->AvailableSeatList().begin(),
-                                             t.sauna->AvailableSeatList().end());
-    EXPECT_EQ(freed, (std::set<engine::Transform*>{seat[2], seat[3]}))
-        << "seat 1 is held, seat 0 not of level 2";
     EXPECT_EQ(t.sauna->MaxCustomerCount(), 3);
-    EXPECT_EQ(t.Broken(t.sauna), "");
-
-    CustomerController* c = t.Guest("C");
-    t.AtHead(c, t.sauna);
-    ASSERT_TRUE(T::Listed(t.sauna, c));
+    ASSERT_TRUE(T::Listed(t.sauna, c)) << "the waiting head gets a new seat at once";
+    std::set<engine::Transform*> offered(t.sauna->AvailableSeatList().begin(),
+                                         t.sauna->AvailableSeatList().end());
+    EXPECT_EQ(offered.size(), 1u);
+    offered.insert(t.sauna->SeatOf(c));
+    EXPECT_EQ(offered, (std::set<engine::Transform*>{seat[2], seat[3]}))
+        << "seat 1 is held, seat 0 not of level 2";
     const std::set<engine::Transform*> held = {t.sauna->SeatOf(a), t.sauna->SeatOf(b), t.sauna->SeatOf(c)};
     EXPECT_EQ(held.size(), 3u) << "nobody shares a seat";
+    EXPECT_EQ(t.Broken(t.sauna), "");
     for (CustomerController* x : {a, b, c})
         ASSERT_TRUE(GetsUp(t, t.sauna, x));
     const std::set<engine::Transform*> after(t.sauna->AvailableSeatList().begin(),

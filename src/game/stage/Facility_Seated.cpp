@@ -66,6 +66,7 @@ void Facility_Seated::Unlock(bool init) {
     if (!init) {
         BuildSeats();
         ReadRow();
+        RetryHead(); // the head customer waiting for a place gets one of the new seats at once
     }
     GameManager* game = GameManager::instance();
     if (Stage* stage = game ? game->CurrentStage() : nullptr) stage->AddUnlockFacilityObject(this);

@@ -27,7 +27,8 @@ class WaitingLineAtFirst;
 ///
 /// Each level brings its own complete seat set (the placements of its FacilityObjects). An upgrade
 /// rebuilds the free list from the new level's seats, leaving out every seat a customer holds or walks
-/// to; a seat of an older level goes back to no list when its customer gets up.
+/// to; a seat of an older level goes back to no list when its customer gets up. A customer waiting at
+/// the head is offered one of the new seats at once.
 class Facility_Seated : public Facility {
   public:
     // Set in the editor.
