@@ -202,6 +202,29 @@ TEST(StageLayoutCheck, EachLayoutFaultIsOneLineNamingFilePathAndProblem) {
         {"a shower head without a cleaning spot",
          [](json& s) { Component(s, kShower0).erase("m_cleanInteraction"); }, "/m_cleanInteraction",
          "is missing"},
+        {"a sauna without cleaning spots",
+         [](json& s) { FacilityComponent(s, "Sauna")["m_cleanInteractions"] = json::array(); },
+         "/m_cleanInteractions", "needs at least one cleaning spot"},
+        {"a foot bath without a line",
+         [](json& s) { FacilityComponent(s, "FootBath").erase("m_watingLineController"); },
+         "/m_watingLineController", "is missing: the line to the seats"},
+        {"a foot bath level with fewer seats than customers",
+         [](json& s) {
+             FacilityComponent(s, "FootBath")["m_facilityUpgradeEffects"][2]["FacilityObjects"] =
+                 json::array({"./Lv1/Pop/Seat1_0", "./Lv1/Pop/Seat1_1", "./Lv1/Pop/Seat1_2"});
+         },
+         "/m_facilityUpgradeEffects/2/FacilityObjects",
+         "level 3 brings 3 seats, fewer than its CustomerCapacity 4"},
+        {"a sauna without its money pile",
+         [](json& s) { FacilityComponent(s, "Sauna").erase("m_moneyStack"); }, "/m_moneyStack",
+         "is missing: the sauna's money pile"},
+        {"a sauna whose customers sit no time",
+         [](json& rows) {
+             for (json& row : rows)
+                 if (row["FacilityNo"] == 2013 && row["Lv"] == 2) row["Time"] = 0;
+         },
+         "field \"Time\"", "the sitting time of facility 2013 level 2 must be greater than 0",
+         "tables/TableFacility.json"},
     };
     const std::string source = std::string(BATHHOUSE_SOURCE_DIR) + "/content";
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace engine {
+class ContentKeys;
 class ComponentRegistry;
 class ContentKeys;
 class JsonReader;
