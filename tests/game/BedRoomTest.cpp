@@ -9,7 +9,15 @@
 
 #include "BedTestScene.h"
 #include "CustomerTestScene.h"
+#include "SessionTestRun.h"
+#include "engine/input/Joystick.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavSystem.h"
+#include "game/core/GameSession.h"
+#include "game/people/PlayerController.h"
 #include "game/presentation/Effect.h"
+#include "game/stage/Facility_Counter.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -295,4 +303,138 @@ TEST(BedRoom, TheRoomIsReachedByTheSpecialVisitAndNeverDrawnAtRandom) {
     t.SeatOf(MassageScene::BedOf(a))->SeatWorker(t.worker);
     ASSERT_GT(t.SecondsUntil([&] { return !MassageScene::Lying(a); }), 0);
     EXPECT_EQ(a->UseFacilityList(), std::vector<int>{3002});
+}
+
+namespace {
+
+/// One launch of the shipped game on a save folder that outlives it, run to the stage's start.
+struct ShippedGame {
+    std::unique_ptr<GameSession> session;
+
+    explicit ShippedGame(const std::string& saveDir) {
+        GameSession::Settings settings;
+        settings.contentDir = session_test::ContentDir();
+        settings.saveDir = saveDir;
+        settings.checkInvariants = true;
+        session = std::make_unique<GameSession>(settings);
+        std::string error;
+        EXPECT_TRUE(session->Load(error)) << error;
+        session->Begin();
+        for (int i = 0; i < 600 && !(stage() && stage()->Initialized()); ++i)
+            Frame();
+    }
+    void Frame() { session->RunFrame(1.0f / 60.0f, 0); }
+    Stage* stage() const {
+        GameManager* game = session->GetScene().FindObjectOfType<GameManager>();
+        return game ? game->CurrentStage() : nullptr;
+    }
+    Facility_Bed* Room(int no) const { return dynamic_cast<Facility_Bed*>(stage()->GetFacility(no)); }
+    PlayerController* player() const { return stage()->PlayerController(); }
+    /// A stand-in server (a plain character of the test) seated at `seat`.
+    HumanContoller* Serve(WorkerSeat* seat, const std::string& name) {
+        engine::GameObject* o = session->GetScene().CreateObject(name);
+        session->GetScene().CreateObject("Model", &o->GetTransform())->AddComponent<engine::Animator>();
+        auto* server = o->AddComponent<HumanContoller>();
+        server->Initialize();
+        seat->SeatWorker(server);
+        return server;
+    }
+    /// Scripted input: the stick along the floor's path to `to` until the player stands there.
+    bool WalkTo(engine::Vector3 to) {
+        engine::Joystick* stick = UIManager::instance()->joystick;
+        engine::NavMesh& mesh = session->GetScene().FindObjectOfType<engine::NavSystem>()->Mesh();
+        std::vector<engine::Vector3> corners;
+        for (int i = 0; i < 60 * 60; ++i) {
+            const engine::Vector3 at = player()->GetTransform().Position();
+            engine::Vector3 d = to - at;
+            d.y = 0;
+            if (d.Magnitude() < 0.2f) {
+                stick->SetDirect(false, {});
+                Frame();
+                return true;
+            }
+            mesh.FindPath(at, to, 1 | static_cast<engine::NavMask>(stage()->Tag()), &corners);
+            if (corners.size() >= 2) d = corners[1] - at;
+            d.y = 0;
+            const float n = d.Magnitude();
+            if (n > 1e-4f) stick->SetDirect(true, {d.x / n, d.z / n});
+            Frame();
+        }
+        stick->SetDirect(false, {});
+        return false;
+    }
+};
+
+WorkerSeat* SeatAt(Bed* bed) {
+    for (const engine::Transform* child : bed->GetTransform().Children())
+        if (auto* seat = child->GetGameObject().GetComponent<WorkerSeat>(); seat && seat->m_target == bed)
+            return seat;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(BedRoomContent, CustomersOfTheShippedBathHouseAreTreatedOnBothRoomsBedsAndGoOn) {
+    startup_test::LogCapture log;
+    startup_test::TempDir save;
+    {
+        ShippedGame first(save.Path());
+        UserDataManager* data = first.session->GetScene().FindObjectOfType<UserDataManager>();
+        for (auto [no, lv] : {std::pair{1000, 5}, {1001, 4}, {3002, 3}, {3003, 3}})
+            data->SetFacilityLv(no, lv);
+        data->SetPlayerLv(10); // customers with the massage-or-scrub visit
+    }
+    ShippedGame game(save.Path());
+    Facility_Bed* massage = game.Room(3002);
+    Facility_Bed* bath = game.Room(3003);
+    ASSERT_NE(dynamic_cast<Facility_Massage*>(massage), nullptr);
+    ASSERT_NE(dynamic_cast<Facility_Bath*>(bath), nullptr);
+    ASSERT_TRUE(massage->Serves() && bath->Serves());
+    EXPECT_EQ(massage->BedCount(), 3);
+    EXPECT_EQ(bath->BedCount(), 3);
+    for (const Facility* f : game.stage()->AvailableFacilityList())
+        EXPECT_TRUE(f->FacilityNo() != 3002 && f->FacilityNo() != 3003);
+
+    // A cashier stand-in at the counter, scrubbers at the scrub beds, and the player walks to the first
+    // massage bed's seat and is seated there; stand-ins serve the other two.
+    auto* counter = dynamic_cast<Facility_Counter*>(game.stage()->GetFacility(1000));
+    game.Serve(counter->m_npcTransform->GetGameObject().GetComponent<WorkerSeat>(), "Cashier");
+    std::vector<Bed*> massageBeds = massage->Beds(), bathBeds = bath->Beds();
+    for (Bed* b : bathBeds)
+        game.Serve(SeatAt(b), "Scrubber");
+    for (std::size_t i = 1; i < massageBeds.size(); ++i)
+        game.Serve(SeatAt(massageBeds[i]), "Masseur");
+    WorkerSeat* mine = SeatAt(massageBeds[0]);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_TRUE(game.WalkTo(mine->GetTransform().Position()))
+        << "the bed's seat stands on the player's floor";
+    for (int i = 0; i < 60 && mine->Worker() != game.player(); ++i)
+        game.Frame();
+    EXPECT_EQ(mine->Worker(), game.player());
+
+    // Minutes of customers: each one that lay on a bed got up and went on.
+    std::vector<CustomerHandle> lay; // each journey that lay on a bed, once
+    std::set<int> rooms;
+    bool playerMassaged = false;
+    for (int i = 0; i < 60 * 180 && !game.session->InvariantFailed(); ++i) {
+        game.Frame();
+        for (Facility_Bed* room : {massage, bath})
+            for (Bed* b : room->Beds())
+                if (CustomerController* c = b->WaitingHuman()) {
+                    if (std::find(lay.begin(), lay.end(), c->Handle()) == lay.end())
+                        lay.push_back(c->Handle());
+                    rooms.insert(room->FacilityNo());
+                    EXPECT_EQ(c->HumanState(), HumanState::Lie);
+                }
+        playerMassaged = playerMassaged || game.player()->HumanState() == HumanState::Massage;
+    }
+    ASSERT_FALSE(game.session->InvariantFailed()) << game.session->Checker()->Failure();
+    EXPECT_EQ(rooms, (std::set<int>{3002, 3003}));
+    EXPECT_TRUE(playerMassaged);
+    EXPECT_GE(lay.size(), 4u);
+    const auto left = std::count_if(lay.begin(), lay.end(), [](const CustomerHandle& h) { return !h; });
+    EXPECT_GE(left, static_cast<long>(lay.size()) / 2) << "customers treated on a bed finish their journey";
+    for (Facility_Bed* room : {massage, bath})
+        for (CustomerController* c : room->CustomerList())
+            EXPECT_NE(c, nullptr);
 }
