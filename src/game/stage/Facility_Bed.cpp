@@ -45,18 +45,15 @@ std::vector<CustomerController*> Facility_Bed::CustomerList() const {
     return list;
 }
 
-std::vector<Bed*> Facility_Bed::BedsOf(std::size_t i) const {
-    std::vector<Bed*> beds;
-    for (engine::GameObject* o : m_facilityUpgradeEffects[i].FacilityObjects)
-        if (Bed* bed = o ? o->GetComponent<Bed>() : nullptr) beds.push_back(bed);
-    return beds;
+Bed* Facility_Bed::BedOn(const engine::GameObject* o) {
+    return o ? o->GetComponent<Bed>() : nullptr;
 }
 
 std::vector<Bed*> Facility_Bed::Beds() const {
     std::vector<Bed*> beds;
-    for (std::size_t i = 0; i < m_facilityUpgradeEffects.size(); ++i)
-        for (Bed* bed : BedsOf(i))
-            beds.push_back(bed);
+    for (const FacilityUpgradeEffect& e : m_facilityUpgradeEffects)
+        for (const engine::GameObject* o : e.FacilityObjects)
+            if (Bed* bed = BedOn(o)) beds.push_back(bed);
     return beds;
 }
 
@@ -77,6 +74,7 @@ void Facility_Bed::Initialize() {
         engine::Log::Error("Facility_Bed " + GetGameObject().Name() +
                            ": no m_watingLineController, so no line");
     ReadRow(FacilityLv());
+    std::size_t beds = 0;
     for (std::size_t i = 0; i < m_facilityUpgradeEffects.size(); ++i) {
         const FacilityUpgradeEffect& e = m_facilityUpgradeEffects[i];
         for (engine::GameObject* o : e.FacilityObjects) {
@@ -95,8 +93,13 @@ void Facility_Bed::Initialize() {
                 m_availableBedList.push_back(bed);
                 ++m_bedCount;
             }
+            ++beds;
         }
     }
+    // Reserved once: nothing below grows in play.
+    m_availableBedList.reserve(beds);
+    m_customerList.reserve(beds);
+    m_unlockedBeds.reserve(beds);
 }
 
 void Facility_Bed::Unlock(bool init) {
@@ -104,10 +107,12 @@ void Facility_Bed::Unlock(bool init) {
     if (Stage* stage = CurrentStage()) stage->AddUnlockFacilityObject(this); // the stage leaves beds out
     ReadRow(FacilityLv());
     if (init) return;
-    for (std::size_t i = 0; i < m_facilityUpgradeEffects.size(); ++i)
-        for (Bed* bed : BedsOf(i)) {
+    for (const FacilityUpgradeEffect& e : m_facilityUpgradeEffects)
+        for (const engine::GameObject* o : e.FacilityObjects) {
+            Bed* bed = BedOn(o);
+            if (!bed) continue;
             bed->SetTime(m_maxTime); // a running treatment keeps the time it has left
-            if (m_facilityUpgradeEffects[i].Lv == FacilityLv() && !Holds(m_availableBedList, bed)) {
+            if (e.Lv == FacilityLv() && !Holds(m_availableBedList, bed)) {
                 m_availableBedList.push_back(bed);
                 ++m_bedCount;
             }
@@ -215,11 +220,13 @@ bool Facility_Bed::CheckInvariants(std::string& what) const {
         return false;
     };
     auto name = [](const engine::Component& c) { return "'" + c.GetGameObject().Name() + "'"; };
-    std::vector<const Bed*> unlocked;
-    for (std::size_t i = 0; i < m_facilityUpgradeEffects.size(); ++i)
-        if (m_facilityUpgradeEffects[i].Lv <= FacilityLv())
-            for (const Bed* bed : BedsOf(i))
-                if (std::find(unlocked.begin(), unlocked.end(), bed) == unlocked.end())
+    std::vector<const Bed*>& unlocked = m_unlockedBeds; // kept: the check runs every frame
+    unlocked.clear();
+    for (const FacilityUpgradeEffect& e : m_facilityUpgradeEffects)
+        if (e.Lv <= FacilityLv())
+            for (const engine::GameObject* o : e.FacilityObjects)
+                if (const Bed* bed = BedOn(o);
+                    bed && std::find(unlocked.begin(), unlocked.end(), bed) == unlocked.end())
                     unlocked.push_back(bed);
     auto isUnlocked = [&unlocked](const Bed* b) {
         return std::find(unlocked.begin(), unlocked.end(), b) != unlocked.end();

@@ -66,8 +66,8 @@ class Facility_Bed : public engine::Cloneable<Facility_Bed, Facility> {
     void ReadRow(int lv);
     /// Income_2 / MoneyPerBundle bundles onto the pile.
     void PayBundles();
-    /// The beds brought by record `i` (objects without a Bed are skipped with a log line).
-    std::vector<Bed*> BedsOf(std::size_t i) const;
+    /// The bed on `o`, or nullptr.
+    static Bed* BedOn(const engine::GameObject* o);
 
     WaitingLineAtFirst* m_firstWaitingLine = nullptr;
     std::vector<Admitted> m_customerList;
@@ -75,4 +75,5 @@ class Facility_Bed : public engine::Cloneable<Facility_Bed, Facility> {
     float m_maxTime = 0;
     int m_maxCustomerCount = 0;
     int m_bedCount = 0;
+    mutable std::vector<const Bed*> m_unlockedBeds; // CheckInvariants' own list, kept between frames
 };
