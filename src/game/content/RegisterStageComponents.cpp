@@ -61,6 +61,8 @@ void ReadRecord(FacilityUpgradeEffect& e, const JsonReader& r, LoadContext& ctx)
     if (r.Has("Effects")) ctx.RefObjectList(r, "Effects", e.Effects);
 }
 
+} // namespace
+
 void ReadFacility(Facility& f, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
     r.Read(key("m_facilityNo"), f.m_facilityNo);
     if (r.Optional(key("m_emojiRatio"), f.m_emojiRatio) && !(f.m_emojiRatio >= 0 && f.m_emojiRatio <= 1))
@@ -124,6 +126,8 @@ void ReadFacility(Facility& f, const JsonReader& r, LoadContext& ctx, ContentKey
         }
     });
 }
+
+namespace {
 
 /// A member that must be there.
 void Required(const JsonReader& r, std::string_view key, const char* what) {
