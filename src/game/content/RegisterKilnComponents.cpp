@@ -82,6 +82,8 @@ void ReadGama(Facility_Gama& g, const JsonReader& r, LoadContext& ctx, ContentKe
 } // namespace
 
 void RegisterKilnComponents(engine::ComponentRegistry& registry) {
+    // The rooms' entrance and exit slots: plain stations whose times and callbacks the room sets.
+    registry.AddKeyed<WaitingLineAtFirst>("WaitingLineAtFirst", nullptr);
     registry.AddKeyed<Facility_Gama>("Facility_Gama", ReadGama);
     registry.AddKeyed<Facility_ColdKiln>("Facility_ColdKiln",
                                          [](Facility_ColdKiln& c, const JsonReader& r, LoadContext& ctx,

@@ -4,7 +4,8 @@ namespace engine {
 class ComponentRegistry;
 }
 
-/// Registers the content readers of the kiln rooms: "Facility_Gama" and "Facility_ColdKiln".
+/// Registers the content readers of the kiln rooms: "Facility_Gama" and "Facility_ColdKiln", and of
+/// their slots, "WaitingLineAtFirst" (no keys).
 ///
 /// Both take the Facility's keys with a required "m_watingLineController" (the queue outside), and
 /// "m_enterLine", "m_exitLine", "m_exitLine2" (three different objects with a WaitingLineAtFirst: the

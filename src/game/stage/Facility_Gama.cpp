@@ -70,6 +70,7 @@ void Facility_Gama::Initialize() {
     m_availableSeatList.clear();
     for (engine::Transform* seat : m_seats)
         if (seat) m_availableSeatList.push_back(seat);
+    m_initialized = true;
 }
 
 void Facility_Gama::ReadRow(int lv) {
@@ -223,6 +224,7 @@ void Facility_Gama::Update() {
 }
 
 bool Facility_Gama::CheckInvariants(std::string& what) const {
+    if (!m_initialized) return true; // the seats go onto the free list when the stage starts
     const std::string me = "kiln room " + Name(*this);
     for (const engine::Transform* seat : m_seats) {
         const auto free = std::count(m_availableSeatList.begin(), m_availableSeatList.end(), seat);

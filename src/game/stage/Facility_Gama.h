@@ -85,6 +85,7 @@ class Facility_Gama : public engine::Cloneable<Facility_Gama, Facility> {
     float m_maxTime = 0;
 
   private:
+    bool m_initialized = false;
     /// Takes the level's Time and CustomerCapacity when the table has the row.
     void ReadRow(int lv);
     /// The customer list in use, for the admission and claims bookkeeping.
