@@ -129,6 +129,31 @@ TEST(StageLayoutCheck, EachLayoutFaultIsOneLineNamingFilePathAndProblem) {
                  "./Lv2/Pop/Bench1";
          },
          "/m_facilityUpgradeEffects/1/FacilityObjects/2", "\"Bench1\" is not a Locker"},
+        {"a kiln room without its entrance slot",
+         [](json& s) { FacilityComponent(s, "KilnRoom").erase("m_enterLine"); }, "/m_enterLine",
+         "is missing: the entrance slot"},
+        {"a kiln room whose exit slot is no slot",
+         [](json& s) { FacilityComponent(s, "ColdKiln")["m_exitLine"] = "./Seats"; }, "/m_exitLine",
+         "has no such component"},
+        {"a kiln room with one slot for two",
+         [](json& s) { FacilityComponent(s, "KilnRoom")["m_exitLine2"] = "./Exit"; }, "/components/0",
+         "three different slots"},
+        {"a kiln room without seats",
+         [](json& s) { FacilityComponent(s, "ColdKiln")["m_seats"] = json::array(); }, "/m_seats",
+         "needs at least one seat"},
+        {"a kiln seat listed twice",
+         [](json& s) {
+             json& seats = FacilityComponent(s, "KilnRoom")["m_seats"];
+             seats[1] = seats[0];
+         },
+         "/m_seats/1", "is listed twice"},
+        {"a kiln level admitting more customers than it seats",
+         [](json& rows) {
+             for (json& row : rows)
+                 if (row["FacilityNo"] == 3001 && row["Lv"] == 3) row["CustomerCapacity"] = 9;
+         },
+         "field \"CustomerCapacity\"", "facility 3001 level 3 admits 9 customers but has 4 seats",
+         "tables/TableFacility.json"},
         {"a seat without a target",
          [](json& s) {
              Object(s, "Stage/Facilities/Counter/Lv1/Pop/ServeSpot")["components"][1].erase("m_target");

@@ -1,0 +1,139 @@
+// The shipped bath house with its kiln rooms open: customers paid at the counter sit in the kiln room
+// and freeze in the cold kiln, come out and go on, and the game's rules hold all along.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "SessionTestRun.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Joystick.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavSystem.h"
+#include "game/core/GameManager.h"
+#include "game/core/InvariantChecker.h"
+#include "game/data/UserDataManager.h"
+#include "game/people/CustomerController.h"
+#include "game/people/NPCManager.h"
+#include "game/people/PlayerController.h"
+#include "game/queues/WaitingLineAtFirst.h"
+#include "game/stage/Facility_ColdKiln.h"
+#include "game/stage/Facility_Counter.h"
+#include "game/stage/Facility_Gama.h"
+#include "game/stage/Stage.h"
+#include "game/ui/UIManager.h"
+
+using engine::Vector3;
+
+namespace {
+
+/// One launch of the shipped game on a save folder that outlives it, run to the stage's start.
+struct Launch {
+    std::unique_ptr<GameSession> session;
+
+    explicit Launch(const std::string& saveDir) {
+        GameSession::Settings settings;
+        settings.contentDir = session_test::ContentDir();
+        settings.saveDir = saveDir;
+        settings.checkInvariants = true;
+        session = std::make_unique<GameSession>(settings);
+        std::string error;
+        EXPECT_TRUE(session->Load(error)) << error;
+        session->Begin();
+        for (int i = 0; i < 600 && !(stage() && stage()->Initialized()); ++i)
+            Frame();
+    }
+    void Frame() { session->RunFrame(1.0f / 60.0f, 0); }
+    engine::Scene& scene() const { return session->GetScene(); }
+    Stage* stage() const {
+        GameManager* game = scene().FindObjectOfType<GameManager>();
+        return game ? game->CurrentStage() : nullptr;
+    }
+    UserDataManager& data() const { return *scene().FindObjectOfType<UserDataManager>(); }
+    const InvariantChecker* checker() const { return scene().FindObjectOfType<InvariantChecker>(); }
+
+    /// The stick along the floor's path to `to` until the player stands there; false if it never does.
+    bool WalkTo(Vector3 to) {
+        engine::Joystick* stick = UIManager::instance()->joystick;
+        engine::NavMesh& mesh = scene().FindObjectOfType<engine::NavSystem>()->Mesh();
+        PlayerController* player = stage()->PlayerController();
+        std::vector<Vector3> corners;
+        for (int i = 0; i < 60 * 30; ++i) {
+            const Vector3 at = player->GetTransform().Position();
+            Vector3 d = to - at;
+            d.y = 0;
+            if (d.Magnitude() < 0.2f) {
+                stick->SetDirect(false, {});
+                Frame();
+                return true;
+            }
+            mesh.FindPath(at, to, 1 | static_cast<engine::NavMask>(stage()->Tag()), &corners);
+            if (corners.size() >= 2) d = corners[1] - at;
+            d.y = 0;
+            const float n = d.Magnitude();
+            if (n > 1e-4f) stick->SetDirect(true, {d.x / n, d.z / n});
+            Frame();
+        }
+        stick->SetDirect(false, {});
+        return false;
+    }
+};
+
+/// What was seen of the customers of one kiln room.
+struct Seen {
+    std::set<const CustomerController*> seated, frozen, out;
+};
+
+} // namespace
+
+TEST(KilnContent, CustomersSitInBothKilnRoomsFreezeInTheColdOneAndComeOutToGoOn) {
+    startup_test::LogCapture log;
+    startup_test::TempDir save;
+    {
+        Launch first(save.Path());
+        for (auto [no, lv] : {std::pair{1000, 1}, {1001, 4}, {3000, 3}, {3001, 3}})
+            first.data().SetFacilityLv(no, lv);
+        first.data().SetPlayerLv(4);
+    }
+    Launch game(save.Path());
+    auto* hot = dynamic_cast<Facility_Gama*>(game.stage()->GetFacility(3000));
+    auto* cold = dynamic_cast<Facility_ColdKiln*>(game.stage()->GetFacility(3001));
+    ASSERT_NE(hot, nullptr) << "the kiln room is a kiln room";
+    ASSERT_NE(cold, nullptr) << "the cold kiln is a cold kiln";
+    ASSERT_TRUE(hot->Serves() && cold->Serves());
+    auto* counter = dynamic_cast<Facility_Counter*>(game.stage()->GetFacility(1000));
+    ASSERT_TRUE(game.WalkTo(counter->m_npcTransform->Position())) << "the player serves at the counter";
+
+    Seen seen[2];
+    Facility_Gama* rooms[2] = {hot, cold};
+    NPCManager* npc = NPCManager::instance();
+    for (int frame = 0; frame < 60 * 60 * 4 && !game.checker()->Failed(); ++frame) {
+        game.Frame();
+        for (const AIController* ai : npc->InUse(NPCType::Customer)) {
+            const auto* c = static_cast<const CustomerController*>(ai);
+            for (int r = 0; r < 2; ++r) {
+                Facility_Gama* room = rooms[r];
+                if (room->SeatOf(c) &&
+                    (c->HumanState() == HumanState::GamaSeat || c->HumanState() == HumanState::Cold))
+                    seen[r].seated.insert(c);
+                if (room->SeatOf(c) && c->HumanState() == HumanState::Freeze) seen[r].frozen.insert(c);
+                const WaitingLine* at = c->CurrentWaitLine();
+                if (seen[r].seated.count(c) && at != room->m_enterLine && at != room->m_exitLine &&
+                    at != room->m_exitLine2 && !room->SeatOf(c))
+                    seen[r].out.insert(c);
+            }
+            EXPECT_LT(engine::Time::GameTime() - c->JourneyStart(), 180) << "nobody stays for three minutes";
+        }
+    }
+    EXPECT_FALSE(game.checker()->Failed()) << game.checker()->Failure();
+    EXPECT_GE(seen[0].seated.size(), 2u) << "customers sit in the kiln room";
+    EXPECT_GE(seen[1].seated.size(), 2u) << "customers shiver in the cold kiln";
+    EXPECT_TRUE(seen[0].frozen.empty()) << "nobody freezes in the hot room";
+    EXPECT_GE(seen[1].frozen.size(), 2u) << "and freeze at the end there";
+    EXPECT_GE(seen[0].out.size(), 2u) << "and come out of the kiln room";
+    EXPECT_GE(seen[1].out.size(), 2u) << "and out of the cold kiln";
+    EXPECT_FALSE(hot->Dirty() || cold->Dirty());
+}
