@@ -2,7 +2,11 @@
 
 namespace engine {
 class ComponentRegistry;
-}
+class ContentKeys;
+class JsonReader;
+class LoadContext;
+} // namespace engine
+class Facility;
 
 /// Registers the content readers of the bath house: "Stage", "Facility", "Facility_Counter",
 /// "Facility_Locker" and "Pay".
@@ -28,3 +32,7 @@ class ComponentRegistry;
 /// facility table need a Time above 0 (a staff post's 0 is fine). With an NPCManager in the scene the
 /// stage needs a spawn point.
 void RegisterStageComponents(engine::ComponentRegistry& registry);
+
+/// Reads the Facility keys listed above into `facility` (for the readers of the other facility kinds).
+void ReadFacilityFields(Facility& facility, const engine::JsonReader& r, engine::LoadContext& ctx,
+                        engine::ContentKeys& key);
