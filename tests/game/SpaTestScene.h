@@ -22,9 +22,9 @@ struct SpaTestAccess {
 };
 
 /// The customer scene with one pool (2011) on its open floor: a queue of three slots from (10, 0, 4)
-/// toward -x, the entrance slot at (12, 0, 8), the exit slots at (24, 0, 8) and (26, 0, 4), seats in
-/// the "water" around z 12..14: level 1 brings A, B and D, level 2 the set A, B, E (each level its own
-/// set). A clean look ("Sheen") and two cleaning spots with their dirt. Rows: Time `time` s, capacity
+/// toward -x (the head facing +x), the entrance slot at (12, 0, 8), the exit slots at (24, 0, 8) and (26, 0,
+/// 4), seats in the "water" around z 12..14: level 1 brings A, B and D, level 2 the set A, B, E (each level
+/// its own set). A clean look ("Sheen") and two cleaning spots with their dirt. Rows: Time `time` s, capacity
 /// `capacity` (5 at level 2), DirtyCondition `dirty`; seat time `seatTime` s; bathers sit 0.5 m lower.
 /// Customers walk at 10 m/s.
 struct SpaOptions {
@@ -64,6 +64,7 @@ struct SpaTestScene : CustomerTestScene {
         for (float x : {10.0f, 4.0f}) {
             engine::GameObject* p = scene.CreateObject("Point", &controller->GetTransform());
             p->GetTransform().SetPosition({x, 0, 4});
+            p->GetTransform().SetRotation(engine::Quaternion::Euler(0, 90, 0)); // the head faces the pool
             controller->m_lines.push_back(&p->GetTransform());
         }
         pool->m_watingLineController = controller;
@@ -94,7 +95,7 @@ struct SpaTestScene : CustomerTestScene {
         l2.CustomerCapacity = 5;
         l1.DirtyCondition = l2.DirtyCondition = o.dirty;
         Tables({l1, l2}, {});
-        vars->SpaCloth = {false, true, false};
+        vars->SpaCloth = {true, false, false}; // a towel on the head, nothing else
     }
 
     static engine::GameObject* Obj(engine::Transform* t) { return &t->GetGameObject(); }
@@ -123,16 +124,23 @@ struct SpaTestScene : CustomerTestScene {
     CustomerController* AtHead(const std::string& name) {
         CustomerController* c = MakeCustomer(Head()->CustomerTransform()->Position());
         c->GetGameObject().SetName(name);
-        c->AI()->SetMaxSpeed(10);
+        c->GetGameObject().GetComponent<engine::NavAgent>()->SetMaxSpeed(10);
         c->Initialize(CustomerInfo{});
         c->SetState(CustomerState::UseFacility);
         c->SetDestination(Head(), true);
-        for (int i = 0; i < 10 && c->HumanState() == HumanState::Move; ++i)
-            Frame();
+        for (int i = 0; i < 10 && c->CurrentWaitLine() == Head() && c->HumanState() == HumanState::Move; ++i)
+            Step();
         return c;
     }
+    /// One frame of `dt` seconds (1/60 unless a test sets it).
+    void Step() { loop.RunFrame(dt, 0); }
     /// Runs frames until `done` or `seconds`; whether it held.
-    template <class F> bool Until(F done, float seconds = 30) { return RunUntil(done, seconds); }
+    template <class F> bool Until(F done, float seconds = 30) {
+        for (float s = 0; s < seconds && !done(); s += dt)
+            Step();
+        return done();
+    }
+    float dt = kFrame;
     bool InWater(const CustomerController* c) const { return c->CustomerState() == CustomerState::Spa; }
     bool Sitting(const CustomerController* c) const {
         return c->HumanState() == HumanState::SpaSeat01 || c->HumanState() == HumanState::SpaSeat02;
