@@ -208,6 +208,8 @@ TEST(SpaContent, CustomersBatheInEachPoolAndWalkOnWhileTheGameKeepsItsRules) {
         }
     }
     ASSERT_FALSE(game.session->InvariantFailed()) << game.session->Checker()->Failure();
+    for (const std::string& line : log.Texts())
+        EXPECT_EQ(line.find("Facility_Spa"), std::string::npos) << line;
     for (int no : kPools) {
         SCOPED_TRACE(no);
         EXPECT_GE(climbedOut[no], 3) << "customers bathed here and walked on";

@@ -202,6 +202,22 @@ TEST(Spa, AGroupWalkingInWithNoSeatLeftWaitsAtTheEntranceUntilOneFrees) {
     EXPECT_EQ(t.pool->SeatOf(b), t.E);
 }
 
+TEST(Spa, AnAdmittedCustomerWhoTurnsAwayIsForgottenAndItsPlaceGoesToTheHead) {
+    T t({.capacity = 1});
+    t.Start();
+    CustomerController* a = t.AtHead("A");
+    ASSERT_EQ(a->CurrentWaitLine(), t.enter);
+    CustomerController* b = t.AtHead("B");
+    ASSERT_EQ(t.Head()->WaitingHuman(), b) << "full";
+    a->SetRandomAct(); // nothing else to do: it heads home instead
+    ASSERT_EQ(a->CustomerState(), CustomerState::Exit);
+    t.Frame();
+    EXPECT_EQ(t.pool->CustomerList(), std::vector<CustomerController*>{b});
+    EXPECT_EQ(b->CurrentWaitLine(), t.enter) << "let in in the same frame";
+    std::string what;
+    EXPECT_TRUE(t.Check(what)) << what;
+}
+
 TEST(Spa, EachLevelHasExactlyItsOwnSeatsAndAnUpgradeKeepsHeldSeatsOffTheFreeList) {
     {
         T t;

@@ -209,11 +209,14 @@ void Facility_Spa::EnterLine01Callback(CustomerController& customer) {
 
 void Facility_Spa::Update() {
     // Admitted customers whose journey went on elsewhere (or ended) are forgotten, their seats freed.
+    bool forgot = false;
     for (std::size_t i = 0; i < m_customerList.size();) {
         const Admitted& a = m_customerList[i];
         const bool seated = m_customerSeatDictionary.count(a.customer) > 0;
-        const bool ours = a.Live() && (seated ? a.customer->CustomerState() == CustomerState::Spa
-                                              : a.customer->CurrentWaitLine() == m_enterLine);
+        const bool ours =
+            a.Live() && (seated ? a.customer->CustomerState() == CustomerState::Spa
+                                : a.customer->CurrentWaitLine() == m_enterLine &&
+                                      a.customer->CustomerState() == CustomerState::UseFacility);
         if (ours) {
             ++i;
             continue;
@@ -221,7 +224,9 @@ void Facility_Spa::Update() {
         engine::Log::Warning("Facility_Spa " + GetGameObject().Name() + ": " +
                              a.customer->GetGameObject().Name() + " left the pool's care; forgotten");
         Forget(i);
+        forgot = true;
     }
+    if (forgot) OfferHead(); // their places are free
     // A customer waiting at the entrance for a seat.
     if (CustomerController* waiting = m_enterLine ? m_enterLine->WaitingHuman() : nullptr)
         if (waiting->CurrentWaitLine() == m_enterLine && !SeatOf(waiting) && !m_availableSeatList.empty())
