@@ -274,6 +274,27 @@ TEST(StageLayoutCheck, EachLayoutFaultIsOneLineNamingFilePathAndProblem) {
                  if (row["FacilityNo"] == 3003 && row["Lv"] == 2) row["Time"] = 0;
          },
          "field \"Time\"", "the treatment time of facility 3003 level 2 must be greater than 0",
+        {"a pool without its entrance", [](json& s) { FacilityComponent(s, "SpaHot").erase("m_enterLine"); },
+         "/m_enterLine", "is missing"},
+        {"a pool whose seat time runs backwards",
+         [](json& s) {
+             FacilityComponent(s, "SpaIce")["m_seatTime"] = json::array({6, 3});
+         },
+         "/m_seatTime", "0 <= min <= max"},
+        {"a pool raising its bathers",
+         [](json& s) { FacilityComponent(s, "SpaHot")["m_animatorPosY"] = 0.5; }, "/m_animatorPosY",
+         "0 or below"},
+        {"a pool level without seats",
+         [](json& s) {
+             FacilityComponent(s, "ThirdPool")["m_facilityUpgradeEffects"][1].erase("FacilityObjects");
+         },
+         "/m_facilityUpgradeEffects/1/FacilityObjects", "level 2 of the pool needs its seats"},
+        {"a pool that holds nobody",
+         [](json& rows) {
+             for (json& row : rows)
+                 if (row["FacilityNo"] == 2012 && row["Lv"] == 2) row["CustomerCapacity"] = 0;
+         },
+         "field \"CustomerCapacity\"", "the pool's capacity of facility 2012 level 2 must be at least 1",
          "tables/TableFacility.json"},
     };
     const std::string source = std::string(BATHHOUSE_SOURCE_DIR) + "/content";
