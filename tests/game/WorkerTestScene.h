@@ -41,7 +41,7 @@ struct TestCounter : engine::Cloneable<TestCounter, Facility_Interaction> {
 /// The customer scene with staff: worker templates for every role built as the content builds them (a
 /// root with the controller, its tools with a mop and the two hit points, a path agent and seeker, a
 /// model with the animator and the animation receiver), staff posts with three levels each (hidden
-/// OpenObjects with a motion, payment zones, celebrations, a home spot), cleaning spots, beds and a
+/// OpenObjects with a motion, payment zones, hidden celebrations, a home spot), cleaning spots, beds and a
 /// counter seat on the 40 m x 20 m hall. Each post level's row gives MoveSpeed 2 + level and
 /// CleanSpeed level / 2 unless the test sets its own.
 struct WorkerTestScene : CustomerTestScene {
@@ -106,6 +106,7 @@ struct WorkerTestScene : CustomerTestScene {
             e.Pay->m_fillSprite =
                 scene.CreateObject("Fill", &zone->GetTransform())->AddComponent<engine::SpriteRenderer>();
             e.Effects = {scene.CreateObject("Celebrate" + std::to_string(l), r)};
+            e.Effects[0]->SetActive(false);
             post->m_facilityUpgradeEffects.push_back(e);
             FacilityInfo row = Row(no, l, 100);
             row.MoveSpeed = 2.0f + static_cast<float>(l);
