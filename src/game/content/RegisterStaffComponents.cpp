@@ -65,7 +65,7 @@ void RequireMoveSpeeds(const Facility& f, const JsonReader& r, LoadContext& ctx)
 }
 
 void ReadPost(Facility_AI& f, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
-    ReadFacilityFields(f, r, ctx, key);
+    ReadFacility(f, r, ctx, key);
     if (!r.Has("m_watingLineController"))
         r.Fail("m_watingLineController", "is missing: the worker's home spot (a WaitingLineConroller)");
     if (!r.Has(key("m_npcType"))) r.Fail("m_npcType", "is missing: Cashier, Massage, Scrub or Cleaner");

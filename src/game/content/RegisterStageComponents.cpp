@@ -248,10 +248,6 @@ void ReadPay(Pay& p, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
 
 } // namespace
 
-void ReadFacilityFields(Facility& f, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
-    ReadFacility(f, r, ctx, key);
-}
-
 void RegisterStageComponents(engine::ComponentRegistry& registry) {
     registry.AddKeyed<Stage>("Stage", ReadStage);
     registry.AddKeyed<Facility>("Facility", ReadFacility);

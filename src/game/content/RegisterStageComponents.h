@@ -2,11 +2,7 @@
 
 namespace engine {
 class ComponentRegistry;
-class ContentKeys;
-class JsonReader;
-class LoadContext;
-} // namespace engine
-class Facility;
+}
 
 /// Registers the content readers of the bath house: "Stage", "Facility", "Facility_Counter",
 /// "Facility_Locker" and "Pay".
@@ -32,8 +28,3 @@ class Facility;
 /// facility table need a Time above 0 (a staff post's 0 is fine). With an NPCManager in the scene the
 /// stage needs a spawn point.
 void RegisterStageComponents(engine::ComponentRegistry& registry);
-
-/// Reads the keys every facility kind shares (those of "Facility" above) into `f`, for the readers of
-/// the kinds registered elsewhere.
-void ReadFacilityFields(Facility& f, const engine::JsonReader& r, engine::LoadContext& ctx,
-                        engine::ContentKeys& key);
