@@ -209,6 +209,32 @@ TEST(StageLayoutCheck, EachLayoutFaultIsOneLineNamingFilePathAndProblem) {
          },
          "field \"Time\"", "the change time of facility 1001 level 1 must be greater than 0",
          "tables/TableFacility.json"},
+        {"a bed without its lying point",
+         [](json& s) {
+             Component(s, "Stage/Facilities/MassageRoom/Lv1/Pop/MassageBed1").erase("m_customerTransform");
+         },
+         "/m_customerTransform", "is missing"},
+        {"a bed without the customer's destination",
+         [](json& s) {
+             Component(s, "Stage/Facilities/BathRoom/Lv2/Pop/BathBed2").erase("m_customerDestination");
+         },
+         "/m_customerDestination", "is missing"},
+        {"a massage room bringing a scrub bed",
+         [](json& s) {
+             FacilityComponent(s, "MassageRoom")["m_facilityUpgradeEffects"][1]["FacilityObjects"][0] =
+                 "/Stage/Facilities/BathRoom/Lv2/Pop/BathBed2";
+         },
+         "/m_facilityUpgradeEffects/1/FacilityObjects/0", "\"BathBed2\" is not a Massage bed"},
+        {"a scrub bath without its pile",
+         [](json& s) { FacilityComponent(s, "BathRoom").erase("m_moneyStack"); }, "/m_moneyStack",
+         "is missing"},
+        {"beds that treat in no time",
+         [](json& rows) {
+             for (json& row : rows)
+                 if (row["FacilityNo"] == 3003 && row["Lv"] == 2) row["Time"] = 0;
+         },
+         "field \"Time\"", "the treatment time of facility 3003 level 2 must be greater than 0",
+         "tables/TableFacility.json"},
     };
     const std::string source = std::string(BATHHOUSE_SOURCE_DIR) + "/content";
     for (const Case& c : cases) {
