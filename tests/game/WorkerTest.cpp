@@ -166,7 +166,7 @@ TEST(WorkerSearch, AMasseurWaitingAtAnEmptyBedMovesToTheBedThatGetsACustomerAtIt
     t.Frames(30);
     EXPECT_EQ(w->CurSeat(), waiting) << "a free bed with nobody waiting elsewhere is kept";
 
-    W::BedOf(other)->Lie(t.MakeCustomer({30, 0, 18}));
+    W::Lie(other, t.MakeCustomer({30, 0, 18}));
     const float next = w->SearchTime();
     t.Frame();
     EXPECT_EQ(w->CurSeat(), waiting) << "not before its next search";

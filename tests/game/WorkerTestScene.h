@@ -15,19 +15,7 @@
 #include "game/queues/WorkerSeat.h"
 #include "game/stage/Facility_AI.h"
 #include "game/stage/Facility_Interaction.h"
-
-/// A bed as the bed rooms run it: a worker seated with a customer lying there massages, without one
-/// it waits Idle; the customer leaving sets it Idle.
-struct TestBed : engine::Cloneable<TestBed, WorkerLine> {
-    void SeatWorker(HumanContoller* human) override {
-        WorkerLine::SeatWorker(human);
-        if (human) human->SetState(WaitingHuman() ? ::HumanState::Massage : ::HumanState::Idle, false);
-    }
-    void Lie(CustomerController* customer) {
-        SetWaitingHuman(customer);
-        if (m_worker) m_worker->SetState(customer ? ::HumanState::Massage : ::HumanState::Idle, false);
-    }
-};
+#include "game/stage/Massage.h"
 
 /// A counter served at its seat: whoever is seated takes the serving pose.
 struct TestCounter : engine::Cloneable<TestCounter, Facility_Interaction> {
@@ -42,8 +30,8 @@ struct TestCounter : engine::Cloneable<TestCounter, Facility_Interaction> {
 /// root with the controller, its tools with a mop and the two hit points, a path agent and seeker, a
 /// model with the animator and the animation receiver), staff posts with three levels each (hidden
 /// OpenObjects with a motion, payment zones, hidden celebrations, a home spot), cleaning spots, beds and a
-/// counter seat on the 40 m x 20 m hall. Each post level's row gives MoveSpeed 2 + level and
-/// CleanSpeed level / 2 unless the test sets its own.
+/// counter seat on the 40 m x 20 m hall. The beds are massage beds. Each post level's row gives MoveSpeed 2 +
+/// level and CleanSpeed level / 2 unless the test sets its own.
 struct WorkerTestScene : CustomerTestScene {
     static constexpr int kPost = 4001;
     std::shared_ptr<engine::Material> ring = std::make_shared<engine::Material>("Ring");
@@ -142,18 +130,26 @@ struct WorkerTestScene : CustomerTestScene {
         spot->Initialize({});
         return spot;
     }
-    /// A bed's seat at `at`, its bed being a TestBed.
+    /// A massage bed's seat at `at`; the bed waits for its customer with its timer off.
     WorkerSeat* AddBed(engine::Vector3 at) {
         auto* seat = Volume("BedSeat", at)->AddComponent<WorkerSeat>();
-        seat->m_target = scene.CreateObject("Bed")->AddComponent<TestBed>();
+        auto* bed = scene.CreateObject("Bed")->AddComponent<Massage>();
+        bed->Initialize(nullptr, nullptr);
+        seat->m_target = bed;
         return seat;
+    }
+    static Massage* BedOf(WorkerSeat* seat) { return static_cast<Massage*>(seat->m_target); }
+    /// `customer` lies on the bed of `seat`; a masseur already there starts its work.
+    static void Lie(WorkerSeat* seat, CustomerController* customer) {
+        Massage* bed = BedOf(seat);
+        bed->SetWaitingHuman(customer);
+        if (bed->m_worker) bed->SeatWorker(bed->m_worker);
     }
     WorkerSeat* AddCounterSeat(engine::Vector3 at) {
         auto* seat = Volume("ServeSpot", at)->AddComponent<WorkerSeat>();
         seat->m_target = scene.CreateObject("Counter")->AddComponent<TestCounter>();
         return seat;
     }
-    static TestBed* BedOf(WorkerSeat* seat) { return static_cast<TestBed*>(seat->m_target); }
 
     /// The tables with the posts' rows, then the save with the posts' levels, and the stage started.
     void Begin() {
