@@ -174,6 +174,37 @@ TEST(StageLayoutCheck, EachLayoutFaultIsOneLineNamingFilePathAndProblem) {
         {"a counter watching a room that is no locker room",
          [](json& s) { FacilityComponent(s, "Counter")["m_locker"] = "/Stage/Facilities/ShowerRoom01"; },
          "/m_locker", "has no such component"},
+        {"a staff post hiring a customer",
+         [](json& s) { FacilityComponent(s, "CounterAI")["m_npcType"] = "Customer"; }, "/m_npcType",
+         "a staff post hires a Cashier, Massage, Scrub or Cleaner"},
+        {"a staff post without a home spot",
+         [](json& s) { FacilityComponent(s, "CleanAI02").erase("m_watingLineController"); },
+         "/m_watingLineController", "the worker's home spot"},
+        {"a staff role without a template",
+         [](json& s) { Component(s, "Managers/NPCManager").erase("m_cleaner"); }, "/m_npcType",
+         "the NPCManager has no template for the role Cleaner"},
+        {"a worker template without a worker",
+         [](json& s) { Component(s, "Managers/NPCManager")["m_scrub"] = "@Celebration"; }, "/m_npcType",
+         "the Scrub template \"Celebration\" has no WorkerController"},
+        {"a staff seat that is no seat",
+         [](json& s) {
+             FacilityComponent(s, "CounterAI")["m_workerSeats"][0] = "/Stage/Facilities/Counter/Line";
+         },
+         "/m_workerSeats/0", "has no such component"},
+        {"a worker without a path agent",
+         [](json& t) {
+             json& parts = t["templates"]["Worker_Cleaner"]["components"];
+             parts[0].erase("m_ai");
+             parts.erase(parts.begin() + 2);
+         },
+         "/components/0", "needs a NavAgent and a NavSeeker", "templates.json"},
+        {"a staff post whose worker does not walk",
+         [](json& rows) {
+             for (json& row : rows)
+                 if (row["FacilityNo"] == 4003 && row["Lv"] == 2) row["MoveSpeed"] = 0;
+         },
+         "field \"MoveSpeed\"", "the worker of staff post 4003 level 2 must walk faster than 0",
+         "tables/TableFacility.json"},
         {"a customer template without a customer",
          [](json& s) { Component(s, "Managers/NPCManager")["m_customer"] = "@Celebration"; }, "/m_customer",
          "\"Celebration\" has no CustomerController"},
