@@ -280,6 +280,7 @@ TEST(StageLayoutCheck, EachLayoutFaultIsOneLineNamingFilePathAndProblem) {
                  if (row["FacilityNo"] == 2013 && row["Lv"] == 2) row["Time"] = 0;
          },
          "field \"Time\"", "the sitting time of facility 2013 level 2 must be greater than 0",
+         "tables/TableFacility.json"},
         {"a bed without its lying point",
          [](json& s) {
              Component(s, "Stage/Facilities/MassageRoom/Lv1/Pop/MassageBed1").erase("m_customerTransform");
@@ -305,6 +306,7 @@ TEST(StageLayoutCheck, EachLayoutFaultIsOneLineNamingFilePathAndProblem) {
                  if (row["FacilityNo"] == 3003 && row["Lv"] == 2) row["Time"] = 0;
          },
          "field \"Time\"", "the treatment time of facility 3003 level 2 must be greater than 0",
+         "tables/TableFacility.json"},
         {"a pool without its entrance", [](json& s) { FacilityComponent(s, "SpaHot").erase("m_enterLine"); },
          "/m_enterLine", "is missing"},
         {"a pool whose seat time runs backwards",
