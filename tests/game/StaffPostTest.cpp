@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -229,7 +230,18 @@ TEST(StaffContent, TheCashierServesAndTheCleanerCleansTheLockersWithNoPlayerTher
     ASSERT_EQ(cashierPost->m_workerSeats.size(), 1u);
     WorkerSeat* serving = cashierPost->m_workerSeats[0];
     EXPECT_EQ(serving->m_target, counter);
-    EXPECT_EQ(cleanerPost->m_workerSeats.size(), 15u) << "every locker's cleaning spot";
+    // Every locker's cleaning spot is among the cleaner's seats (it also has other rooms' spots).
+    int lockerSpots = 0;
+    for (const FacilityUpgradeEffect& level : room->UpgradeEffects())
+        for (engine::GameObject* object : level.FacilityObjects) {
+            const Locker* locker = object->GetComponent<Locker>();
+            ASSERT_TRUE(locker);
+            ++lockerSpots;
+            const auto& seats = cleanerPost->m_workerSeats;
+            EXPECT_NE(std::find(seats.begin(), seats.end(), locker->CleanInteraction()), seats.end())
+                << object->Name();
+        }
+    EXPECT_EQ(lockerSpots, 15);
 
     // The cashier walks to the serving spot and takes the serving pose; customers pay.
     for (int i = 0; i < 60 * 10 && cashier->HumanState() != HumanState::Counter; ++i)
