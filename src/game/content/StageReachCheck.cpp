@@ -1,6 +1,7 @@
 #include "game/content/StageReachCheck.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/content/ContentError.h"
 #include "engine/core/GameObject.h"
@@ -112,7 +113,7 @@ void StageReachCheck::Run(const engine::Scene& scene, const nlohmann::json& stag
     Layout layout;
     for (DataManager* d : AllOf<DataManager>(scene))
         if (!layout.tables) layout.tables = d;
-    const engine::NavSystem* nav = engine::NavSystem::Find(scene);
+    const engine::NavSystem* nav = scene.FindObjectOfType<engine::NavSystem>();
     if (!layout.tables || !nav || !nav->Mesh().IsBuilt()) return; // nothing to reach on: other checks say so
     layout.mesh = &nav->Mesh();
     for (const Facility* f : AllOf<Facility>(scene))
@@ -152,19 +153,20 @@ void StageReachCheck::CheckCleanerPosts(const std::vector<CleanerPost>& posts,
 
 std::map<int, int> StageReachCheck::BoughtBy(const DataManager& tables, int facilityNo, int lv) {
     std::map<int, int> bought;
+    std::set<std::pair<int, int>> seen; // every level on the way has conditions of its own
     std::vector<std::pair<int, int>> todo = {{facilityNo, lv}};
     while (!todo.empty()) {
-        auto [no, l] = todo.back();
+        const auto [no, l] = todo.back();
         todo.pop_back();
-        if (no <= 0 || l <= 0) continue;
-        auto it = bought.find(no);
-        if (it != bought.end() && it->second >= l) continue;
-        bought[no] = l;
+        if (no <= 0 || l <= 0 || !seen.insert({no, l}).second) continue;
+        bought[no] = std::max(bought[no], l);
         todo.push_back({no, l - 1});
-        if (const FacilityUnlockInfo* row = tables.GetFacilityUnlockInfo(no, l)) {
-            todo.push_back({row->UnlockConditionFacilityNo01, row->UnlockConditionFacilityLv01});
-            todo.push_back({row->UnlockConditionFacilityNo02, row->UnlockConditionFacilityLv02});
-        }
+        // The table's rows as read (the manager's look-ups are built only when the game starts).
+        for (const FacilityUnlockInfo& row : tables.FacilityUnlockTable().Data)
+            if (row.FacilityNo == no && row.Lv == l) {
+                todo.push_back({row.UnlockConditionFacilityNo01, row.UnlockConditionFacilityLv01});
+                todo.push_back({row.UnlockConditionFacilityNo02, row.UnlockConditionFacilityLv02});
+            }
     }
     return bought;
 }
