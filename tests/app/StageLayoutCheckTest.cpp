@@ -148,6 +148,37 @@ TEST(StageLayoutCheck, EachLayoutFaultIsOneLineNamingFilePathAndProblem) {
         {"a counter watching a room that is no locker room",
          [](json& s) { FacilityComponent(s, "Counter")["m_locker"] = "/Stage/Facilities/ShowerRoom01"; },
          "/m_locker", "has no such component"},
+        {"a staff post hiring a customer",
+         [](json& s) { FacilityComponent(s, "CounterAI")["m_npcType"] = "Customer"; }, "/m_npcType",
+         "a staff post hires a Cashier, Massage, Scrub or Cleaner"},
+        {"a staff post without a home spot",
+         [](json& s) { FacilityComponent(s, "CleanAI02").erase("m_watingLineController"); },
+         "/m_watingLineController", "the worker's home spot"},
+        {"a staff role without a template",
+         [](json& s) { Component(s, "Managers/NPCManager").erase("m_cleaner"); }, "/m_npcType",
+         "the NPCManager has no template for the role Cleaner"},
+        {"a worker template without a worker",
+         [](json& s) { Component(s, "Managers/NPCManager")["m_scrub"] = "@Celebration"; }, "/m_npcType",
+         "the Scrub template \"Celebration\" has no WorkerController"},
+        {"a staff seat that is no seat",
+         [](json& s) {
+             FacilityComponent(s, "CounterAI")["m_workerSeats"][0] = "/Stage/Facilities/Counter/Line";
+         },
+         "/m_workerSeats/0", "has no such component"},
+        {"a worker without a path agent",
+         [](json& t) {
+             json& parts = t["templates"]["Worker_Cleaner"]["components"];
+             parts[0].erase("m_ai");
+             parts.erase(parts.begin() + 2);
+         },
+         "/components/0", "needs a NavAgent and a NavSeeker", "templates.json"},
+        {"a staff post whose worker does not walk",
+         [](json& rows) {
+             for (json& row : rows)
+                 if (row["FacilityNo"] == 4003 && row["Lv"] == 2) row["MoveSpeed"] = 0;
+         },
+         "field \"MoveSpeed\"", "the worker of staff post 4003 level 2 must walk faster than 0",
+         "tables/TableFacility.json"},
         {"a customer template without a customer",
          [](json& s) { Component(s, "Managers/NPCManager")["m_customer"] = "@Celebration"; }, "/m_customer",
          "\"Celebration\" has no CustomerController"},
@@ -207,6 +238,32 @@ TEST(StageLayoutCheck, EachLayoutFaultIsOneLineNamingFilePathAndProblem) {
                  if (row["FacilityNo"] == 1001 && row["Lv"] == 1) row["Time"] = 0;
          },
          "field \"Time\"", "the change time of facility 1001 level 1 must be greater than 0",
+         "tables/TableFacility.json"},
+        {"a bed without its lying point",
+         [](json& s) {
+             Component(s, "Stage/Facilities/MassageRoom/Lv1/Pop/MassageBed1").erase("m_customerTransform");
+         },
+         "/m_customerTransform", "is missing"},
+        {"a bed without the customer's destination",
+         [](json& s) {
+             Component(s, "Stage/Facilities/BathRoom/Lv2/Pop/BathBed2").erase("m_customerDestination");
+         },
+         "/m_customerDestination", "is missing"},
+        {"a massage room bringing a scrub bed",
+         [](json& s) {
+             FacilityComponent(s, "MassageRoom")["m_facilityUpgradeEffects"][1]["FacilityObjects"][0] =
+                 "/Stage/Facilities/BathRoom/Lv2/Pop/BathBed2";
+         },
+         "/m_facilityUpgradeEffects/1/FacilityObjects/0", "\"BathBed2\" is not a Massage bed"},
+        {"a scrub bath without its pile",
+         [](json& s) { FacilityComponent(s, "BathRoom").erase("m_moneyStack"); }, "/m_moneyStack",
+         "is missing"},
+        {"beds that treat in no time",
+         [](json& rows) {
+             for (json& row : rows)
+                 if (row["FacilityNo"] == 3003 && row["Lv"] == 2) row["Time"] = 0;
+         },
+         "field \"Time\"", "the treatment time of facility 3003 level 2 must be greater than 0",
          "tables/TableFacility.json"},
     };
     const std::string source = std::string(BATHHOUSE_SOURCE_DIR) + "/content";

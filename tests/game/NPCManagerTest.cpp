@@ -9,6 +9,7 @@
 #include "game/core/GameEnumNames.h"
 #include "game/core/StartupList.h"
 #include "game/money/MoneyLedger.h"
+#include "game/people/WorkerController.h"
 
 using C = CustomerTestScene;
 
@@ -27,7 +28,7 @@ struct Spawning : C {
         cashier->AddComponent<engine::NavAgent>();
         cashier->AddComponent<engine::NavSeeker>();
         scene.CreateObject("Model", &cashier->GetTransform())->AddComponent<engine::Animator>();
-        cashier->AddComponent<AIController>();
+        cashier->AddComponent<WorkerController>();
         CustomerInfo row;
         row.Rate = 100;
         HouseTables({row}, 3);
@@ -136,12 +137,13 @@ TEST(NPCManagerWorkers, AWorkerOfARoleWithATemplateIsMadeAtItsPostAndOthersAreEr
     Spawning t;
     engine::Transform* post = &t.scene.CreateObject("Post")->GetTransform();
     post->SetPosition({5, 0, 5});
-    AIController* w = t.npc->GenerateWorker(NPCType::Cashier, post);
+    WorkerController* w = t.npc->GenerateWorker(NPCType::Cashier, post);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetTransform().Position(), post->Position());
     EXPECT_EQ(t.npc->InUse(NPCType::Cashier), std::vector<AIController*>{w});
     EXPECT_EQ(&w->GetTransform().Parent()->GetGameObject(), &t.npc->GetGameObject());
-    EXPECT_FALSE(w->AI()->IsOn()) << "initialised: the agent waits for its first walk";
+    EXPECT_FALSE(w->AI()->HasDestination()) << "initialised: the agent waits for its first walk";
+    EXPECT_EQ(w->NPCType(), NPCType::Cashier);
     for (NPCType role : {NPCType::Customer, NPCType::None, NPCType::Scrub}) {
         EXPECT_EQ(t.npc->GenerateWorker(role, post), nullptr);
         EXPECT_EQ(t.log.CountContaining("no worker template for the role " + engine::EnumText(role),
@@ -152,7 +154,8 @@ TEST(NPCManagerWorkers, AWorkerOfARoleWithATemplateIsMadeAtItsPostAndOthersAreEr
 
 TEST(NPCManagerTags, TheStageMaskReachesEveryCharacterInUseWithItsOwnTags) {
     Spawning t;
-    AIController* w = t.npc->GenerateWorker(NPCType::Cashier, &t.scene.CreateObject("Post")->GetTransform());
+    WorkerController* w =
+        t.npc->GenerateWorker(NPCType::Cashier, &t.scene.CreateObject("Post")->GetTransform());
     CustomerController* c = t.npc->GenerateCustomer();
     CustomerController* gone = t.npc->GenerateCustomer();
     t.npc->ReturnCustomer(*gone);

@@ -121,6 +121,10 @@ void ReadClothManager(ClothManager& m, const JsonReader& r, LoadContext&, Conten
 
 } // namespace
 
+void ReadAIControllerFields(AIController& a, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
+    ReadAI(a, r, ctx, key);
+}
+
 void RegisterPeopleComponents(engine::ComponentRegistry& registry) {
     registry.AddKeyed<HumanContoller>("HumanContoller", ReadHuman);
     registry.AddKeyed<AIController>("AIController", ReadAI);

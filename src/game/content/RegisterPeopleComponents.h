@@ -2,7 +2,11 @@
 
 namespace engine {
 class ComponentRegistry;
-}
+class ContentKeys;
+class JsonReader;
+class LoadContext;
+} // namespace engine
+class AIController;
 
 /// Registers the content readers of the characters' components.
 ///
@@ -23,3 +27,7 @@ class ComponentRegistry;
 /// - ClothManager: "m_shirtMaterials", "m_skirtMaterials", "m_pantsMaterials" (non-empty lists).
 /// Materials are {"name", "color", "floats": {"_Name": value}}.
 void RegisterPeopleComponents(engine::ComponentRegistry& registry);
+
+/// Reads the keys of "AIController" above into `a`, for the readers of its kinds registered elsewhere.
+void ReadAIControllerFields(AIController& a, const engine::JsonReader& r, engine::LoadContext& ctx,
+                            engine::ContentKeys& key);

@@ -61,6 +61,8 @@ void ReadRecord(FacilityUpgradeEffect& e, const JsonReader& r, LoadContext& ctx)
     if (r.Has("Effects")) ctx.RefObjectList(r, "Effects", e.Effects);
 }
 
+} // namespace
+
 void ReadFacility(Facility& f, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
     r.Read(key("m_facilityNo"), f.m_facilityNo);
     if (r.Optional(key("m_emojiRatio"), f.m_emojiRatio) && !(f.m_emojiRatio >= 0 && f.m_emojiRatio <= 1))
@@ -125,10 +127,14 @@ void ReadFacility(Facility& f, const JsonReader& r, LoadContext& ctx, ContentKey
     });
 }
 
+namespace {
+
 /// A member that must be there.
 void Required(const JsonReader& r, std::string_view key, const char* what) {
     if (!r.Has(key)) r.Fail(key, std::string("is missing: ") + what);
 }
+
+} // namespace
 
 /// A kind that times every customer by its level's row (the counter's service, the lockers' change):
 /// each row of its number in the facility table needs a Time above 0.
@@ -148,6 +154,8 @@ void RequirePositiveTimes(const Facility& f, const JsonReader& r, LoadContext& c
                                    r.File() + ": " + r.Path() + ")");
         }
 }
+
+namespace {
 
 void ReadCounter(Facility_Counter& c, const JsonReader& r, LoadContext& ctx, ContentKeys& key) {
     ReadFacility(c, r, ctx, key);

@@ -1,8 +1,12 @@
 #pragma once
 
 namespace engine {
+class ContentKeys;
 class ComponentRegistry;
-}
+class JsonReader;
+class LoadContext;
+} // namespace engine
+class Facility;
 
 /// Registers the content readers of the bath house: "Stage", "Facility", "Facility_Counter",
 /// "Facility_Locker" and "Pay".
@@ -28,3 +32,10 @@ class ComponentRegistry;
 /// facility table need a Time above 0 (a staff post's 0 is fine). With an NPCManager in the scene the
 /// stage needs a spawn point.
 void RegisterStageComponents(engine::ComponentRegistry& registry);
+
+/// The Facility's keys (see above), for the readers of the facility kinds.
+void ReadFacility(Facility& f, const engine::JsonReader& r, engine::LoadContext& ctx,
+                  engine::ContentKeys& key);
+/// Each row of `f`'s number in the facility table needs a Time above 0 (`what` names the time).
+void RequirePositiveTimes(const Facility& f, const engine::JsonReader& r, engine::LoadContext& ctx,
+                          const char* what);

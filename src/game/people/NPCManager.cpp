@@ -17,6 +17,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/people/CustomerController.h"
+#include "game/people/WorkerController.h"
 #include "game/presentation/EffectManager.h"
 #include "game/stage/Stage.h"
 
@@ -120,7 +121,7 @@ void NPCManager::ReturnCustomer(CustomerController& customer) {
     ++m_returned;
 }
 
-AIController* NPCManager::GenerateWorker(NPCType type, engine::Transform* at) {
+WorkerController* NPCManager::GenerateWorker(NPCType type, engine::Transform* at) {
     engine::GameObject* original = type == NPCType::Cashier   ? m_cashier
                                    : type == NPCType::Massage ? m_massage
                                    : type == NPCType::Scrub   ? m_scrub
@@ -131,13 +132,13 @@ AIController* NPCManager::GenerateWorker(NPCType type, engine::Transform* at) {
         return nullptr;
     }
     engine::FifoPool<AIController>& pool = m_cacheDictionary[type];
-    AIController* worker = pool.Take();
+    auto* worker = static_cast<WorkerController*>(pool.Take()); // the pool of a role holds its workers only
     if (!worker) {
         engine::GameObject* made = GetGameObject().GetScene().Instantiate(*original, at);
-        worker = made->GetComponent<AIController>();
+        worker = made->GetComponent<WorkerController>();
         if (!worker) {
             engine::Log::Error("NPCManager: the " + engine::EnumText(type) + " template (" +
-                               original->Name() + ") has no AIController");
+                               original->Name() + ") has no WorkerController");
             made->SetActive(false);
             return nullptr;
         }
@@ -145,7 +146,7 @@ AIController* NPCManager::GenerateWorker(NPCType type, engine::Transform* at) {
     }
     worker->GetGameObject().SetActive(true);
     Stage* stage = CurrentStage();
-    worker->Initialize(stage ? stage->Tag() : 0);
+    worker->Initialize(type, stage ? stage->Tag() : 0);
     if (at) worker->SetPosition(at->Position(), at->Rotation());
     worker->GetTransform().SetParent(&GetTransform());
     m_useDictionary[type].push_back(worker);

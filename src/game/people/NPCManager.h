@@ -17,6 +17,7 @@ class Transform;
 } // namespace engine
 class AIController;
 class CustomerController;
+class WorkerController;
 
 /// Owns every computer-driven character: spawns customers on a random timer while generation is on
 /// and fewer than the stage's limit are in the scene, hands out hired workers by role, keeps both in
@@ -53,9 +54,10 @@ class NPCManager : public engine::Cloneable<NPCManager, SceneSingleton<NPCManage
     CustomerController* GenerateCustomer();
     /// The customer has left: back to the pool, cleared and switched off.
     void ReturnCustomer(CustomerController& customer);
-    /// A worker of `type` (Cashier, Massage, Scrub, Cleaner) placed at `at`; nullptr, with an error
-    /// line, for a role without a template.
-    AIController* GenerateWorker(NPCType type, engine::Transform* at);
+    /// A worker of `type` (Cashier, Massage, Scrub, Cleaner), initialised for its role and placed at
+    /// `at` with its rotation; nullptr, with an error line, for a role without a template or a
+    /// template without a WorkerController.
+    WorkerController* GenerateWorker(NPCType type, engine::Transform* at);
     /// Every character in use gets the stage's tag mask.
     void UpdateGraphTag(int mask);
     /// The hot, cold or normal skin set by the sign of `temperature`.

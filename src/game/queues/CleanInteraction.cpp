@@ -7,6 +7,7 @@
 #include "engine/visual/SpriteRenderer.h"
 #include "game/core/VariableManager.h"
 #include "game/people/PlayerController.h"
+#include "game/people/WorkerController.h"
 #include "game/queues/DirtyObject.h"
 
 namespace {
@@ -17,9 +18,10 @@ float CleanTime() {
     return (v ? *v : defaults).CleanTime;
 }
 
-/// How fast `human` cleans: the player at 1; every other worker at 1 as well until staff carry a speed.
-float WorkSpeed(const HumanContoller* /*human*/) {
-    return 1.0f;
+/// How fast `human` cleans: a staff worker at its WorkSpeed, the player (and anyone else) at 1.
+float WorkSpeed(const HumanContoller* human) {
+    const auto* staff = dynamic_cast<const WorkerController*>(human);
+    return staff ? staff->WorkSpeed() : 1.0f;
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "engine/core/StateHasher.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "game/core/VariableManager.h"
 #include "game/people/PlayerController.h"
+#include "game/people/WorkerController.h"
 #include "game/queues/DirtyObject.h"
 #include "game/queues/WorkerLine.h"
 #include "game/stage/Facility_Interaction.h"
@@ -62,9 +64,16 @@ void WorkerSeat::SeatWorker(HumanContoller* human) {
     engine::Transform* place = WorkerTransform();
     if (!place) place = &GetTransform();
     human->GetTransform().SetPositionAndRotation(place->Position(), place->Rotation());
+    if (auto* staff = dynamic_cast<WorkerController*>(human); staff && staff->AI())
+        staff->AI()->SetRotation(place->Rotation());
 }
 
 void WorkerSeat::LeaveWorker() {
+    // A staff worker let go looks for new work on its next frame; the player is left as it is.
+    if (auto* staff = dynamic_cast<WorkerController*>(m_workerHuman)) {
+        staff->SetState(::HumanState::Idle, false);
+        staff->SetSearchTime(0);
+    }
     m_workerHuman = nullptr;
     m_curWorkerTime = 0;
     if (auto* line = dynamic_cast<WorkerLine*>(m_target))

@@ -1,0 +1,5 @@
+#include "game/people/MassageWorkerController.h"
+
+void MassageWorkerController::Start() {}
+
+void MassageWorkerController::Update() {}
