@@ -220,6 +220,13 @@ TEST(StageLayoutCheck, EachLayoutFaultIsOneLineNamingFilePathAndProblem) {
          "/objects/2/children/0/children/1/children/0/children/0/children/0/children/3",
          "the cleaning spot \"Clean\" stands on LockerExtension (tag 2), which the player may not walk once "
          "facility 1001 level 1 is bought"},
+        {"a cleaning spot no hired cleaner is sent to",
+         [](json& s) {
+             json& seats = FacilityComponent(s, "CleanAI01")["m_workerSeats"];
+             seats.erase(seats.begin());
+         },
+         "/objects/2/children/0/children/1/children/0/children/0/children/0/children/3",
+         "the cleaning spot \"Clean\" is on no cleaner post's m_workerSeats"},
         {"no cleaning time", [](json& t) { t["CleanTime"] = 0; }, "/CleanTime", "must be greater than 0",
          "tuning.json"},
         {"a customer without hair",

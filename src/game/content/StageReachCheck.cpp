@@ -14,6 +14,7 @@
 #include "game/money/MoneyStack.h"
 #include "game/queues/CleanInteraction.h"
 #include "game/stage/Facility.h"
+#include "game/stage/Facility_AI.h"
 #include "game/stage/Pay.h"
 
 namespace {
@@ -122,7 +123,12 @@ void StageReachCheck::Run(const engine::Scene& scene, const nlohmann::json& stag
     std::vector<const CleanInteraction*> spots;
     for (const CleanInteraction* s : AllOf<CleanInteraction>(scene))
         spots.push_back(s);
-    CheckCleanerPosts({}, spots, stageDoc, stageFile);
+    std::vector<CleanerPost> posts;
+    for (const Facility_AI* post : AllOf<Facility_AI>(scene))
+        if (post->m_npcType == NPCType::Cleaner)
+            posts.push_back(
+                {&post->GetGameObject(), {post->m_workerSeats.begin(), post->m_workerSeats.end()}});
+    CheckCleanerPosts(posts, spots, stageDoc, stageFile);
 
     for (const WorkerSeat* seat : AllOf<WorkerSeat>(scene)) {
         const bool spot = dynamic_cast<const CleanInteraction*>(seat) != nullptr;
