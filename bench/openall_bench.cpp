@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +80,8 @@ class OpenCrowd {
         for (WorkerSeat* seat : seats)
             if (m_counter && seat->m_target == m_counter) seat->SeatWorker(stage->PlayerController());
         m_player = stage->PlayerController()->GetGameObject().GetComponent<engine::Collider>();
+        // The stage sums its facilities' limits as it opens them, in its first frame.
+        Frame(kFrame);
         m_limit = stage->CurrentCustomerMaxCount();
         // One customer a frame at most: frames of 0.1 s with one due every 0.05 s fill the limit.
         for (int i = 0; i < 20000 && InUse() < static_cast<std::size_t>(m_limit); ++i)
@@ -133,10 +134,15 @@ class OpenCrowd {
 };
 
 void BM_OpenAllFrame(benchmark::State& state) {
-    static std::map<int, std::unique_ptr<OpenCrowd>> crowds;
+    // One game at a time (the game's managers are one per process); a new size replaces the last.
+    static std::unique_ptr<OpenCrowd> crowd;
+    static int crowdLimit = -1;
     const int limit = static_cast<int>(state.range(0));
-    std::unique_ptr<OpenCrowd>& crowd = crowds[limit];
-    if (!crowd) crowd = std::make_unique<OpenCrowd>(limit);
+    if (!crowd || crowdLimit != limit) {
+        crowd.reset();
+        crowd = std::make_unique<OpenCrowd>(limit);
+        crowdLimit = limit;
+    }
     if (!crowd->Error().empty()) {
         state.SkipWithError(crowd->Error().c_str());
         return;
