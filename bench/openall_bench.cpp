@@ -1,6 +1,6 @@
 // One frame of the whole bath house (every facility at its top level and every staff post bought, as
 // --open-all starts it) full of customers: at the stage's own limit, at 400 and at 1,000. Customers
-// come every 0.05 s until the limit holds them back, then a minute of play lets every pool and list
+// come every 0.01 s until the limit holds them back, then a minute of play lets every pool and list
 // grow to its size. The player serves at the counter, the lockers' spots are cleaned at once and every
 // 10 s the player walks through the counter's pile, so that the counter never stops. Reported per
 // frame: CPU time, heap allocations, the customers in and the cost per customer. Goals: under 1 ms at
@@ -59,7 +59,7 @@ class OpenCrowd {
         settings.contentDir = BATHHOUSE_CONTENT_DIR;
         settings.saveDir = m_save.string();
         settings.customerLimit = limit;
-        settings.spawnInterval = 0.05f;
+        settings.spawnInterval = 0.01f;
         m_session = std::make_unique<GameSession>(settings);
         if (!m_session->Load(error)) {
             m_error = error;
@@ -83,9 +83,10 @@ class OpenCrowd {
         // The stage sums its facilities' limits as it opens them, in its first frame.
         Frame(kFrame);
         m_limit = stage->CurrentCustomerMaxCount();
-        // One customer a frame at most: frames of 0.1 s with one due every 0.05 s fill the limit.
+        // One customer a frame at most, one due every 0.01 s: up to 60 a second come in, more than
+        // leave even at 1,000.
         for (int i = 0; i < 20000 && InUse() < static_cast<std::size_t>(m_limit); ++i)
-            Frame(0.1f);
+            Frame(kFrame);
         for (int i = 0; i < 60 * 60; ++i)
             Frame(kFrame);
         if (InUse() + static_cast<std::size_t>(m_limit) / 10 < static_cast<std::size_t>(m_limit))
