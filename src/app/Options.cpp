@@ -84,6 +84,8 @@ constexpr Flag kFlags[] = {
     {"--replay", ValueKind::Path},
     {"--check-invariants", ValueKind::None},
     {"--customer-limit", ValueKind::Count},
+    {"--open-all", ValueKind::None},
+    {"--spawn-interval", ValueKind::Positive},
 };
 
 /// Flags that set what a replay takes from its file.
@@ -135,6 +137,8 @@ bool Store(std::string_view flag, ValueKind kind, std::string_view value, Option
         o.speed = number;
     else if (flag == "--frame-time")
         o.frameTime = number;
+    else if (flag == "--spawn-interval")
+        o.spawnInterval = number;
     else if (flag == "--save-dir")
         o.saveDir = value;
     else if (flag == "--report")
@@ -161,6 +165,8 @@ void SetSwitch(std::string_view flag, Options& o) {
         o.vsync = false;
     else if (flag == "--check-invariants")
         o.checkInvariants = true;
+    else if (flag == "--open-all")
+        o.openAll = true;
 }
 
 const char* NonEmpty(const char* value) {
@@ -259,6 +265,10 @@ bool CheckTogether(const Options& o, std::string& error) {
         error = "--customer-limit: the replay file does not keep it; not with --record";
         return false;
     }
+    if (o.spawnInterval > 0 && !o.recordFile.empty()) {
+        error = "--spawn-interval: the replay file does not keep it; not with --record";
+        return false;
+    }
     if (o.GameStep() > engine::Time::kMaxFrameStep + 1e-12) {
         std::ostringstream s;
         s << "--speed, --frame-time: " << o.speed << " x " << o.frameTime << " s is " << o.GameStep()
@@ -353,6 +363,15 @@ ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& e
         error = "--customer-limit: a replay plays the game as it was recorded; not with --replay";
         return ParseStatus::Error;
     }
+    if (!options.replayFile.empty() && options.spawnInterval > 0) {
+        error = "--spawn-interval: a replay plays the game as it was recorded; not with --replay";
+        return ParseStatus::Error;
+    }
+    // The opened save goes into a recording's file like any other save; a replay has its own.
+    if (!options.replayFile.empty() && options.openAll) {
+        error = "--open-all: a replay starts from the save in its file; not with --replay";
+        return ParseStatus::Error;
+    }
     if (!options.replayFile.empty() && !replaySets.empty()) {
         error = "--replay: the seed, the save and the frame times come from the file; not with " +
                 std::string(replaySets);
@@ -418,6 +437,13 @@ std::string HelpText() {
            "                     ...\" and ends the run with exit status 3\n"
            "  --customer-limit N admit up to N customers at once instead of the stage's own limit\n"
            "                     (0 < N <= 10000); not with --record or --replay\n"
+           "  --open-all         start a new game with every facility at its top level, every staff\n"
+           "                     post bought and the player level those purchases give; the save\n"
+           "                     folder must hold no game (add --fresh to set it aside); recorded\n"
+           "                     with --record as any save is; not with --replay\n"
+           "  --spawn-interval S a customer arrives every S seconds of game time (S > 0) while there\n"
+           "                     is room, instead of the stage's random wait; not with --record or\n"
+           "                     --replay\n"
            "  -h, --help         show this text and exit\n"
            "  --version          show the version and exit\n"
            "\n"

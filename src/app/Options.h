@@ -41,6 +41,10 @@ struct Options {
     bool checkInvariants = false;
     /// Customers admitted at once instead of the stage's own limit (0: the stage's).
     std::uint64_t customerLimit = 0;
+    /// Start from a new save with every facility at its top level and every staff post bought.
+    bool openAll = false;
+    /// Seconds between two customers arriving instead of the stage's random wait (0: the stage's).
+    double spawnInterval = 0;
 
     /// Game time one headless frame advances.
     double GameStep() const { return frameTime * speed; }

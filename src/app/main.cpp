@@ -13,6 +13,7 @@
 #include "engine/input/ReplayWriter.h"
 #include "engine/save/SaveDirLock.h"
 #include "game/core/GameSession.h"
+#include "game/core/OpenAllSave.h"
 #include "game/core/ReplayPlayer.h"
 #include "game/core/RunReport.h"
 #include "game/data/UserDataManager.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     settings.seed = options.seed;
     settings.checkInvariants = options.checkInvariants;
     settings.customerLimit = static_cast<int>(options.customerLimit);
+    settings.spawnInterval = static_cast<float>(options.spawnInterval);
 
     // A replay: its seed, its save (a temporary copy) and its frames; a recording: the start as it is.
     ReplaySetup replaySetup;
@@ -79,6 +81,11 @@ int main(int argc, char** argv) {
     }
     if (options.fresh && !UserDataManager::StartFresh(settings.saveDir, error)) {
         std::fprintf(stderr, "bathhouse: --fresh: %s\n", error.c_str());
+        return 1;
+    }
+    // The whole bath house as a saved game, before a recording reads the save and the stage loads it.
+    if (options.openAll && !OpenAllSave::Write(settings.contentDir, settings.saveDir, error)) {
+        std::fprintf(stderr, "bathhouse: --open-all: %s\n", error.c_str());
         return 1;
     }
 

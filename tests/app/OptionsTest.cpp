@@ -97,6 +97,12 @@ TEST(Options, EveryFlagSetsItsField) {
          [](const Options& o) { return o.checkInvariants && o.replayFile == "r.jsonl"; }},
         {{"--customer-limit", "200"}, [](const Options& o) { return o.customerLimit == 200; }},
         {{"--customer-limit=10000"}, [](const Options& o) { return o.customerLimit == kMaxCustomerLimit; }},
+        {{"--open-all"}, [](const Options& o) { return o.openAll && !o.fresh; }},
+        // The opened save is recorded as any save is.
+        {{"--open-all", "--fresh", "--record", "r.jsonl"},
+         [](const Options& o) { return o.openAll && o.fresh && o.recordFile == "r.jsonl"; }},
+        {{"--spawn-interval", "0.1"}, [](const Options& o) { return o.spawnInterval == 0.1; }},
+        {{"--spawn-interval=3"}, [](const Options& o) { return o.spawnInterval == 3 && !o.openAll; }},
     };
     for (const Case& c : cases) {
         Parsed r = Parse(c.args);
@@ -174,6 +180,17 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
          "--customer-limit: the replay file does not keep it; not with --record"},
         {{"--replay", "r.jsonl", "--customer-limit", "5"},
          "--customer-limit: a replay plays the game as it was recorded; not with --replay"},
+        {{"--open-all=1"}, "--open-all: takes no value, got '1'"},
+        {{"--replay", "r.jsonl", "--open-all"},
+         "--open-all: a replay starts from the save in its file; not with --replay"},
+        {{"--spawn-interval", "0"}, "--spawn-interval: expected a positive number, got '0'"},
+        {{"--spawn-interval", "-1"}, "--spawn-interval: expected a positive number, got '-1'"},
+        {{"--spawn-interval", "inf"}, "--spawn-interval: expected a positive number, got 'inf'"},
+        {{"--spawn-interval"}, "--spawn-interval: expected a positive number after it"},
+        {{"--spawn-interval", "1", "--record", "r.jsonl"},
+         "--spawn-interval: the replay file does not keep it; not with --record"},
+        {{"--replay", "r.jsonl", "--spawn-interval", "1"},
+         "--spawn-interval: a replay plays the game as it was recorded; not with --replay"},
     };
     for (const auto& [args, want] : cases) {
         Parsed r = Parse(args);
@@ -256,6 +273,8 @@ TEST(Options, HelpListsEveryFlagTheParserTakes) {
         {"--version"},
         {"--check-invariants"},
         {"--customer-limit", "3"},
+        {"--open-all"},
+        {"--spawn-interval", "0.5"},
     };
     for (const auto& f : flags) {
         EXPECT_NE(Parse(f).status, ParseStatus::Error) << f[0];

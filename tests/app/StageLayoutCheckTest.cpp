@@ -216,6 +216,43 @@ TEST(StageLayoutCheck, EachLayoutFaultIsOneLineNamingFilePathAndProblem) {
         {"no skirts to wear",
          [](json& s) { Component(s, "Managers/ClothManager")["m_skirtMaterials"] = json::array(); },
          "/m_skirtMaterials", "needs at least one material"},
+        // The counter stands at the origin; its level 1 at z 3. x 15 is the locker room's extension,
+        // which the locker room's third level opens.
+        {"a seat in a wing its level does not open",
+         [](json& s) {
+             Object(s, "Stage/Facilities/Counter/Lv1/Pop/ServeSpot")["position"] = json::array({15, 0, -2});
+         },
+         "/objects/2/children/0/children/0/children/0/children/0/children/5",
+         "the seat \"ServeSpot\" stands on LockerExtension (tag 2), which the player may not walk once "
+         "facility 1000 level 1 is bought (walkable then: Ground (tag 0))"},
+        {"a money pile off the floor",
+         [](json& s) {
+             Object(s, "Stage/Facilities/Counter/Lv1/Pop/MoneyPile")["position"] = json::array({100, 0, 0});
+         },
+         "/objects/2/children/0/children/0/children/0/children/0/children/4",
+         "the money pile \"MoneyPile\" stands off the floor"},
+        {"a payment zone in a wing not open while its level is on sale",
+         [](json& s) {
+             Object(s, "Stage/Facilities/Counter/Pay_Lv2")["position"] = json::array({15, 0, 1});
+         },
+         "/objects/2/children/0/children/0/children/4",
+         "the payment zone \"Pay_Lv2\" stands on LockerExtension (tag 2), which the player may not walk "
+         "while "
+         "facility 1000 level 2 is on sale"},
+        {"a cleaning spot in a wing its level does not open",
+         [](json& s) {
+             Object(s, std::string(kLocker0) + "/Clean")["position"] = json::array({37, 0, -0.9});
+         },
+         "/objects/2/children/0/children/1/children/0/children/0/children/0/children/3",
+         "the cleaning spot \"Clean\" stands on LockerExtension (tag 2), which the player may not walk once "
+         "facility 1001 level 1 is bought"},
+        {"a cleaning spot no hired cleaner is sent to",
+         [](json& s) {
+             json& seats = FacilityComponent(s, "CleanAI01")["m_workerSeats"];
+             seats.erase(seats.begin());
+         },
+         "/objects/2/children/0/children/1/children/0/children/0/children/0/children/3",
+         "the cleaning spot \"Clean\" is on no cleaner post's m_workerSeats"},
         {"no cleaning time", [](json& t) { t["CleanTime"] = 0; }, "/CleanTime", "must be greater than 0",
          "tuning.json"},
         {"a customer without hair",

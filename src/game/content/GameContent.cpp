@@ -7,6 +7,7 @@
 #include "game/content/FloorColliders.h"
 #include "game/content/FloorLook.h"
 #include "game/content/RegisterComponents.h"
+#include "game/content/StageReachCheck.h"
 
 const engine::ComponentRegistry& GameContent::Registry() {
     static const engine::ComponentRegistry registry = [] {
@@ -63,6 +64,7 @@ bool GameContent::BuildScene(engine::Scene& scene, const std::string& contentDir
             sctx.AddTemplate(name, t);
         if (stageRoot.Has("objects")) loader.LoadObjects(stageRoot.Child("objects"), nullptr, sctx);
         sctx.Finish();
+        StageReachCheck::Run(scene, stage, stagePath);
         return true;
     } catch (const engine::ContentError& e) {
         error = e.what();

@@ -10,6 +10,7 @@
 #include "game/core/InvariantChecker.h"
 #include "game/core/StartupList.h"
 #include "game/people/CustomerStats.h"
+#include "game/people/NPCManager.h"
 #include "game/stage/Stage.h"
 #include "game/ui/UIManager.h"
 
@@ -39,6 +40,9 @@ bool GameSession::Load(std::string& error) {
     if (m_settings.customerLimit > 0)
         if (Stage* stage = m_scene->FindObjectOfType<Stage>())
             stage->SetCustomerLimitOverride(m_settings.customerLimit);
+    if (m_settings.spawnInterval > 0)
+        if (NPCManager* npcs = m_scene->FindObjectOfType<NPCManager>())
+            npcs->SetSpawnIntervalOverride(m_settings.spawnInterval);
     // The watchers of the run, always the same object so that checking or not plays the same game.
     engine::GameObject* watch = m_scene->CreateObject("RunWatch");
     watch->AddComponent<CustomerStats>();

@@ -35,6 +35,8 @@ class GameSession {
         bool checkInvariants = false;
         /// Customers admitted at once instead of the stage's own limit; 0 keeps the stage's.
         int customerLimit = 0;
+        /// Seconds between two customers instead of the stage's random wait; 0 keeps the wait.
+        float spawnInterval = 0;
     };
 
     explicit GameSession(Settings settings);

@@ -55,6 +55,10 @@ void NPCManager::Update() {
     if (m_curTime > m_npcGenerateTime) {
         m_curTime = 0;
         GenerateCustomer();
+        if (m_spawnIntervalOverride > 0) {
+            m_npcGenerateTime = m_spawnIntervalOverride;
+            return;
+        }
         VariableManager* vars = VariableManager::instance();
         const engine::Vector2 range = vars ? vars->CustomerGenerateTime : engine::Vector2{2, 4};
         m_npcGenerateTime = engine::Random::Range(range.x, range.y);
@@ -179,6 +183,7 @@ void NPCManager::RemapReferences(const engine::CloneMap& map) {
 void NPCManager::HashState(engine::StateHasher& h) const {
     h.Float(m_curTime, engine::StateHasher::kSeconds);
     h.Float(m_npcGenerateTime, engine::StateHasher::kSeconds);
+    h.Float(m_spawnIntervalOverride, engine::StateHasher::kSeconds);
     h.Bool(Generate);
     h.Int(m_spawned);
     h.Int(m_returned);

@@ -69,6 +69,9 @@ class NPCManager : public engine::Cloneable<NPCManager, SceneSingleton<NPCManage
     engine::FifoPool<AIController>::IdleList Pool(NPCType type) const;
     /// Idle customers, oldest first.
     engine::FifoPool<CustomerController>::IdleList CustomerPool() const { return m_customerPool.Idle(); }
+    /// Spawns a customer every `seconds` of game time instead of the tuning's random wait (long runs,
+    /// benchmarks); 0 or less goes back to the random wait.
+    void SetSpawnIntervalOverride(float seconds) { m_spawnIntervalOverride = seconds; }
     /// Customers handed out so far in this run.
     int SpawnedCount() const { return m_spawned; }
     /// Customers that have come back in this run (a journey ended).
@@ -84,6 +87,7 @@ class NPCManager : public engine::Cloneable<NPCManager, SceneSingleton<NPCManage
     std::map<NPCType, std::vector<AIController*>> m_useDictionary;
     std::map<NPCType, engine::FifoPool<AIController>> m_cacheDictionary; // the workers' pools
     engine::FifoPool<CustomerController> m_customerPool; // the customers' pool (their handles' turns)
+    float m_spawnIntervalOverride = 0;
     int m_spawned = 0;
     int m_returned = 0;
 };
