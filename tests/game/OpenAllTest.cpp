@@ -86,7 +86,9 @@ struct OpenAllRun {
 void ExpectAHealthyRun(const json& r, bool served = true) {
     SCOPED_TRACE(r.dump(1));
     EXPECT_EQ(r["customers_stuck"], 0);
-    if (served) EXPECT_GT(r["customers_served"].get<int>(), 0);
+    if (served) {
+        EXPECT_GT(r["customers_served"].get<int>(), 0);
+    }
     const json& ledger = r["money_ledger"];
     EXPECT_GT(ledger["paid_by_customers"].get<int>(), 0);
     EXPECT_EQ(ledger["start"].get<int>() + ledger["collected"].get<int>() - ledger["spent"].get<int>(),
