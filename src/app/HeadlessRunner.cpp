@@ -7,6 +7,7 @@
 #include "app/AllocationCounter.h"
 #include "app/OutputFile.h"
 #include "engine/core/FrameTimeHistogram.h"
+#include "engine/core/GameSpeed.h"
 #include "engine/core/StopSignal.h"
 #include "engine/core/Time.h"
 #include "game/core/GameSession.h"
@@ -16,7 +17,8 @@
 
 int HeadlessRunner::Run() {
     using Clock = std::chrono::steady_clock;
-    const float step = static_cast<float>(m_options.GameStep());
+    // Every speed runs steps of the same frame time: --speed X runs X of them a counted frame.
+    const float step = static_cast<float>(m_options.frameTime);
     const auto start = Clock::now();
     // Without any limit a headless run would never end; the caller decides, the default is 10 s.
     const std::uint64_t frameLimit = m_options.frames;
@@ -26,18 +28,25 @@ int HeadlessRunner::Run() {
     engine::FrameTimeHistogram frameMs; // the whole run, in fixed memory
     const std::uint64_t warmup = 60;
     std::uint64_t allocsAfterWarmup = 0, framesAfterWarmup = 0;
-    std::uint64_t frames = 0;
+    std::uint64_t frames = 0, steps = 0;
+    auto timeUp = [timeLimit] { return timeLimit > 0 && engine::Time::GameTime() + 1e-9 >= timeLimit; };
     // A stop signal ends the run like its limit does: the game quits (and saves), the report is written.
     while (!engine::StopSignal::Requested()) {
         if (frameLimit && frames >= frameLimit) break;
-        if (timeLimit > 0 && engine::Time::GameTime() + 1e-9 >= timeLimit) break;
+        if (timeUp()) break;
         std::uint64_t allocBefore = AllocationCounter::Count();
         auto t0 = Clock::now();
         double real = std::chrono::duration<double>(t0 - start).count();
-        if (!m_replay)
-            m_session.RunFrame(step, real);
-        else if (!m_replay->Step())
+        if (!m_replay) {
+            // The time limit is checked at every step, so that it ends every speed at the same step.
+            const std::uint64_t due = engine::GameSpeed::StepsAfter(frames + 1, m_options.speed);
+            for (; steps < due && !timeUp() && !m_session.InvariantFailed(); ++steps)
+                m_session.RunFrame(step, real);
+        } else if (!m_replay->Step()) {
             break;
+        } else {
+            ++steps;
+        }
         auto t1 = Clock::now();
         ++frames;
         if (frames > warmup) {
@@ -51,7 +60,7 @@ int HeadlessRunner::Run() {
 
     const double p50 = frameMs.Quantile(0.5), p99 = frameMs.Quantile(0.99);
     double allocs = framesAfterWarmup ? static_cast<double>(allocsAfterWarmup) / framesAfterWarmup : 0.0;
-    if (!m_options.reportFile.empty() && !WriteReport(frames, engine::Time::GameTime(), p50, p99, allocs))
+    if (!m_options.reportFile.empty() && !WriteReport(steps, engine::Time::GameTime(), p50, p99, allocs))
         return 1;
     return m_session.InvariantFailed() ? kInvariantExitCode : 0;
 }

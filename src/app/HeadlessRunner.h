@@ -8,7 +8,8 @@
 class GameSession;
 class ReplayPlayer;
 
-/// Runs a game without a window: a fixed frame time, as fast as the CPU allows, until the frame or
+/// Runs a game without a window: steps of a fixed frame time, `speed` of them a counted frame (the
+/// report's "frames" are the steps), as fast as the CPU allows, until the frame or
 /// game-time limit (a replay: until its last frame) or a stop signal (engine::StopSignal); then the game
 /// quits (and saves) and the report is written if one was asked for (OutputFile: pipes, devices and links are
 /// written through).

@@ -269,17 +269,25 @@ bool CheckTogether(const Options& o, std::string& error) {
         error = "--spawn-interval: the replay file does not keep it; not with --record";
         return false;
     }
-    if (o.GameStep() > engine::Time::kMaxFrameStep + 1e-12) {
+    // A faster game runs more steps of the frame time, never longer ones.
+    if (o.frameTime > engine::Time::kMaxFrameStep + 1e-12) {
         std::ostringstream s;
-        s << "--speed, --frame-time: " << o.speed << " x " << o.frameTime << " s is " << o.GameStep()
-          << " s of game time per frame; a frame may advance at most 1/3 s";
+        s << "--frame-time: " << o.frameTime << " s of game time is too long a step; a step may advance at "
+          << "most 1/3 s";
         error = s.str();
         return false;
     }
-    if (o.GameStep() < kMinGameStep) {
+    if (o.frameTime < kMinGameStep) {
         std::ostringstream s;
-        s << "--speed, --frame-time: " << o.speed << " x " << o.frameTime << " s is " << o.GameStep()
-          << " s of game time per frame; a frame must advance at least " << kMinGameStep << " s";
+        s << "--frame-time: " << o.frameTime << " s of game time is too short a step; a step must advance "
+          << "at least " << kMinGameStep << " s";
+        error = s.str();
+        return false;
+    }
+    if (o.speed < kMinSpeed || o.speed > kMaxSpeed) {
+        std::ostringstream s;
+        s << "--speed: " << o.speed << " steps of the frame time per frame; expected " << kMinSpeed << " to "
+          << kMaxSpeed;
         error = s.str();
         return false;
     }
@@ -405,7 +413,8 @@ std::string HelpText() {
            "\n"
            "  --headless         no window: fixed frame time, as fast as the CPU allows; without\n"
            "                     --frames or --seconds it stops after 10 s of game time\n"
-           "  --frames N         stop after N frames (0 < N <= 2^31)\n"
+           "  --frames N         stop after N frames (0 < N <= 2^31; drawn frames in the window,\n"
+           "                     counted frames of --speed steps each headless)\n"
            "  --seconds S        stop after S seconds of game time (S > 0, at most 2^31 frames);\n"
            "                     not with --frames\n"
            "  --seed N           seed of the random source, 0 to 18446744073709551615 (default 1);\n"
@@ -413,8 +422,10 @@ std::string HelpText() {
            "  --save-dir DIR     folder of the save (default $XDG_DATA_HOME/bathhouse,\n"
            "                     else ~/.local/share/bathhouse)\n"
            "  --fresh            start a new game, ignoring the saved one\n"
-           "  --speed X          headless: each frame advances X times the frame time (X > 0,\n"
-           "                     default 1; 0.0001 s to 1/3 s of game time per frame)\n"
+           "  --speed X          headless: each frame runs X steps of the frame time (0.01 to 1000,\n"
+           "                     default 1; a fraction carries over: 0.5 is a step every second\n"
+           "                     frame), so every speed plays the same game; --frames counts these\n"
+           "                     frames, --seconds the game time, the report's frames the steps\n"
            "  --report FILE      write a JSON report of the run to FILE at the end, headless or in\n"
            "                     the window (its folder must exist; a pipe or device is written\n"
            "                     through)\n"
@@ -422,7 +433,8 @@ std::string HelpText() {
            "  --screenshot FILE  window: save a picture of frame N to FILE (needs --frames N; its\n"
            "                     folder must exist)\n"
            "  --no-vsync         do not wait for the display's refresh\n"
-           "  --frame-time S     headless: seconds of one frame (S > 0, default 1/60)\n"
+           "  --frame-time S     headless: seconds of game time of one step (0.0001 to 1/3, default\n"
+           "                     1/60)\n"
            "  --content DIR      folder of the game's data (default $BATHHOUSE_CONTENT, else the\n"
            "                     installed share/bathhouse/content beside the program's bin/,\n"
            "                     else the content/ of the source tree it was built from)\n"

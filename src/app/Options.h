@@ -19,7 +19,7 @@ struct Options {
     std::string saveDir;
     /// Start from a new game, ignoring the save in the save folder.
     bool fresh = false;
-    /// Game seconds per real second of a headless frame: each frame advances frameTime * speed.
+    /// Steps of `frameTime` one headless frame runs (whole or fractional: GameSpeed::StepsAfter).
     double speed = 1.0;
     /// Write the end-of-run report (JSON) here; empty for none.
     std::string reportFile;
@@ -29,7 +29,7 @@ struct Options {
     std::string screenshotFile;
     /// Wait for the display's refresh in a window.
     bool vsync = true;
-    /// Seconds of one headless frame before `speed`.
+    /// Game seconds of one step of a headless run.
     double frameTime = 1.0 / 60.0;
     /// Folder of the game's data (tables, tuning, stage, config).
     std::string contentDir;
@@ -46,13 +46,16 @@ struct Options {
     /// Seconds between two customers arriving instead of the stage's random wait (0: the stage's).
     double spawnInterval = 0;
 
-    /// Game time one headless frame advances.
+    /// Game time one headless frame advances on average (`speed` steps of `frameTime`).
     double GameStep() const { return frameTime * speed; }
 };
 
-/// The least game time one frame may advance: below it the game clock barely moves (in single
+/// The least game time one step may advance: below it the game clock barely moves (in single
 /// precision it may not move at all) and a time limit would never be reached.
 inline constexpr double kMinGameStep = 1e-4;
+/// The range of --speed, steps of the frame time a headless frame runs.
+inline constexpr double kMinSpeed = 0.01;
+inline constexpr double kMaxSpeed = 1000;
 /// The most frames one run may have, counted or needed to reach `--seconds`.
 inline constexpr std::uint64_t kMaxFrames = std::uint64_t{1} << 31;
 /// The most customers --customer-limit may admit at once.

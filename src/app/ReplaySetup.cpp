@@ -88,7 +88,9 @@ bool ReplaySetup::MakeHeader(const Options& options, const GameSession::Settings
     header.build = Build();
     header.seed = settings.seed;
     header.frameTime = options.frameTime;
-    header.speed = options.speed;
+    // Headless, the steps a counted frame runs; the window starts at x1 and writes what the player
+    // chooses as pace lines.
+    header.speed = options.headless ? options.speed : 1.0;
     header.fixedStep = settings.fixedStep;
     header.window = !options.headless;
     return engine::ContentFingerprint::Of(options.contentDir, header.content, error) &&

@@ -116,6 +116,7 @@ void FrameRenderer::Draw(const engine::Scene& scene, const engine::Joystick* joy
 
     m_ui.Begin(m_width, m_height);
     m_ui.AddScene(scene, m_collector.Labels(), view, joystick);
+    m_badge.Draw(m_ui, m_width, m_height);
     stats.shapes = m_collector.Shapes().Count();
     stats.particles = m_collector.Particles().size();
     stats.characters = m_collector.CharacterCount();

@@ -6,6 +6,7 @@
 #include "render/DevOverlay.h"
 #include "render/ParticlePass.h"
 #include "render/SceneCollector.h"
+#include "render/SpeedBadge.h"
 #include "render/UiDrawer.h"
 #include "render/ViewSetup.h"
 #include "render/WorldPass.h"
@@ -31,6 +32,7 @@ class FrameRenderer {
     void Draw(const engine::Scene& scene, const engine::Joystick* joystick, double time, FrameStats& stats);
 
     DevOverlay& Overlay() { return m_overlay; }
+    SpeedBadge& Badge() { return m_badge; }
     const SceneCollector& Collected() const { return m_collector; }
 
   private:
@@ -41,6 +43,7 @@ class FrameRenderer {
     ParticlePass m_particles;
     UiDrawer m_ui;
     DevOverlay m_overlay;
+    SpeedBadge m_badge;
     int m_width = 1, m_height = 1;
 };
 

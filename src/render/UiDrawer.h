@@ -46,6 +46,10 @@ class UiDrawer {
                   const engine::Joystick* joystick);
     /// A line of text over everything (developer read-outs); lower-left origin, pixels.
     void AddOverlayText(std::string_view text, float x, float y, float pixelHeight, engine::Color color);
+    /// A rounded rectangle over everything (the speed badge); lower-left origin, pixels.
+    void AddOverlayRect(float x, float y, float width, float height, float radius, engine::Color color) {
+        m_batch.AddRect(x, y, width, height, radius, color);
+    }
     /// Draws what was added.
     void End();
 

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/GameSpeed.h"
 #include "engine/core/Log.h"
 #include "engine/core/StopSignal.h"
 #include "engine/core/Time.h"
@@ -21,6 +22,21 @@
 namespace {
 
 constexpr double kCountedFrameSeconds = 1.0 / 60.0;
+/// A replay in the window holds where the player paused by key for as long as the pause lasted, but
+/// not longer than this.
+constexpr double kMostReplayHoldSeconds = 3.0;
+
+/// The speed key 1 to 4 (top row or keypad) that `k` is, else 0.
+int SpeedKey(SDL_Keycode k) {
+    if (k >= SDLK_1 && k <= SDLK_4) return static_cast<int>(k - SDLK_1) + 1;
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_4) return static_cast<int>(k - SDLK_KP_1) + 1;
+    return 0;
+}
+
+double SecondsSince(Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 } // namespace
 
@@ -41,12 +57,18 @@ struct WindowRunner::Impl {
     bool minimised = false;
     int exitCode = 0;
     std::uint64_t gameFrames = 0;
+    engine::GameSpeed speed;    // the keys' speed and pause (a replay's: its pace lines)
+    bool replayHolding = false; // a replay stands where the player paused by key
+    double replayHoldUntil = 0;
 
     Impl(GameSession& s, const render::WindowSettings& w) : session(s), settings(w), input(s.Input()) {}
     bool Counted() const { return settings.frames > 0; }
     void SetPaused(bool on);
     void HandleEvent(const SDL_Event& e);
     void HandleKey(const SDL_KeyboardEvent& key);
+    void PaceKey(SDL_Keycode k);
+    void RunSteps(double dt, double realTime);
+    bool StepReplay(double realTime);
     int Run();
 };
 
@@ -80,10 +102,21 @@ void WindowRunner::Impl::SetPaused(bool on) {
     session.Pause(on);
 }
 
+void WindowRunner::Impl::PaceKey(SDL_Keycode k) {
+    bool changed = true;
+    if (k == SDLK_p)
+        speed.TogglePause();
+    else
+        changed = speed.PressSpeedKey(SpeedKey(k));
+    if (changed) session.RecordPace(speed.Speed(), speed.Paused());
+}
+
 void WindowRunner::Impl::HandleKey(const SDL_KeyboardEvent& key) {
     if (key.repeat) return;
     const SDL_Keycode k = key.keysym.sym;
-    if (k == SDLK_F11 || (k == SDLK_RETURN && (key.keysym.mod & KMOD_ALT))) {
+    if (!replay && (k == SDLK_p || SpeedKey(k) > 0)) {
+        PaceKey(k);
+    } else if (k == SDLK_F11 || (k == SDLK_RETURN && (key.keysym.mod & KMOD_ALT))) {
         window.ToggleFullscreen();
     } else if (k == SDLK_F3) {
         renderer->Overlay().Toggle();
@@ -92,9 +125,47 @@ void WindowRunner::Impl::HandleKey(const SDL_KeyboardEvent& key) {
             onEscape();
         else if (replay)
             running = false; // a replay takes no input but this
-        else
+        else {
+            // The options open with the next step: a game paused by key resumes for it.
+            if (speed.Paused()) PaceKey(SDLK_p);
             input.Back();
+        }
     }
+}
+
+void WindowRunner::Impl::RunSteps(double dt, double realTime) {
+    // A faster game runs more steps of the same frame time; taps and the back action go with the first
+    // (the router hands them out once), the stick holds for all.
+    const Uint64 start = SDL_GetPerformanceCounter();
+    for (int done = 0; speed.MoreSteps(done, SecondsSince(start), !Counted()); ++done) {
+        session.RunFrame(static_cast<float>(dt), realTime);
+        ++gameFrames;
+        if (session.InvariantFailed() ||
+            (settings.seconds > 0 && engine::Time::GameTime() >= settings.seconds))
+            break;
+    }
+}
+
+bool WindowRunner::Impl::StepReplay(double realTime) {
+    if (replayHolding) {
+        if (realTime < replayHoldUntil) return true;
+        replayHolding = false;
+    }
+    if (replay->TakeLeading()) { // the player paused by key here
+        speed.Set(replay->Speed(), true);
+        replayHolding = true;
+        replayHoldUntil = realTime + std::min(kMostReplayHoldSeconds, replay->PausedSeconds());
+        return true;
+    }
+    speed.Set(replay->Speed(), false);
+    // The recorded frame times, not the clock's; a drawn frame's steps end where the pace changed.
+    const Uint64 start = SDL_GetPerformanceCounter();
+    for (int done = 0; speed.MoreSteps(done, SecondsSince(start), true); ++done) {
+        if (done > 0 && replay->PaceAhead()) break;
+        if (!replay->Step()) return false;
+        ++gameFrames;
+    }
+    return true;
 }
 
 void WindowRunner::Impl::HandleEvent(const SDL_Event& e) {
@@ -198,19 +269,16 @@ int WindowRunner::Impl::Run() {
         input.SetScreen(ww, wh, w, h);
         renderer->SetScreenSize(scene, w, h);
         if (replay) {
-            // The recorded frame times, not the clock's.
             input.LogDirection(realTime);
-            if (!replay->Step()) break;
-            ++gameFrames;
+            if (!StepReplay(realTime)) break;
         } else {
             input.Update(realTime);
-            if (!idle) {
-                double dt = Counted() ? kCountedFrameSeconds
-                                      : std::clamp(realDt, 0.0, double{engine::Time::kMaxFrameStep});
-                session.RunFrame(static_cast<float>(dt), realTime);
-                ++gameFrames;
-            }
+            if (!idle)
+                RunSteps(Counted() ? kCountedFrameSeconds
+                                   : std::clamp(realDt, 0.0, double{engine::Time::kMaxFrameStep}),
+                         realTime);
         }
+        renderer->Badge().SetText(speed.Label());
         {
             render::LeakCheckPause driverWork; // the driver compiles and caches as it draws
             renderer->Draw(scene, input.CurrentStick(), engine::Time::GameTime(), stats);

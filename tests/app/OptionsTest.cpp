@@ -85,7 +85,13 @@ TEST(Options, EveryFlagSetsItsField) {
         {{"--frame-time", "0.1"}, [](const Options& o) { return o.frameTime == 0.1; }},
         {{"--content", "c"}, [](const Options& o) { return o.contentDir == "c"; }},
         {{"--seed", "5", "--seed", "6"}, [](const Options& o) { return o.seed == 6; }}, // the last one wins
-        {{"--speed", "20"}, [](const Options& o) { return o.speed == 20; }}, // exactly 1/3 s a frame
+        {{"--speed", "20"}, [](const Options& o) { return o.speed == 20; }},
+        // More steps a frame, each of the frame time: no limit from the longest step.
+        {{"--speed", "1000"}, [](const Options& o) { return o.speed == kMaxSpeed; }},
+        {{"--speed", "0.01"}, [](const Options& o) { return o.speed == kMinSpeed; }},
+        {{"--speed", "2.5"}, [](const Options& o) { return o.speed == 2.5; }}, // fractions carry over
+        {{"--frame-time", "0.3333333333333333"},
+         [](const Options& o) { return o.frameTime == 0.3333333333333333; }}, // the longest step
         {{"--frame-time", "0.0001"}, [](const Options& o) { return o.GameStep() == kMinGameStep; }},
         {{"--frames", "2147483648"}, [](const Options& o) { return o.frames == kMaxFrames; }},
         {{"--seconds", "35791394"}, [](const Options& o) { return o.seconds == 35791394; }}, // 2^31 frames
@@ -146,11 +152,9 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
          "--screenshot: a picture needs the window; not with --headless"},
         // A frame step so small that the game clock (nearly) stands still: the run would never end.
         {{"--headless", "--frame-time", "1e-50", "--seconds", "1"},
-         "--speed, --frame-time: 1 x 1e-50 s is 1e-50 s of game time per frame; a frame must advance at "
-         "least 0.0001 s"},
-        {{"--speed", "1e-3"},
-         "--speed, --frame-time: 0.001 x 0.0166667 s is 1.66667e-05 s of game time per frame; a frame must "
-         "advance at least 0.0001 s"},
+         "--frame-time: 1e-50 s of game time is too short a step; a step must advance at least 0.0001 s"},
+        {{"--speed", "1e-3"}, "--speed: 0.001 steps of the frame time per frame; expected 0.01 to 1000"},
+        {{"--speed", "1000.5"}, "--speed: 1000.5 steps of the frame time per frame; expected 0.01 to 1000"},
         {{"--frames", "2147483649"}, "--frames: 2147483649 is more than a run may have (at most 2147483648)"},
         {{"--seconds", "1e12"},
          "--seconds: 1e+12 s at 0.0166667 s of game time per frame needs 6e+13 frames; a run may have at "
@@ -197,13 +201,13 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
         EXPECT_EQ(r.status, ParseStatus::Error) << want;
         EXPECT_EQ(r.error, want);
     }
-    // Too much game time in one frame: the loop would clamp it and the run would be slower than asked.
-    Parsed fast = Parse({"--speed", "30"});
-    EXPECT_EQ(fast.status, ParseStatus::Error);
-    EXPECT_EQ(fast.error,
-              "--speed, --frame-time: 30 x 0.0166667 s is 0.5 s of game time per frame; a frame may advance "
-              "at most 1/3 s");
-    EXPECT_EQ(Parse({"--frame-time", "0.5"}).status, ParseStatus::Error);
+    // Too much game time in one step: the loop would clamp it and the run would be slower than asked.
+    // A fast speed is more steps, so it is no such error.
+    EXPECT_EQ(Parse({"--speed", "30"}).status, ParseStatus::Ok);
+    Parsed longStep = Parse({"--frame-time", "0.5"});
+    EXPECT_EQ(longStep.status, ParseStatus::Error);
+    EXPECT_EQ(longStep.error,
+              "--frame-time: 0.5 s of game time is too long a step; a step may advance at most 1/3 s");
 }
 
 TEST(Options, AReplayTakesItsStartAndFramesFromItsFile) {

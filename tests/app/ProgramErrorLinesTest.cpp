@@ -32,8 +32,8 @@ TEST(ProgramErrorLines, ABadCommandLineIsOneLineAndStatusTwo) {
          "bathhouse: --frames: expected a positive whole number, got 'x' (see bathhouse --help)"},
         // Would never end if it ran.
         {{"--headless", "--frame-time", "1e-50", "--seconds", "1"},
-         "bathhouse: --speed, --frame-time: 1 x 1e-50 s is 1e-50 s of game time per frame; a frame must "
-         "advance at least 0.0001 s (see bathhouse --help)"},
+         "bathhouse: --frame-time: 1e-50 s of game time is too short a step; a step must advance at least "
+         "0.0001 s (see bathhouse --help)"},
         // Would fail only after every frame ran.
         {{"--headless", "--seconds", "5", "--report", dir.File("no/such/r.json")},
          "bathhouse: --report: the folder '" + dir.File("no/such") +

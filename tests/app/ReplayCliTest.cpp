@@ -99,7 +99,7 @@ TEST_F(ReplayCli, AHeadlessReplayReportsTheRecordedStateHash) {
     // The file ends with its end line; the header names this build.
     const std::string text = Recording();
     EXPECT_NE(text.find("\n{\"end\":90}\n"), std::string::npos);
-    EXPECT_EQ(text.rfind("{\"replay\":\"bathhouse\",\"version\":1,", 0), 0u) << text.substr(0, 80);
+    EXPECT_EQ(text.rfind("{\"replay\":\"bathhouse\",\"version\":2,", 0), 0u) << text.substr(0, 80);
 }
 
 TEST_F(ReplayCli, FilesThatCannotBePlayedAreRefusedWithOneLine) {
@@ -116,7 +116,8 @@ TEST_F(ReplayCli, FilesThatCannotBePlayedAreRefusedWithOneLine) {
         at = text.find('\n', at) + 1;
     const std::string broken = s_dir->File("broken.jsonl");
     WriteFile(broken, text.substr(0, at) + "{\"f\":19,\"dt\":oops}" + text.substr(text.find('\n', at)));
-    const std::string future = WithHeader("future.jsonl", [](nlohmann::json& h) { h["version"] = 2; });
+    const std::string future = WithHeader("future.jsonl", [](nlohmann::json& h) { h["version"] = 3; });
+    const std::string old = WithHeader("old.jsonl", [](nlohmann::json& h) { h["version"] = 1; });
 
     struct Case {
         std::string file, content, line;
@@ -124,7 +125,9 @@ TEST_F(ReplayCli, FilesThatCannotBePlayedAreRefusedWithOneLine) {
     const std::vector<Case> cases = {
         {file, other, "bathhouse: --replay " + file + ": recorded with other content (fingerprint "},
         {future, kContent,
-         "bathhouse: --replay " + future + ": written in replay format 2; this game plays format 1"},
+         "bathhouse: --replay " + future + ": written in replay format 3; this game plays format 2"},
+        {old, kContent,
+         "bathhouse: --replay " + old + ": written in replay format 1; this game plays format 2"},
         {broken, kContent,
          "bathhouse: --replay " + broken + ": line 20 (byte " + std::to_string(at + 13) +
              "): not valid JSON"},

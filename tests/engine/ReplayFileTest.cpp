@@ -101,6 +101,9 @@ TEST_F(ReplayFile, WhatIsWrittenReadsBackBitForBit) {
     for (std::size_t i = 0; i < written.size(); ++i) {
         if (i == 3) writer.WritePause(true);
         if (i == 4) writer.WritePause(false);
+        if (i == 6) writer.WritePace(8, false);
+        if (i == 7) writer.WritePace(8, true);
+        if (i == 8) writer.WritePace(2, false);
         writer.WriteFrame(written[i].clock, written[i].input);
     }
     ASSERT_TRUE(writer.Finish()) << writer.Error();
@@ -114,8 +117,10 @@ TEST_F(ReplayFile, WhatIsWrittenReadsBackBitForBit) {
     EXPECT_EQ(reader.FrameCount(), written.size());
     std::size_t frame = 0;
     std::vector<ReplayEntry::Kind> kinds;
+    std::vector<std::pair<int, bool>> paces;
     while (const ReplayEntry* e = reader.NextEntry()) {
         kinds.push_back(e->kind);
+        if (e->kind == ReplayEntry::Kind::Pace) paces.emplace_back(e->speed, e->paused);
         if (e->kind != ReplayEntry::Kind::Frame) continue;
         const ReplayEntry& w = written[frame++];
         const InputRecord& got = reader.Next(e->clock);
@@ -140,6 +145,14 @@ TEST_F(ReplayFile, WhatIsWrittenReadsBackBitForBit) {
     ASSERT_GT(kinds.size(), 5u);
     EXPECT_EQ(kinds[3], ReplayEntry::Kind::Pause);
     EXPECT_EQ(kinds[5], ReplayEntry::Kind::Resume);
+    // The pace lines, each before its frame: frames 0-2, pause, frame 3, resume, frames 4-5, pace,
+    // frame 6, pace, frame 7, pace, frame 8.
+    EXPECT_EQ(kinds[8], ReplayEntry::Kind::Pace);
+    EXPECT_EQ(kinds[9], ReplayEntry::Kind::Frame);
+    EXPECT_EQ(kinds[10], ReplayEntry::Kind::Pace);
+    EXPECT_EQ(paces, (std::vector<std::pair<int, bool>>{{8, false}, {8, true}, {2, false}}));
+    const std::string text = Read(Path("run.jsonl"));
+    EXPECT_NE(text.find("\n{\"speed\":8,\"paused\":true}\n"), std::string::npos);
 }
 
 TEST_F(ReplayFile, ARunThatStoppedEarlyPlaysItsCompleteFrames) {
@@ -176,8 +189,9 @@ TEST_F(ReplayFile, BadFilesAreRefusedWithTheLineAndByteWhereTheyBreak) {
     auto replaceLine = [&](std::size_t at, const std::string& with) {
         return good.substr(0, at) + with + good.substr(good.find('\n', at));
     };
-    ReplayHeader otherVersion = header;
-    otherVersion.version = 2;
+    ReplayHeader otherVersion = header, oldVersion = header;
+    otherVersion.version = ReplayHeader::kVersion + 1;
+    oldVersion.version = 1; // before the pace lines
     const std::string deep = std::string(65, '[') + std::string(65, ']');
     const std::string deepInText = "{\"f\":2,\"dt\":0.02,\"rt\":0,\"taps\":[{\"object\":1,\"path\":\"" +
                                    std::string(100, '[') + "\",\"at\":[0,0]}]}";
@@ -189,7 +203,17 @@ TEST_F(ReplayFile, BadFilesAreRefusedWithTheLineAndByteWhereTheyBreak) {
         {good.substr(0, 20), "line 1 (byte 0): the header line is cut short"},
         {"{\"f\":1}\n",
          "line 1 (byte 0): not a replay file (its first line has no \"replay\": \"bathhouse\")"},
-        {otherVersion.ToJson().dump() + "\n", "written in replay format 2; this game plays format 1"},
+        {otherVersion.ToJson().dump() + "\n", "written in replay format 3; this game plays format 2"},
+        {oldVersion.ToJson().dump() + "\n" + good.substr(good.find('\n') + 1),
+         "written in replay format 1; this game plays format 2"},
+        {replaceLine(line3, "{\"speed\":3,\"paused\":false}"),
+         "line 3 (byte " + std::to_string(line3) + "): /speed: expected 1, 2, 4 or 8, got 3"},
+        {replaceLine(line3, "{\"speed\":4}"),
+         "line 3 (byte " + std::to_string(line3) + "): /paused: missing"},
+        {replaceLine(line3, "{\"speed\":-4,\"paused\":false}"),
+         "line 3 (byte " + std::to_string(line3) + "): /speed: expected a whole number, 0 or more"},
+        {replaceLine(line3, "{\"speed\":4,\"paused\":false,\"jump\":1}"),
+         "line 3 (byte " + std::to_string(line3) + "): /jump: unknown key"},
         {replaceLine(line3, "{\"f\":2,\"dt\":0.02,\"rt\":0.5"),
          "line 3 (byte " + std::to_string(line3 + 25) + "): not valid JSON"},
         {replaceLine(line3, "{\"f\":2,\"dt\":\"fast\",\"rt\":0.5}"),

@@ -100,7 +100,7 @@ Outcome Play(const Row& row, const std::function<void()>& everyFrame = {}) {
         if (everyFrame) everyFrame();
     });
     run.session->SetInputSource(&input);
-    // As a headless run goes: each frame advances the frame time times the speed.
+    // Each frame advances the frame time times the row's factor: steps of many lengths.
     const float step = static_cast<float>(row.frameTime * row.speed);
     for (std::uint64_t f = 0; f < row.frames; ++f)
         run.session->RunFrame(step, 0);

@@ -9,8 +9,8 @@ class Time {
   public:
     /// Seconds of game time between two physics steps (fixed-step hooks and trigger events).
     static constexpr float kFixedStep = 0.02f;
-    /// The most game time one frame may advance: a longer frame (a stall, a slow machine, a large
-    /// --speed) is cut to this so that the game never jumps far ahead at once.
+    /// The most game time one frame may advance: a longer frame (a stall, a slow machine) is cut to
+    /// this so that the game never jumps far ahead at once; a faster game runs more frames instead.
     static constexpr float kMaxFrameStep = 1.0f / 3.0f;
 
     /// Seconds the current frame advances the game (fixed in headless runs).

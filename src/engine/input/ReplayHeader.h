@@ -12,7 +12,7 @@ class JsonReader;
 /// gives the same game (see docs/replay-format.md).
 struct ReplayHeader {
     /// The replay format. Raised whenever a file of the old format would play differently.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
     /// The value of the "replay" key that marks the first line of a replay file.
     static constexpr const char* kMagic = "bathhouse";
 
@@ -25,7 +25,8 @@ struct ReplayHeader {
     /// The save records as they were when the run started: record key to {"version": n, "document":
     /// {...}}, or to null when the record was absent.
     nlohmann::json save = nlohmann::json::object();
-    // What the run was asked for.
+    // What the run was asked for: the frame time, and the steps of it a counted headless frame runs
+    // (1 in the window, whose pace lines tell the speeds the player chose).
     double frameTime = 1.0 / 60.0;
     double speed = 1.0;
     float fixedStep = 0.02f;

@@ -7,6 +7,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonParser.h"
 #include "engine/content/JsonReader.h"
+#include "engine/core/GameSpeed.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -173,6 +174,16 @@ bool ReplayReader::ParseLine(std::string_view line, std::size_t number, std::siz
             ReplayEntry e;
             e.kind = r.Get<bool>("pause") ? ReplayEntry::Kind::Pause : ReplayEntry::Kind::Resume;
             m_entries.push_back(std::move(e));
+        } else if (r.Has("speed")) {
+            r.OnlyKeys({"speed", "paused"});
+            ReplayEntry e;
+            e.kind = ReplayEntry::Kind::Pace;
+            const std::uint64_t speed = Whole(r, "speed");
+            if (speed > 64 || !GameSpeed::IsSpeed(static_cast<int>(speed)))
+                r.Fail("speed", "expected 1, 2, 4 or 8, got " + std::to_string(speed));
+            e.speed = static_cast<int>(speed);
+            r.Read("paused", e.paused);
+            m_entries.push_back(std::move(e));
         } else if (r.Has("end")) {
             r.OnlyKeys({"end"});
             const std::uint64_t frames = Whole(r, "end");
@@ -181,7 +192,7 @@ bool ReplayReader::ParseLine(std::string_view line, std::size_t number, std::siz
                                   std::to_string(m_frames));
             m_ended = true;
         } else {
-            r.Fail("expected a frame (\"f\"), a pause (\"pause\") or the end (\"end\")");
+            r.Fail("expected a frame (\"f\"), a pause (\"pause\"), a pace (\"speed\") or the end (\"end\")");
         }
     } catch (const ContentError& e) {
         error = e.what();
@@ -193,6 +204,10 @@ bool ReplayReader::ParseLine(std::string_view line, std::size_t number, std::siz
 const ReplayEntry* ReplayReader::NextEntry() {
     m_current = m_next < m_entries.size() ? &m_entries[m_next++] : nullptr;
     return m_current;
+}
+
+const ReplayEntry* ReplayReader::PeekEntry(std::size_t ahead) const {
+    return m_next + ahead < m_entries.size() ? &m_entries[m_next + ahead] : nullptr;
 }
 
 const InputRecord& ReplayReader::Next(const FrameClock& clock) {

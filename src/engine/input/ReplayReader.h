@@ -12,13 +12,16 @@
 
 namespace engine {
 
-/// One line after the header of a replay file: a frame (its clocks and input), or a pause or resume
-/// of the application that happened before the next frame.
+/// One line after the header of a replay file: a frame (its clocks and input), a pause or resume of
+/// the application that happened before the next frame, or the pace the player chose from the next
+/// frame on (the game speed, steps a drawn frame, and whether the game was paused by key).
 struct ReplayEntry {
-    enum class Kind : std::uint8_t { Frame, Pause, Resume };
+    enum class Kind : std::uint8_t { Frame, Pause, Resume, Pace };
     Kind kind = Kind::Frame;
     FrameClock clock;
     InputRecord input;
+    int speed = 1;
+    bool paused = false;
 };
 
 /// Reads a replay file (docs/replay-format.md) and plays its input back as an input source.
@@ -47,6 +50,8 @@ class ReplayReader : public InputSource {
     /// The next entry to play, nullptr after the last. A frame entry's input is what Next() returns
     /// until the next call.
     const ReplayEntry* NextEntry();
+    /// The entry NextEntry would give, `ahead` entries further on; nullptr past the last.
+    const ReplayEntry* PeekEntry(std::size_t ahead = 0) const;
     const InputRecord& Next(const FrameClock& clock) override;
 
   private:

@@ -119,6 +119,14 @@ void ReplayWriter::WritePause(bool paused) {
     WriteLine();
 }
 
+void ReplayWriter::WritePace(int speed, bool paused) {
+    if (!m_file) return;
+    m_line = "{\"speed\":";
+    AppendWhole(m_line, static_cast<std::uint64_t>(speed < 0 ? 0 : speed));
+    m_line += paused ? ",\"paused\":true}" : ",\"paused\":false}";
+    WriteLine();
+}
+
 bool ReplayWriter::Finish() {
     if (!m_file) return !m_failed;
     m_line = "{\"end\":";

@@ -11,8 +11,8 @@ namespace engine {
 struct ReplayHeader;
 
 /// Writes a replay file as the run goes (docs/replay-format.md): the header when opened, then a line
-/// per frame (its clocks and input) and per pause or resume, each flushed at once so that a run that
-/// crashes leaves a file whose complete lines replay; `Finish` writes the end line.
+/// per frame (its clocks and input), per pause or resume and per change of pace, each flushed at once so that
+/// a run that crashes leaves a file whose complete lines replay; `Finish` writes the end line.
 ///
 /// A failed write stops the recording (the game goes on); `Failed` and `Error` tell.
 class ReplayWriter {
@@ -26,6 +26,8 @@ class ReplayWriter {
     bool Open(const std::string& path, const ReplayHeader& header, std::string& error);
     void WriteFrame(const FrameClock& clock, const InputRecord& input);
     void WritePause(bool paused);
+    /// The player's game speed (steps a drawn frame) and pause by key, in force from the next frame.
+    void WritePace(int speed, bool paused);
     /// Writes the end line and closes the file. False when any write failed.
     bool Finish();
 

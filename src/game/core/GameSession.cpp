@@ -73,6 +73,10 @@ void GameSession::Pause(bool paused) {
     m_scene->SendPause(paused);
 }
 
+void GameSession::RecordPace(int speed, bool paused) {
+    if (m_recorder) m_recorder->WritePace(speed, paused);
+}
+
 void GameSession::Quit() {
     if (m_quit || !m_begun) return;
     m_quit = true;

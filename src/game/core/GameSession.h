@@ -59,6 +59,9 @@ class GameSession {
     const engine::InputView& Input() const { return *m_input; }
     /// The application lost or regained the foreground.
     void Pause(bool paused);
+    /// The player chose a game speed (steps a drawn frame) or paused by key: only written to the replay
+    /// file, so that a window playing it runs at the player's pace; the game itself does not hear it.
+    void RecordPace(int speed, bool paused);
     /// The application is closing; sent once.
     void Quit();
 
