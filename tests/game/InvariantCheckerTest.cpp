@@ -307,7 +307,7 @@ struct CrowdScene : CustomerTestScene {
         AddServing(1000, 1, 3, {5, 0, 10});
         HouseTables({CustomerInfo{}});
         engine::GameObject* customer = scene.CreateTemplate("Customer");
-        Dress(scene, customer);
+        Dress(scene, customer)->ActiveFreeze(false); // as the customer template starts
         npc->m_customer = customer;
         Open();
         checker = scene.CreateObject("Watch")->AddComponent<InvariantChecker>();
@@ -345,6 +345,14 @@ TEST(InvariantChecker, TheCrowdsRulesAreEachCaught) {
         {"a customer the NPC manager never handed out",
          [](CrowdScene& s) { s.MakeCustomer()->GetGameObject().SetName("Stray"); },
          "customer 'Stray' is in neither the NPC manager's in-use list nor its pool"},
+        {"ice shown on a customer who is not frozen",
+         [](CrowdScene& s) {
+             static_cast<CustomerController*>(s.npc->InUse(NPCType::Customer)[1])->ActiveFreeze(true);
+         },
+         "shows ice but is not frozen"},
+        {"a frozen customer without its ice",
+         [](CrowdScene& s) { s.npc->InUse(NPCType::Customer)[1]->SetState(::HumanState::Freeze, false); },
+         "is frozen without its ice"},
         {"more customers than the facilities admit", [](CrowdScene& s) { s.Spawn(2); },
          "4 customers are in the bath house, over its limit of 3"},
         {"more customers than --customer-limit admits",

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/visual/Renderer.h"
 #include "game/core/GameEnumNames.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
@@ -86,6 +87,13 @@ bool InvariantChecker::CheckCustomers(const NPCManager& npc, std::string& what) 
         if (!c->GetGameObject().ActiveSelf() || c->Handle().Get() != c) {
             what = "customer " + NameOf(*c) + " is in use but " +
                    (c->GetGameObject().ActiveSelf() ? "its pool turn is over" : "switched off");
+            return false;
+        }
+        // The ice is the cold kiln's look of a frozen customer: shown exactly while it is frozen.
+        const bool frozen = c->HumanState() == ::HumanState::Freeze;
+        if (c->m_freeze && c->m_freeze->GetGameObject().ActiveSelf() != frozen) {
+            what = "customer " + NameOf(*c) +
+                   (frozen ? " is frozen without its ice" : " shows ice but is not frozen");
             return false;
         }
         m_listed.push_back(c);

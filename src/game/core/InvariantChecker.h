@@ -24,7 +24,8 @@ class WorkerSeat;
 /// Watches the game's bookkeeping after every frame (--check-invariants) and stops at the first rule
 /// that no longer holds:
 /// - every customer of the NPC manager is in exactly one of its lists, in use (switched on, on a live
-///   pool turn) or idle in the pool (switched off, its turn over), and in no list twice;
+///   pool turn) or idle in the pool (switched off, its turn over), and in no list twice; a customer in
+///   use shows its ice exactly while it is frozen;
 /// - a slot held by a customer is that customer's CurrentWaitLine, and so is every slot a customer is
 ///   listed as walking to (each walker listed once);
 /// - every locker in service of a locker room is in exactly one state: free (its free list), dirty (its

@@ -49,8 +49,14 @@ void RunTimeline::ContributeReport(nlohmann::json& report) {
     nlohmann::json levels = nlohmann::json::array();
     nlohmann::json perMinute = nlohmann::json::array();
     if (timeline) {
-        // What was paid after the last look (the report is written after the last frame).
-        timeline->CountPaid(engine::Time::GameTime());
+        // What was paid after the last look belongs to the last frame's minute (the report is written
+        // after the last frame, when the clock may already stand on the next minute).
+        if (const MoneyLedger* ledger = MoneyLedger::Current(); ledger && !timeline->m_perMinute.empty()) {
+            timeline->m_perMinute.back() += ledger->PaidByCustomers() - timeline->m_paidSeen;
+            timeline->m_paidSeen = ledger->PaidByCustomers();
+        } else {
+            timeline->CountPaid(engine::Time::GameTime());
+        }
         for (const Level& l : timeline->m_levels)
             levels.push_back({{"t", l.t}, {"lv", l.lv}});
         for (std::int64_t m : timeline->m_perMinute)
