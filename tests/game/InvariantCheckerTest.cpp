@@ -259,6 +259,14 @@ TEST(InvariantChecker, EachBrokenRuleIsCaughtAndNamed) {
              e->GetGameObject().SetActive(true);
          },
          "(MassageHit) is idle in its pool but switched on"},
+        {"an idle money bundle switched on",
+         [](CheckScene& s) {
+             engine::GameObject* bundle = s.objects->GenerateObject(ObjectType::Money);
+             bundle->SetName("Bundle");
+             s.objects->ReturnObject(ObjectType::Money, bundle);
+             bundle->SetActive(true);
+         },
+         "money bundle 'Bundle' is idle in its pool but switched on"},
         {"money collected that nobody paid",
          [](CheckScene& s) {
              MoneyLedger::Collected(5);

@@ -17,6 +17,7 @@
 #include "game/presentation/Effect.h"
 #include "game/presentation/EffectManager.h"
 #include "game/presentation/Effect_Emoji.h"
+#include "game/presentation/ObjectManager.h"
 #include "game/queues/WaitingLineAtFirst.h"
 #include "game/queues/WorkerSeat.h"
 #include "game/stage/Facility.h"
@@ -73,6 +74,14 @@ bool InvariantChecker::Check(std::string& what) {
     if (const EffectManager* effects = scene.FindObjectOfType<EffectManager>();
         effects && !CheckEffects(*effects, what))
         return false;
+    if (const ObjectManager* objects = scene.FindObjectOfType<ObjectManager>()) {
+        const auto idle = objects->Pool(ObjectType::Money);
+        for (std::size_t i = 0; i < idle.size(); ++i)
+            if (idle[i]->ActiveSelf()) {
+                what = "money bundle '" + idle[i]->Name() + "' is idle in its pool but switched on";
+                return false;
+            }
+    }
     return CheckSeats(what) && CheckMoney(what);
 }
 

@@ -41,7 +41,7 @@ class WorkerSeat;
 ///   head's spray, a customer's dust or homecoming cloud, an emoji over a character recorded as having
 ///   it) or on a lifetime that gives it back; what a holder holds is of its kind, and
 ///   a customer back in its pool holds nothing; every character recorded as having an emoji has exactly
-///   one; idle pooled effects are switched off and not in use;
+///   one; idle pooled effects are switched off and not in use; idle money bundles are switched off;
 /// - nobody sits in two seats, and the counter's head is served (WorkerState 0) exactly while
 ///   somebody sits at one of the counter's seats;
 /// - money is never negative, and once the stage has started the ledger balances: start + collected -
