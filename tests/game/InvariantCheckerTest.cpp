@@ -252,6 +252,23 @@ TEST(InvariantChecker, EachBrokenRuleIsCaughtAndNamed) {
              s.manager->ReturnEffect(e, true);
          },
          "'B' is recorded as having an emoji and has 0"},
+        {"two emojis over one character",
+         [](CheckScene& s) {
+             const EffectType kinds[] = {EffectType::Emoji_Exit1};
+             s.manager->GenerateRandomEmoji(s.Customer(1)->GetGameObject(), 1, kinds);
+             Effect* second = s.manager->GenerateEffect(EffectType::Emoji_Exit2);
+             const EffectParameter p[] = {&s.Customer(1)->GetGameObject()};
+             second->Initialize(p);
+         },
+         "'B' is recorded as having an emoji and has 2"},
+        {"an effect given back behind the use list's back, switched on again",
+         [](CheckScene& s) {
+             Effect* e = s.manager->GenerateEffect(EffectType::BathHit);
+             e->Initialize(EffectParameters{});
+             s.manager->ReturnEffect(e, false);
+             e->GetGameObject().SetActive(true);
+         },
+         "(BathHit) is in use but idle in its pool"},
         {"an idle effect switched on",
          [](CheckScene& s) {
              Effect* e = s.manager->GenerateEffect(EffectType::MassageHit);

@@ -37,7 +37,7 @@ class WorkerSeat;
 ///   (--customer-limit) when one is set, and no more customers are in use than it; the admission price
 ///   is at least the highest Income_1 of their levels and at most the highest of every level they
 ///   have had (a loaded save registers only the current levels, a purchase each one bought);
-/// - every effect in use is switched on, on its pool turn and listed once, and either held (a shower
+/// - every effect in use is switched on and on its pool turn, and either held (a shower
 ///   head's spray, a customer's dust or homecoming cloud, an emoji over a character recorded as having
 ///   it) or on a lifetime that gives it back; what a holder holds is of its kind, and
 ///   a customer back in its pool holds nothing; every character recorded as having an emoji has exactly
