@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "game/core/GameManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/money/MoneyLedger.h"
 #include "game/stage/Stage.h"
@@ -19,11 +18,11 @@ void RunTimeline::Awake() {
 void RunTimeline::LateUpdate() {
     const double now = engine::Time::GameTime();
     CountPaid(now);
-    engine::Scene& scene = GetGameObject().GetScene();
-    const UserDataManager* data = scene.FindObjectOfType<UserDataManager>();
+    const UserDataManager* data = UserDataManager::instance();
     if (!data) return;
     const int lv = data->PlayerLv();
-    const Stage* stage = scene.FindObjectOfType<Stage>();
+    const GameManager* game = GameManager::instance();
+    const Stage* stage = game ? game->CurrentStage() : nullptr;
     if (m_lv < 0 || !stage || !stage->Initialized()) {
         m_lv = lv; // the level the run starts with, loaded before the stage starts
         return;
