@@ -379,6 +379,16 @@ bool Facility_Spa::CheckInvariants(std::string& what) const {
             return fail("seat " + NameOf(seat) +
                         (isFree ? " is free and held at once" : " is neither free nor held"));
     }
+    // The dirt: the cleaning spots are shown and the clean look hidden exactly while the pool is dirty.
+    bool spotShown = false;
+    for (const CleanInteraction* spot : m_cleanInteractions)
+        spotShown = spotShown || (spot && spot->GetGameObject().ActiveSelf());
+    if (!m_cleanInteractions.empty() && spotShown != Dirty())
+        return fail(Dirty() ? "dirty with no cleaning spot shown" : "clean with a cleaning spot shown");
+    for (const engine::GameObject* look : m_cleanObjects)
+        if (look && look->ActiveSelf() == Dirty())
+            return fail("its clean look '" + look->Name() + "' is " +
+                        (Dirty() ? "shown while dirty" : "hidden while clean"));
     return true;
 }
 
