@@ -227,6 +227,12 @@ void CustomerController::SetRandomAct() {
     }
 }
 
+void CustomerController::MakeRoom() {
+    for (engine::Renderer* cloth : {m_shirt, m_skirt, m_pants})
+        if (cloth) cloth->ReserveMaterials(1);
+    GetTransform().ReserveChildren(3);
+}
+
 void CustomerController::AddUseFacility(int facilityNo) {
     if (std::find(m_useFacilityList.begin(), m_useFacilityList.end(), facilityNo) == m_useFacilityList.end())
         m_useFacilityList.push_back(facilityNo);

@@ -55,6 +55,10 @@ class CustomerController : public engine::Cloneable<CustomerController, AIContro
     CustomerHandle Handle() const { return m_handle; }
     void SetHandle(CustomerHandle handle) { m_handle = handle; }
 
+    /// Once, when the customer is made: room for what its journeys put on it (a material in each cloth
+    /// renderer, child slots for its dust cloud, homecoming effect and emoji), so that no journey
+    /// allocates.
+    void MakeRoom();
     /// Starts a journey with a customer-table row.
     void Initialize(const CustomerInfo& info);
     /// Agent off, effects given back (the customer goes back to its pool).

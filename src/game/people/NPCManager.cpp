@@ -86,6 +86,12 @@ CustomerController* NPCManager::GenerateCustomer() {
             GetGameObject().GetScene().Instantiate(*m_customer, stage->GetRandomNPCGenerateTransform());
         customer = made->GetComponent<CustomerController>();
         m_customerPool.Adopt(*customer);
+        customer->MakeRoom();
+        // A dust cloud and a homecoming effect for every customer there is, so that a crowd never
+        // instantiates one mid-game.
+        if (EffectManager* effects = EffectManager::instance())
+            for (EffectType carried : {EffectType::Dust, EffectType::Homecomming})
+                effects->Reserve(carried, m_customerPool.Size());
     }
 
     DataManager* tables = DataManager::instance();
