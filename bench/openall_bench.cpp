@@ -1,11 +1,11 @@
 // One frame of the whole bath house (every facility at its top level and every staff post bought, as
 // --open-all starts it) full of customers: at the stage's own limit, at 400 and at 1,000. Customers
 // come every 0.01 s until the limit holds them back, then a minute of play lets every pool and list
-// grow to its size. The player serves at the counter, the lockers' spots are cleaned at once and every
-// 10 s the player walks through the counter's pile, so that the counter never stops. Reported per
-// frame: CPU time, heap allocations, the customers in and the cost per customer. Goals: under 1 ms at
-// the stage's limit, under 5 ms at 1,000, the cost per customer about the same at 400 and 1,000, and
-// no allocation in a steady frame.
+// grow to its size. The hired staff serve and clean, the lockers' spots are cleaned at once and every
+// 10 s the player walks through every money pile, so that the customers keep going round the whole
+// house. Reported per frame: CPU time, heap allocations, the customers in and the cost per customer.
+// Goals: under 1 ms at the stage's limit, under 5 ms at 1,000, the cost per customer about the same at
+// 400 and 1,000, and no allocation in a steady frame.
 
 #include <benchmark/benchmark.h>
 

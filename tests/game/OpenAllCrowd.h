@@ -4,6 +4,7 @@
 // starts it) filled with customers, for the open-all tests and the open-all benchmark. No test
 // framework here: the benchmark includes it too.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -20,18 +21,16 @@
 #include "game/people/NPCManager.h"
 #include "game/people/PlayerController.h"
 #include "game/queues/CleanInteraction.h"
-#include "game/queues/WorkerSeat.h"
-#include "game/stage/Facility_Counter.h"
 #include "game/stage/Facility_Locker.h"
 #include "game/stage/Locker.h"
 #include "game/stage/Stage.h"
 
 namespace open_all {
 
-/// A new open-all game in a save folder of its own (removed at the end). Crowd mode (ServeCounter)
-/// keeps the customers flowing without a scripted player: the player serves at the counter, the
-/// lockers' spots are cleaned at once (a cleaner's work) and every 10 s the player walks through the
-/// counter's pile for a frame.
+/// A new open-all game in a save folder of its own (removed at the end). Crowd mode (Fill) keeps the
+/// customers flowing without a scripted player: the hired cashier serves at the counter (the player
+/// leaves its seat to it), the lockers' spots are cleaned at once (a cleaner's work) and every 10 s the
+/// player walks through every money pile for a frame.
 class OpenAllCrowd {
   public:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -79,45 +78,40 @@ class OpenAllCrowd {
     /// Empty while all is well, else what went wrong.
     const std::string& Error() const { return m_error; }
 
-    /// The player sits on the counter's serving seat from now on.
-    void ServeCounter() {
+    /// Crowd mode from now on: the lockers and every money pile, for the chores.
+    void StartChores() {
         if (!m_error.empty()) return;
-        m_counter = dynamic_cast<Facility_Counter*>(m_stage->GetFacility(FacilityType::Counter));
         m_room = dynamic_cast<Facility_Locker*>(m_stage->GetFacility(FacilityType::Locker));
-        std::vector<WorkerSeat*> seats;
-        Scene().FindObjectsOfType(seats, true);
-        for (WorkerSeat* seat : seats)
-            if (m_counter && seat->m_target == m_counter) seat->SeatWorker(m_stage->PlayerController());
+        Scene().FindObjectsOfType(m_piles, true);
         m_player = m_stage->PlayerController()->GetGameObject().GetComponent<engine::Collider>();
     }
 
-    /// ServeCounter, then customers until the limit holds them back (at most 20,000 frames), then
+    /// StartChores, then customers until the limit holds them back (at most 20,000 frames), then
     /// `settleFrames` more so that every pool and list grows to its size. An error when fewer than 90 %
     /// of the limit came.
     void Fill(int settleFrames) {
-        ServeCounter();
+        StartChores();
         if (!m_error.empty()) return;
-        Frame(); // the stage sums its facilities' limits as it opens them, in its first frame
-        m_limit = m_stage->CurrentCustomerMaxCount();
-        const auto limit = static_cast<std::size_t>(m_limit);
-        for (int i = 0; i < 20000 && InUse() < limit; ++i)
+        // The stage sums its facilities' limits as it opens them, in its first frames.
+        for (int i = 0; i < 20000 && (Limit() <= 0 || InUse() < static_cast<std::size_t>(Limit())); ++i)
             Frame();
         for (int i = 0; i < settleFrames; ++i)
             Frame();
+        const auto limit = static_cast<std::size_t>(std::max(Limit(), 0));
         if (InUse() + limit / 10 < limit)
-            m_error =
-                "only " + std::to_string(InUse()) + " of " + std::to_string(m_limit) + " customers came";
+            m_error = "only " + std::to_string(InUse()) + " of " + std::to_string(limit) + " customers came";
     }
 
-    /// One frame of `dt`, after the crowd-mode chores (when ServeCounter was called).
+    /// One frame of `dt`, after the crowd-mode chores (once StartChores was called).
     void Frame(float dt = kFrame) {
-        if (m_counter && m_counter->m_moneyStack && m_player && ++m_frames % 600 < 2)
-            for (MoneyStack_Part* column : m_counter->m_moneyStack->m_moneyStack_Parts) {
-                if (m_frames % 600 == 0)
-                    column->OnTriggerEnter(*m_player);
-                else
-                    column->OnTriggerExit(*m_player);
-            }
+        if (m_player && ++m_frames % 600 < 2)
+            for (MoneyStack* pile : m_piles)
+                for (MoneyStack_Part* column : pile->m_moneyStack_Parts) {
+                    if (m_frames % 600 == 0)
+                        column->OnTriggerEnter(*m_player);
+                    else
+                        column->OnTriggerExit(*m_player);
+                }
         if (m_room)
             for (const FacilityUpgradeEffect& level : m_room->UpgradeEffects())
                 for (const engine::GameObject* o : level.FacilityObjects)
@@ -129,20 +123,19 @@ class OpenAllCrowd {
     }
 
     std::size_t InUse() const { return m_npc ? m_npc->InUse(NPCType::Customer).size() : 0; }
-    /// The customer limit in force (known after Fill).
-    int Limit() const { return m_limit; }
+    /// The customer limit in force (known once the stage has opened its facilities).
+    int Limit() const { return m_stage ? m_stage->CurrentCustomerMaxCount() : 0; }
 
   private:
     std::filesystem::path m_save;
     std::unique_ptr<GameSession> m_session;
     Stage* m_stage = nullptr;
-    Facility_Counter* m_counter = nullptr;
     Facility_Locker* m_room = nullptr;
     NPCManager* m_npc = nullptr;
+    std::vector<MoneyStack*> m_piles;
     engine::Collider* m_player = nullptr;
     std::uint64_t m_frames = 0;
     double m_time = 0;
-    int m_limit = 0;
     std::string m_error;
 };
 

@@ -72,6 +72,7 @@ CustomerController* NPCManager::GenerateCustomer() {
         return nullptr;
     }
     CustomerController* customer = m_customerPool.Take();
+    const bool made = !customer;
     if (!customer) {
         if (!m_customer) {
             engine::Log::Error("NPCManager: m_customer (the customer template) is not set; no customer");
@@ -86,7 +87,6 @@ CustomerController* NPCManager::GenerateCustomer() {
             GetGameObject().GetScene().Instantiate(*m_customer, stage->GetRandomNPCGenerateTransform());
         customer = made->GetComponent<CustomerController>();
         m_customerPool.Adopt(*customer);
-        customer->MakeRoom();
         // A dust cloud and a homecoming effect for every customer there is, so that a crowd never
         // instantiates one mid-game.
         if (EffectManager* effects = EffectManager::instance())
@@ -107,6 +107,8 @@ CustomerController* NPCManager::GenerateCustomer() {
     customer->SetHandle(m_customerPool.HandleOf(*customer));
     customer->GetGameObject().SetActive(true);
     customer->Initialize(*info);
+    if (made)
+        customer->MakeRoom(std::max({m_hotSkinMats.size(), m_coldSkinMats.size(), m_noneSkinMats.size()}));
     engine::Transform* at = stage->GetRandomNPCGenerateTransform();
     customer->SetPosition(at->Position(), at->Rotation());
     customer->GetTransform().SetParent(&GetTransform());
