@@ -40,6 +40,37 @@ TEST(VisualPropertyBlock, NamedFloatsAndColours) {
     EXPECT_FALSE(b.HasColor("_Tint"));
 }
 
+TEST(VisualPropertyBlock, AClearedBlockShowsOnlyWhatIsSetAfterAndACopyOnlyWhatItsSourceHolds) {
+    MaterialPropertyBlock a;
+    a.SetFloat("_One", 1);
+    a.SetFloat("_Two", 2);
+    a.SetColor("_Tint", {1, 1, 1, 1});
+    MaterialPropertyBlock wider = a;
+    wider.SetFloat("_Three", 3);
+    a.Clear();
+    a.SetFloat("_Two", 5); // reuses the first kept entry under another name
+    EXPECT_EQ(a.Floats().size(), 1u);
+    EXPECT_FALSE(a.HasFloat("_One"));
+    EXPECT_FALSE(a.HasColor("_Tint"));
+    EXPECT_EQ(a.GetFloat("_Two"), 5);
+    a.SetFloat("_One", 4);
+    EXPECT_EQ(a.Floats().size(), 2u);
+    EXPECT_EQ(a.GetFloat("_One"), 4);
+
+    // A copy into a block that held more: exactly the source's entries.
+    wider = a;
+    EXPECT_EQ(wider.Floats().size(), 2u);
+    EXPECT_FALSE(wider.HasFloat("_Three"));
+    EXPECT_FALSE(wider.HasColor("_Tint"));
+    EXPECT_EQ(wider.GetFloat("_Two"), 5);
+    EXPECT_EQ(wider.GetFloat("_One"), 4);
+    MaterialPropertyBlock copy(wider), empty;
+    EXPECT_EQ(copy.GetFloat("_One"), 4);
+    copy = empty;
+    EXPECT_TRUE(copy.IsEmpty());
+    EXPECT_FALSE(copy.HasFloat("_Two"));
+}
+
 TEST(VisualRenderer, SharedMaterialsAndPerRendererBlocks) {
     Scene scene;
     auto* skin = scene.CreateObject("Skin")->AddComponent<Renderer>();

@@ -308,61 +308,20 @@ TEST(BedRoom, TheRoomIsReachedByTheSpecialVisitAndNeverDrawnAtRandom) {
 namespace {
 
 /// One launch of the shipped game on a save folder that outlives it, run to the stage's start.
-struct ShippedGame {
-    std::unique_ptr<GameSession> session;
-
-    explicit ShippedGame(const std::string& saveDir) {
-        GameSession::Settings settings;
-        settings.contentDir = session_test::ContentDir();
-        settings.saveDir = saveDir;
-        settings.checkInvariants = true;
-        session = std::make_unique<GameSession>(settings);
-        std::string error;
-        EXPECT_TRUE(session->Load(error)) << error;
-        session->Begin();
-        for (int i = 0; i < 600 && !(stage() && stage()->Initialized()); ++i)
-            Frame();
-    }
-    void Frame() { session->RunFrame(1.0f / 60.0f, 0); }
-    Stage* stage() const {
-        GameManager* game = session->GetScene().FindObjectOfType<GameManager>();
-        return game ? game->CurrentStage() : nullptr;
-    }
+struct ShippedGame : session_test::Launch {
+    using session_test::Launch::Launch;
     Facility_Bed* Room(int no) const { return dynamic_cast<Facility_Bed*>(stage()->GetFacility(no)); }
-    PlayerController* player() const { return stage()->PlayerController(); }
     /// A stand-in server (a plain character of the test) seated at `seat`.
     HumanContoller* Serve(WorkerSeat* seat, const std::string& name) {
-        engine::GameObject* o = session->GetScene().CreateObject(name);
-        session->GetScene().CreateObject("Model", &o->GetTransform())->AddComponent<engine::Animator>();
+        engine::GameObject* o = scene().CreateObject(name);
+        scene().CreateObject("Model", &o->GetTransform())->AddComponent<engine::Animator>();
         auto* server = o->AddComponent<HumanContoller>();
         server->Initialize();
         seat->SeatWorker(server);
         return server;
     }
     /// Scripted input: the stick along the floor's path to `to` until the player stands there.
-    bool WalkTo(engine::Vector3 to) {
-        engine::Joystick* stick = UIManager::instance()->joystick;
-        engine::NavMesh& mesh = session->GetScene().FindObjectOfType<engine::NavSystem>()->Mesh();
-        std::vector<engine::Vector3> corners;
-        for (int i = 0; i < 60 * 60; ++i) {
-            const engine::Vector3 at = player()->GetTransform().Position();
-            engine::Vector3 d = to - at;
-            d.y = 0;
-            if (d.Magnitude() < 0.2f) {
-                stick->SetDirect(false, {});
-                Frame();
-                return true;
-            }
-            mesh.FindPath(at, to, 1 | static_cast<engine::NavMask>(stage()->Tag()), &corners);
-            if (corners.size() >= 2) d = corners[1] - at;
-            d.y = 0;
-            const float n = d.Magnitude();
-            if (n > 1e-4f) stick->SetDirect(true, {d.x / n, d.z / n});
-            Frame();
-        }
-        stick->SetDirect(false, {});
-        return false;
-    }
+    bool WalkTo(engine::Vector3 to) { return session_test::Launch::WalkTo(to, 60); }
 };
 
 WorkerSeat* SeatAt(Bed* bed) {

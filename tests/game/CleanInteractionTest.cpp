@@ -158,6 +158,29 @@ TEST(CleanInteraction, TheRingShowsTheDegreesStillToClean) {
     }
 }
 
+TEST(CleanInteraction, TwoSpotsWithOneRingMaterialEachShowTheirOwnProgress) {
+    DirtySpot t;
+    t.ring->SetFloat("_Arc2", 360); // as the shipped ring material has it
+    auto* second = t.Volume("CleanSpot2", {-10, 0, 10})->AddComponent<CleanInteraction>();
+    second->m_target = t.scene.CreateObject("Dirt2")->AddComponent<DirtyObject>();
+    auto* ring2 =
+        t.scene.CreateObject("Ring2", &second->GetTransform())->AddComponent<engine::SpriteRenderer>();
+    ring2->SetMaterial(0, t.ring); // the one material of every ring
+    second->m_gauge = ring2;
+    second->Initialize([] {});
+    second->SetActiveDirty(true, false);
+    t.spot->SeatWorker(t.other);
+    t.Frames(60); // one of the two seconds: half the first ring cleaned, the second untouched
+    EXPECT_NEAR(t.Arc(), 180, 0.05f);
+    EXPECT_FLOAT_EQ(SeatTestScene::ArcOf(*second), 360);
+    EXPECT_FLOAT_EQ(t.ring->GetFloat("_Arc2"), 360) << "the shared material is left alone";
+    t.spot->LeaveWorker();
+    second->SeatWorker(t.other);
+    t.Frames(90);
+    EXPECT_NEAR(t.Arc(), 180, 0.05f) << "kept while nobody works it";
+    EXPECT_NEAR(SeatTestScene::ArcOf(*second), 90, 0.05f);
+}
+
 TEST(CleanInteraction, APlayerStandingInASpotCleanedByAnotherIsLetGoAndTakesItWhenItIsDirtyAgain) {
     DirtySpot t;
     t.spot->SeatWorker(t.other);

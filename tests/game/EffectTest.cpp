@@ -211,3 +211,30 @@ TEST(EffectPool, TheUseListKeepsExactlyTheEffectsInUseWhateverOrderTheyReturn) {
         EXPECT_EQ(t.manager->GenerateEffect(EffectType::Shower), e[k]);
     EXPECT_EQ(t.manager->UseList().size(), 5u);
 }
+
+TEST(EffectPool, ReserveMakesIdleEffectsUpToTheCountWhichLaterGeneratesHandOutWithoutMakingMore) {
+    EffectTestScene t;
+    Effect* out = t.manager->GenerateEffect(EffectType::Dust); // one in use counts toward the room
+    ASSERT_NE(out, nullptr);
+    ASSERT_TRUE(t.manager->Reserve(EffectType::Dust, 4));
+    EXPECT_EQ(t.manager->Pool(EffectType::Dust).size(), 3u);
+    EXPECT_EQ(t.manager->UseList().size(), 1u) << "the reserved ones are idle, not in use";
+    std::vector<Effect*> idle;
+    for (std::size_t i = 0; i < 3; ++i) {
+        Effect* e = t.manager->Pool(EffectType::Dust)[i];
+        EXPECT_TRUE(EffectTestScene::IsIdle(e));
+        EXPECT_EQ(&e->GetTransform().Parent()->GetGameObject(), &t.manager->GetGameObject());
+        idle.push_back(e);
+    }
+    ASSERT_TRUE(t.manager->Reserve(EffectType::Dust, 2)); // already room for more: nothing made
+    EXPECT_EQ(t.manager->Pool(EffectType::Dust).size(), 3u);
+    const std::size_t objects = t.scene.Objects().size();
+    for (Effect* expected : idle)
+        EXPECT_EQ(t.manager->GenerateEffect(EffectType::Dust), expected);
+    EXPECT_EQ(t.scene.Objects().size(), objects) << "the reserved effects were handed out";
+
+    t.manager->effectObjects.resize(3); // no template for the homecoming effect any more
+    engine::Log::SetConsole(false);
+    EXPECT_FALSE(t.manager->Reserve(EffectType::Homecomming, 1));
+    engine::Log::SetConsole(true);
+}

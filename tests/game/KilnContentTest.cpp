@@ -31,55 +31,8 @@ using engine::Vector3;
 namespace {
 
 /// One launch of the shipped game on a save folder that outlives it, run to the stage's start.
-struct Launch {
-    std::unique_ptr<GameSession> session;
-
-    explicit Launch(const std::string& saveDir) {
-        GameSession::Settings settings;
-        settings.contentDir = session_test::ContentDir();
-        settings.saveDir = saveDir;
-        settings.checkInvariants = true;
-        session = std::make_unique<GameSession>(settings);
-        std::string error;
-        EXPECT_TRUE(session->Load(error)) << error;
-        session->Begin();
-        for (int i = 0; i < 600 && !(stage() && stage()->Initialized()); ++i)
-            Frame();
-    }
-    void Frame() { session->RunFrame(1.0f / 60.0f, 0); }
-    engine::Scene& scene() const { return session->GetScene(); }
-    Stage* stage() const {
-        GameManager* game = scene().FindObjectOfType<GameManager>();
-        return game ? game->CurrentStage() : nullptr;
-    }
-    UserDataManager& data() const { return *scene().FindObjectOfType<UserDataManager>(); }
-    const InvariantChecker* checker() const { return scene().FindObjectOfType<InvariantChecker>(); }
-
-    /// The stick along the floor's path to `to` until the player stands there; false if it never does.
-    bool WalkTo(Vector3 to) {
-        engine::Joystick* stick = UIManager::instance()->joystick;
-        engine::NavMesh& mesh = scene().FindObjectOfType<engine::NavSystem>()->Mesh();
-        PlayerController* player = stage()->PlayerController();
-        std::vector<Vector3> corners;
-        for (int i = 0; i < 60 * 30; ++i) {
-            const Vector3 at = player->GetTransform().Position();
-            Vector3 d = to - at;
-            d.y = 0;
-            if (d.Magnitude() < 0.2f) {
-                stick->SetDirect(false, {});
-                Frame();
-                return true;
-            }
-            mesh.FindPath(at, to, 1 | static_cast<engine::NavMask>(stage()->Tag()), &corners);
-            if (corners.size() >= 2) d = corners[1] - at;
-            d.y = 0;
-            const float n = d.Magnitude();
-            if (n > 1e-4f) stick->SetDirect(true, {d.x / n, d.z / n});
-            Frame();
-        }
-        stick->SetDirect(false, {});
-        return false;
-    }
+struct Launch : session_test::Launch {
+    using session_test::Launch::Launch;
 };
 
 /// What was seen of the customers of one kiln room.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ClosedLoopPlayer.h"
+#include "OpenAllCrowd.h"
 #include "SessionTestRun.h"
 #include "StartUpTestSupport.h"
 #include "engine/save/SaveStore.h"
@@ -40,27 +41,19 @@ TablePlayer Players(std::vector<int> needs) {
 /// A new game on the shipped content from the whole-bath-house save, every frame checked.
 struct OpenAllRun {
     startup_test::LogCapture log;
-    startup_test::TempDir save;
     std::string oldContent = GamePaths::ContentDir(), oldSave = GamePaths::SaveDir();
-    std::unique_ptr<GameSession> session;
+    std::unique_ptr<open_all::OpenAllCrowd> crowd;
+    GameSession* session = nullptr;
 
     OpenAllRun(std::uint64_t seed, int customerLimit = 0, float spawnInterval = 0) {
         AnalyticsJournal::Clear();
-        std::string error;
-        EXPECT_TRUE(OpenAllSave::Write(session_test::ContentDir(), save.Path(), error)) << error;
-        GameSession::Settings settings;
-        settings.contentDir = session_test::ContentDir();
-        settings.saveDir = save.Path();
-        settings.seed = seed;
-        settings.checkInvariants = true;
-        settings.customerLimit = customerLimit;
-        settings.spawnInterval = spawnInterval;
-        session = std::make_unique<GameSession>(settings);
-        EXPECT_TRUE(session->Load(error)) << error;
-        session->Begin();
+        crowd = std::make_unique<open_all::OpenAllCrowd>(session_test::ContentDir(), seed, customerLimit,
+                                                         spawnInterval, true);
+        EXPECT_EQ(crowd->Error(), "");
+        session = &crowd->Session();
     }
     ~OpenAllRun() {
-        session.reset();
+        crowd.reset(); // the game quits and saves into its own folder before the paths go back
         AnalyticsJournal::Clear();
         GamePaths::Set(oldContent, oldSave);
     }

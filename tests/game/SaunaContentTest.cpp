@@ -37,32 +37,10 @@ namespace {
 constexpr engine::NavMask kGround = 1;
 
 /// One launch of the shipped game on a save folder that outlives it, run to the stage's start.
-struct Launch {
-    std::unique_ptr<GameSession> session;
-
-    explicit Launch(const std::string& saveDir) {
-        GameSession::Settings settings;
-        settings.contentDir = session_test::ContentDir();
-        settings.saveDir = saveDir;
-        settings.checkInvariants = true;
-        session = std::make_unique<GameSession>(settings);
-        std::string error;
-        EXPECT_TRUE(session->Load(error)) << error;
-        session->Begin();
-        for (int i = 0; i < 600 && !(stage() && stage()->Initialized()); ++i)
-            Frame();
-    }
-    void Frame() { session->RunFrame(1.0f / 60.0f, 0); }
-    Stage* stage() const {
-        GameManager* game = session->GetScene().FindObjectOfType<GameManager>();
-        return game ? game->CurrentStage() : nullptr;
-    }
-    engine::NavMesh& mesh() const {
-        return session->GetScene().FindObjectOfType<engine::NavSystem>()->Mesh();
-    }
+struct Launch : session_test::Launch {
+    using session_test::Launch::Launch;
     Facility_Sauna* sauna() const { return dynamic_cast<Facility_Sauna*>(stage()->GetFacility(2013)); }
     Facility_FootBath* bath() const { return dynamic_cast<Facility_FootBath*>(stage()->GetFacility(2014)); }
-    UserDataManager& data() const { return *session->GetScene().FindObjectOfType<UserDataManager>(); }
 };
 
 Vector3 At(const engine::Transform* t) {

@@ -99,7 +99,13 @@ struct SeatTestScene : PlayerTestScene {
     void ReleaseStick() { joystick->SetDirect(false, {0, 0}); }
     bool GaugeShown() const { return gauge->GetGameObject().ActiveSelf(); }
     float GaugeFill() const { return gauge->m_gauge->FillAmount(); }
-    float Arc() const { return ring->GetFloat("_Arc2"); }
+    /// The degrees the spot's ring shows: its own block's, else its material's.
+    float Arc() const { return ArcOf(*spot); }
+    static float ArcOf(const CleanInteraction& s) {
+        const engine::MaterialPropertyBlock* b = s.m_gauge->BlockFor(0);
+        return b && b->HasFloat("_Arc2") ? b->GetFloat("_Arc2")
+                                         : s.m_gauge->GetMaterial(0)->GetFloat("_Arc2");
+    }
     /// Frames until `done` holds, at most `limit`; the count, or -1.
     template <class F> int FramesUntil(F done, int limit) {
         for (int i = 1; i <= limit; ++i) {

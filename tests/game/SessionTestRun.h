@@ -1,6 +1,7 @@
 #pragma once
 
-// A whole game on the shipped content, for the state-hash and determinism tests.
+// A whole game on the shipped content, for the state-hash and determinism tests and the content
+// tests that play the real game.
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,23 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "StartUpTestSupport.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Joystick.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavSystem.h"
+#include "game/core/GameManager.h"
 #include "game/core/GamePaths.h"
 #include "game/core/GameSession.h"
 #include "game/core/InvariantChecker.h"
+#include "game/data/UserDataManager.h"
+#include "game/people/PlayerController.h"
 #include "game/services/AnalyticsJournal.h"
+#include "game/stage/Stage.h"
+#include "game/ui/UIManager.h"
 
 namespace session_test {
 
@@ -54,6 +65,71 @@ struct SessionRun {
         for (int i = 0; i < n && !session->InvariantFailed(); ++i)
             session->RunFrame(dt, 0);
         if (session->InvariantFailed()) ADD_FAILURE() << session->Checker()->Failure();
+    }
+};
+
+/// One launch of the real game on the shipped content and the save in `saveDir` (which outlives it),
+/// run through the start-up until its stage has started, checking the game's invariants after every
+/// frame unless told otherwise.
+struct Launch {
+    std::unique_ptr<GameSession> session;
+    std::function<void()> watch; // when set, run after every frame
+
+    explicit Launch(const std::string& saveDir, bool checkInvariants = true) {
+        GameSession::Settings settings;
+        settings.contentDir = ContentDir();
+        settings.saveDir = saveDir;
+        settings.checkInvariants = checkInvariants;
+        session = std::make_unique<GameSession>(settings);
+        std::string error;
+        EXPECT_TRUE(session->Load(error)) << error;
+        session->Begin();
+        for (int i = 0; i < 600 && !(stage() && stage()->Initialized()); ++i)
+            Frame();
+    }
+    void Frame() {
+        session->RunFrame(1.0f / 60.0f, 0);
+        if (watch) watch();
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60); ++i)
+            Frame();
+    }
+    engine::Scene& scene() const { return session->GetScene(); }
+    Stage* stage() const {
+        GameManager* game = scene().FindObjectOfType<GameManager>();
+        return game ? game->CurrentStage() : nullptr;
+    }
+    engine::NavMesh& mesh() const { return scene().FindObjectOfType<engine::NavSystem>()->Mesh(); }
+    PlayerController* player() const { return stage()->PlayerController(); }
+    UserDataManager& data() const { return *scene().FindObjectOfType<UserDataManager>(); }
+    const InvariantChecker* checker() const { return scene().FindObjectOfType<InvariantChecker>(); }
+    /// The walkable tags of the open wings and the ground.
+    engine::NavMask Halls() const { return 1 | static_cast<engine::NavMask>(stage()->Tag()); }
+
+    /// Scripted input: the stick along the floor's path to `to` until the player stands there, then
+    /// let go. False when the player never got there within `seconds`.
+    bool WalkTo(engine::Vector3 to, float seconds = 30) {
+        engine::Joystick* stick = UIManager::instance()->joystick;
+        std::vector<engine::Vector3> corners;
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            const engine::Vector3 at = player()->GetTransform().Position();
+            engine::Vector3 d = to - at;
+            d.y = 0;
+            if (d.Magnitude() < 0.2f) {
+                stick->SetDirect(false, {});
+                Frame();
+                return true;
+            }
+            mesh().FindPath(at, to, Halls(), &corners);
+            if (corners.size() >= 2) d = corners[1] - at;
+            d.y = 0;
+            const float n = d.Magnitude();
+            if (n > 1e-4f) stick->SetDirect(true, {d.x / n, d.z / n});
+            Frame();
+        }
+        stick->SetDirect(false, {});
+        return false;
     }
 };
 

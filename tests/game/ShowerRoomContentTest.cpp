@@ -49,63 +49,11 @@ Vector3 At(const engine::Transform* t) {
 
 /// One launch of the shipped game on a save folder that outlives it, run to the stage's start. Each
 /// frame it runs is shown to `watch`.
-struct Launch {
-    std::unique_ptr<GameSession> session;
-    std::function<void()> watch;
-
-    explicit Launch(const std::string& saveDir) {
-        GameSession::Settings settings;
-        settings.contentDir = session_test::ContentDir();
-        settings.saveDir = saveDir;
-        settings.checkInvariants = true;
-        session = std::make_unique<GameSession>(settings);
-        std::string error;
-        EXPECT_TRUE(session->Load(error)) << error;
-        session->Begin();
-        for (int i = 0; i < 600 && !(stage() && stage()->Initialized()); ++i)
-            Frame();
-    }
-    void Frame() {
-        session->RunFrame(1.0f / 60.0f, 0);
-        if (watch) watch();
-    }
-    engine::Scene& scene() const { return session->GetScene(); }
-    Stage* stage() const {
-        GameManager* game = scene().FindObjectOfType<GameManager>();
-        return game ? game->CurrentStage() : nullptr;
-    }
-    engine::NavMesh& mesh() const { return scene().FindObjectOfType<engine::NavSystem>()->Mesh(); }
+struct Launch : session_test::Launch {
+    using session_test::Launch::Launch;
     Facility_Counter* counter() const { return dynamic_cast<Facility_Counter*>(stage()->GetFacility(1000)); }
     Facility_Locker* lockers() const { return dynamic_cast<Facility_Locker*>(stage()->GetFacility(1001)); }
     Facility_Shower* room(int no) const { return dynamic_cast<Facility_Shower*>(stage()->GetFacility(no)); }
-    PlayerController* player() const { return stage()->PlayerController(); }
-    UserDataManager& data() const { return *scene().FindObjectOfType<UserDataManager>(); }
-    const InvariantChecker* checker() const { return scene().FindObjectOfType<InvariantChecker>(); }
-
-    /// Scripted input: the stick along the floor's path to `to` until the player stands there, then
-    /// let go. False when the player never got there.
-    bool WalkTo(Vector3 to) {
-        engine::Joystick* stick = UIManager::instance()->joystick;
-        std::vector<Vector3> corners;
-        for (int i = 0; i < 60 * 30; ++i) {
-            const Vector3 at = player()->GetTransform().Position();
-            Vector3 d = to - at;
-            d.y = 0;
-            if (d.Magnitude() < 0.2f) {
-                stick->SetDirect(false, {});
-                Frame();
-                return true;
-            }
-            mesh().FindPath(at, to, kGround | static_cast<engine::NavMask>(stage()->Tag()), &corners);
-            if (corners.size() >= 2) d = corners[1] - at;
-            d.y = 0;
-            const float n = d.Magnitude();
-            if (n > 1e-4f) stick->SetDirect(true, {d.x / n, d.z / n});
-            Frame();
-        }
-        stick->SetDirect(false, {});
-        return false;
-    }
 
     /// A cleaning spot shown in the shower rooms or the locker room, or nullptr.
     CleanInteraction* DirtySpot() const {

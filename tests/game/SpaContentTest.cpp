@@ -32,62 +32,13 @@ using engine::Vector3;
 
 namespace {
 
-constexpr engine::NavMask kGround = 1;
 constexpr int kWater = static_cast<int>(PathType::Spa);
 constexpr int kPools[] = {2011, 2012, 2015};
 
 /// The shipped game on a save folder that outlives it, run to the stage's start.
-struct Launch {
-    std::unique_ptr<GameSession> session;
-
-    explicit Launch(const std::string& saveDir) {
-        GameSession::Settings settings;
-        settings.contentDir = session_test::ContentDir();
-        settings.saveDir = saveDir;
-        settings.checkInvariants = true;
-        session = std::make_unique<GameSession>(settings);
-        std::string error;
-        EXPECT_TRUE(session->Load(error)) << error;
-        session->Begin();
-        for (int i = 0; i < 600 && !(stage() && stage()->Initialized()); ++i)
-            Frame();
-    }
-    void Frame() { session->RunFrame(1.0f / 60.0f, 0); }
-    Stage* stage() const {
-        GameManager* game = session->GetScene().FindObjectOfType<GameManager>();
-        return game ? game->CurrentStage() : nullptr;
-    }
-    engine::NavMesh& mesh() const {
-        return session->GetScene().FindObjectOfType<engine::NavSystem>()->Mesh();
-    }
+struct Launch : session_test::Launch {
+    using session_test::Launch::Launch;
     Facility_Spa* pool(int no) const { return dynamic_cast<Facility_Spa*>(stage()->GetFacility(no)); }
-    UserDataManager& data() const { return *session->GetScene().FindObjectOfType<UserDataManager>(); }
-    /// The walkable tags of the open wings (and the ground).
-    engine::NavMask Halls() const { return kGround | static_cast<engine::NavMask>(stage()->Tag()); }
-
-    /// Scripted input along the floor's path to `to`; false when the player never got there.
-    bool WalkTo(Vector3 to) {
-        engine::Joystick* stick = UIManager::instance()->joystick;
-        std::vector<Vector3> corners;
-        for (int i = 0; i < 60 * 30; ++i) {
-            const Vector3 at = stage()->PlayerController()->GetTransform().Position();
-            Vector3 d = to - at;
-            d.y = 0;
-            if (d.Magnitude() < 0.2f) {
-                stick->SetDirect(false, {});
-                Frame();
-                return true;
-            }
-            mesh().FindPath(at, to, Halls(), &corners);
-            if (corners.size() >= 2) d = corners[1] - at;
-            d.y = 0;
-            const float n = d.Magnitude();
-            if (n > 1e-4f) stick->SetDirect(true, {d.x / n, d.z / n});
-            Frame();
-        }
-        stick->SetDirect(false, {});
-        return false;
-    }
 };
 
 /// A save with the counter, the locker room and the three pools bought at `poolLv`.

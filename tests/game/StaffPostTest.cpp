@@ -183,28 +183,9 @@ namespace {
 
 /// The shipped game on a save folder of its own, run to the stage's start, with the game's rules
 /// checked after every frame.
-struct Launch {
-    std::unique_ptr<GameSession> session;
-    explicit Launch(const std::string& saveDir) {
-        GameSession::Settings settings;
-        settings.contentDir = session_test::ContentDir();
-        settings.saveDir = saveDir;
-        settings.checkInvariants = true;
-        session = std::make_unique<GameSession>(settings);
-        std::string error;
-        EXPECT_TRUE(session->Load(error)) << error;
-        session->Begin();
-        for (int i = 0; i < 600 && !(stage() && stage()->Initialized()); ++i)
-            Frame();
-    }
-    void Frame() { session->RunFrame(1.0f / 60.0f, 0); }
-    engine::Scene& scene() const { return session->GetScene(); }
-    Stage* stage() const {
-        GameManager* game = scene().FindObjectOfType<GameManager>();
-        return game ? game->CurrentStage() : nullptr;
-    }
+struct Launch : session_test::Launch {
+    using session_test::Launch::Launch;
     template <class T> T* Facility(int no) const { return dynamic_cast<T*>(stage()->GetFacility(no)); }
-    const InvariantChecker* checker() const { return scene().FindObjectOfType<InvariantChecker>(); }
 };
 
 } // namespace

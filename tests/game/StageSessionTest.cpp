@@ -35,29 +35,10 @@ using nlohmann::json;
 namespace {
 
 /// One launch of the game on a save folder that outlives it.
-struct Launch {
-    std::unique_ptr<GameSession> session;
-
-    explicit Launch(const std::string& saveDir) {
-        GameSession::Settings settings;
-        settings.contentDir = session_test::ContentDir();
-        settings.saveDir = saveDir;
-        session = std::make_unique<GameSession>(settings);
-        std::string error;
-        EXPECT_TRUE(session->Load(error)) << error;
-        session->Begin();
-        // Through the start-up until the stage has started.
-        for (int i = 0; i < 600 && !(stage() && stage()->Initialized()); ++i)
-            Frame();
-    }
-    void Frame() { session->RunFrame(1.0f / 60.0f, 0); }
-    Stage* stage() const {
-        GameManager* game = session->GetScene().FindObjectOfType<GameManager>();
-        return game ? game->CurrentStage() : nullptr;
-    }
+struct Launch : session_test::Launch {
+    explicit Launch(const std::string& saveDir) : session_test::Launch(saveDir, false) {}
     Facility* facility(int no) const { return stage()->GetFacility(no); }
     Pay* zone(int no, int lv) const { return facility(no)->UpgradeEffects()[lv - 1].Pay; }
-    UserDataManager& data() const { return *session->GetScene().FindObjectOfType<UserDataManager>(); }
 
     /// Scripted input: the stick pushed toward `zone` each frame until the player stands in it, then
     /// let go. False when the player never got there.

@@ -96,6 +96,9 @@ class Transform {
         return m_children;
     }
     std::size_t ChildCount() const { return m_children.size() - m_emptySlots; }
+    /// Room for `more` children besides the list's present length, so that they come without
+    /// allocating.
+    void ReserveChildren(std::size_t more) const { m_children.reserve(m_children.size() + more); }
     Transform* GetChild(std::size_t i) const { return Children()[i]; }
     /// Changes whenever a child comes or goes.
     std::uint32_t ChildrenVersion() const { return m_childrenVersion; }

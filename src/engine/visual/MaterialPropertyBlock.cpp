@@ -4,49 +4,78 @@ namespace engine {
 
 namespace {
 
-template <class P> auto Find(P& list, std::string_view name) -> decltype(list.data()) {
-    for (auto& p : list)
-        if (p.name == name) return &p;
+/// The set entry named `name`, or nullptr.
+template <class L> auto Find(L& list, std::size_t count, std::string_view name) -> decltype(list.data()) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (list[i].name == name) return &list[i];
     return nullptr;
+}
+
+/// Sets `name` to `value`: in place when set, else in the first kept entry, else in a new one.
+template <class P, class V>
+void Set(std::vector<P>& list, std::size_t& count, std::string_view name, V value) {
+    if (P* p = Find(list, count, name)) {
+        p->value = value;
+        return;
+    }
+    if (count < list.size()) {
+        list[count].name.assign(name);
+        list[count].value = value;
+    } else {
+        list.push_back({std::string(name), value});
+    }
+    ++count;
+}
+
+/// The first `count` entries of `from` into `to`, reusing `to`'s entries.
+template <class P>
+void Copy(std::vector<P>& to, std::size_t& toCount, const std::vector<P>& from, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (i < to.size())
+            to[i] = from[i]; // the name's storage is kept when it is large enough
+        else
+            to.push_back(from[i]);
+    toCount = count;
 }
 
 } // namespace
 
+MaterialPropertyBlock& MaterialPropertyBlock::operator=(const MaterialPropertyBlock& other) {
+    if (this == &other) return *this;
+    Copy(m_floats, m_floatCount, other.m_floats, other.m_floatCount);
+    Copy(m_colors, m_colorCount, other.m_colors, other.m_colorCount);
+    return *this;
+}
+
 void MaterialPropertyBlock::SetFloat(std::string_view name, float value) {
-    if (auto* p = Find(m_floats, name))
-        p->value = value;
-    else
-        m_floats.push_back({std::string(name), value});
+    Set(m_floats, m_floatCount, name, value);
 }
 
 float MaterialPropertyBlock::GetFloat(std::string_view name) const {
-    auto* p = Find(m_floats, name);
+    auto* p = Find(m_floats, m_floatCount, name);
     return p ? p->value : 0.0f;
 }
 
 bool MaterialPropertyBlock::HasFloat(std::string_view name) const {
-    return Find(m_floats, name) != nullptr;
+    return Find(m_floats, m_floatCount, name) != nullptr;
 }
 
 void MaterialPropertyBlock::SetColor(std::string_view name, Color value) {
-    if (auto* p = Find(m_colors, name))
-        p->value = value;
-    else
-        m_colors.push_back({std::string(name), value});
+    Set(m_colors, m_colorCount, name, value);
 }
 
 Color MaterialPropertyBlock::GetColor(std::string_view name) const {
-    auto* p = Find(m_colors, name);
+    auto* p = Find(m_colors, m_colorCount, name);
     return p ? p->value : Color{0, 0, 0, 0};
 }
 
 bool MaterialPropertyBlock::HasColor(std::string_view name) const {
-    return Find(m_colors, name) != nullptr;
+    return Find(m_colors, m_colorCount, name) != nullptr;
 }
 
 void MaterialPropertyBlock::Clear() {
-    m_floats.clear();
-    m_colors.clear();
+    m_floatCount = 0;
+    m_colorCount = 0;
 }
 
 } // namespace engine

@@ -43,6 +43,8 @@ class Renderer : public Cloneable<Renderer> {
     void SetMaterials(std::span<const std::shared_ptr<Material>> materials);
     /// Sets material `index`, growing the set with empty slots when needed.
     void SetMaterial(std::size_t index, std::shared_ptr<Material> material);
+    /// Room for `count` materials, so that setting up to that many later allocates nothing.
+    void ReserveMaterials(std::size_t count) { m_materials.reserve(count); }
     /// Material `index`, or nullptr when there is none.
     Material* GetMaterial(std::size_t index = 0) const;
 

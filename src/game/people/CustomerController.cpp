@@ -227,6 +227,22 @@ void CustomerController::SetRandomAct() {
     }
 }
 
+void CustomerController::MakeRoom(std::size_t skinMaterials) {
+    for (engine::Renderer* cloth : {m_shirt, m_skirt, m_pants})
+        if (cloth) cloth->ReserveMaterials(1);
+    GetTransform().ReserveChildren(4);
+    if (engine::Animator* animator = Animator()) // the shower's spray hangs at the chest when there is one
+        if (engine::Transform* chest = animator->GetBoneTransform(engine::HumanBone::Chest))
+            chest->ReserveChildren(1);
+    if (!m_skin) return;
+    m_skin->ReserveMaterials(skinMaterials);
+    // The tint's entry, kept by the block and by the skin's copy once cleared.
+    m_mbp.SetFloat(kFogThreshold, 0);
+    m_skin->SetPropertyBlock(m_mbp, 1);
+    m_mbp.Clear();
+    m_skin->SetPropertyBlock(m_mbp, 1);
+}
+
 void CustomerController::AddUseFacility(int facilityNo) {
     if (std::find(m_useFacilityList.begin(), m_useFacilityList.end(), facilityNo) == m_useFacilityList.end())
         m_useFacilityList.push_back(facilityNo);

@@ -55,6 +55,11 @@ class CustomerController : public engine::Cloneable<CustomerController, AIContro
     CustomerHandle Handle() const { return m_handle; }
     void SetHandle(CustomerHandle handle) { m_handle = handle; }
 
+    /// Once, after the first journey of a customer just made has begun (its model bound): room for what its
+    /// journeys put on it (a material in each cloth renderer, `skinMaterials` in the skin, its temperature
+    /// tint, child slots for the effects it carries: dust cloud, shower spray, homecoming effect and emoji),
+    /// so that no journey allocates.
+    void MakeRoom(std::size_t skinMaterials);
     /// Starts a journey with a customer-table row.
     void Initialize(const CustomerInfo& info);
     /// Agent off, effects given back (the customer goes back to its pool).

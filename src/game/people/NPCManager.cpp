@@ -72,6 +72,7 @@ CustomerController* NPCManager::GenerateCustomer() {
         return nullptr;
     }
     CustomerController* customer = m_customerPool.Take();
+    const bool made = !customer;
     if (!customer) {
         if (!m_customer) {
             engine::Log::Error("NPCManager: m_customer (the customer template) is not set; no customer");
@@ -86,6 +87,11 @@ CustomerController* NPCManager::GenerateCustomer() {
             GetGameObject().GetScene().Instantiate(*m_customer, stage->GetRandomNPCGenerateTransform());
         customer = made->GetComponent<CustomerController>();
         m_customerPool.Adopt(*customer);
+        // A dust cloud and a homecoming effect for every customer there is, so that a crowd never
+        // instantiates one mid-game.
+        if (EffectManager* effects = EffectManager::instance())
+            for (EffectType carried : {EffectType::Dust, EffectType::Homecomming})
+                effects->Reserve(carried, m_customerPool.Size());
     }
 
     DataManager* tables = DataManager::instance();
@@ -101,6 +107,8 @@ CustomerController* NPCManager::GenerateCustomer() {
     customer->SetHandle(m_customerPool.HandleOf(*customer));
     customer->GetGameObject().SetActive(true);
     customer->Initialize(*info);
+    if (made)
+        customer->MakeRoom(std::max({m_hotSkinMats.size(), m_coldSkinMats.size(), m_noneSkinMats.size()}));
     engine::Transform* at = stage->GetRandomNPCGenerateTransform();
     customer->SetPosition(at->Position(), at->Rotation());
     customer->GetTransform().SetParent(&GetTransform());

@@ -123,6 +123,11 @@ bool WorkerController::IsCandidate(const WorkerSeat* seat) const {
 void WorkerController::Search() {
     m_candidates.clear();
     m_waiting.clear();
+    if (m_workerSeats) {
+        // Room for every seat of the post at once, so that a busier search never allocates.
+        m_candidates.reserve(m_workerSeats->size());
+        m_waiting.reserve(m_workerSeats->size());
+    }
     if (m_workerSeats)
         for (WorkerSeat* seat : *m_workerSeats)
             if (IsCandidate(seat)) m_candidates.push_back(seat);

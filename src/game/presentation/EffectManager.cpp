@@ -16,6 +16,10 @@ Effect* EffectManager::generateEffect(EffectType type) {
             effect->GetGameObject().SetActive(true);
             return effect;
         }
+    return makeEffect(type);
+}
+
+Effect* EffectManager::makeEffect(EffectType type) {
     const int index = static_cast<int>(type);
     engine::GameObject* original =
         index >= 0 && index < static_cast<int>(effectObjects.size()) ? effectObjects[index] : nullptr;
@@ -28,6 +32,16 @@ Effect* EffectManager::generateEffect(EffectType type) {
     effect->Initialize(type);
     effectDictionary[type].Adopt(*effect);
     return effect;
+}
+
+bool EffectManager::Reserve(EffectType type, std::size_t count) {
+    for (auto pool = effectDictionary.find(type);
+         pool == effectDictionary.end() || pool->second.Size() < count; pool = effectDictionary.find(type)) {
+        Effect* made = makeEffect(type);
+        if (!made) return false;
+        ReturnEffect(made, false); // idle, under the manager, inactive
+    }
+    return true;
 }
 
 Effect* EffectManager::GenerateEffect(EffectType type) {

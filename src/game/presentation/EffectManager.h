@@ -35,6 +35,9 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     /// An effect of `type` from its pool (the one returned longest ago) or a new one made under the
     /// manager; recorded as in use. nullptr, with an error line, when `type` has no template.
     Effect* GenerateEffect(EffectType type);
+    /// Makes idle effects of `type` until its pool holds `count` (in use and idle), so that that many
+    /// at once come without instantiating; false, with an error line, when `type` has no template.
+    bool Reserve(EffectType type, std::size_t count);
     /// Puts the effect back into its pool (once, however often it is returned), under the manager,
     /// inactive; with `removeUseList` it also leaves the list of effects in use. The handles of its
     /// turn go stale.
@@ -68,6 +71,8 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
 
   private:
     Effect* generateEffect(EffectType type);
+    /// A new effect of `type` under the manager, taken from its pool (which adopts it).
+    Effect* makeEffect(EffectType type);
 
     std::vector<engine::GameObject*> m_useEmojiList;
     std::map<EffectType, engine::FifoPool<Effect>> effectDictionary;

@@ -54,13 +54,12 @@ void CleanInteraction::SetActiveDirty(bool active, bool init) {
 
 void CleanInteraction::SetGauge() {
     if (!m_gauge) return;
-    engine::Material* material = m_gauge->GetMaterial();
-    if (!material) return;
     const float cleanTime = CleanTime();
-    // Degrees of the ring still to clean.
+    // Degrees of the ring still to clean, on this spot's ring only: the ring material is shared.
     const float arc =
         cleanTime > 0 ? 360.0f - m_curTime * 360.0f / cleanTime : (m_curTime > 0 ? 0.0f : 360.0f);
-    material->SetFloat("_Arc2", arc);
+    m_gaugeBlock.SetFloat("_Arc2", arc);
+    m_gauge->SetPropertyBlock(m_gaugeBlock);
 }
 
 void CleanInteraction::Update() {

@@ -1,5 +1,6 @@
 #include "game/stage/Facility.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -59,6 +60,16 @@ void Facility::Initialize() {
             Show(o, false);
     for (CleanInteraction* spot : m_cleanInteractions)
         if (spot) spot->Initialize([this] { CompleteClean(); });
+}
+
+int Facility::TopCustomerCapacity() const {
+    DataManager* tables = DataManager::instance();
+    const auto* rows = tables ? tables->GetFacilityLevels(m_facilityNo) : nullptr;
+    int top = 0;
+    if (rows)
+        for (const auto& [lv, row] : *rows)
+            top = std::max(top, row.CustomerCapacity);
+    return top;
 }
 
 void Facility::Unlock(bool init) {

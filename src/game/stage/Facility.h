@@ -63,6 +63,9 @@ class Facility : public engine::Cloneable<Facility, engine::Behaviour> {
                                      std::function<void(CustomerController&)> callback);
     /// The kind serves customers now (a bought kind whose service is built; the base cannot).
     virtual bool Serves() const { return false; }
+    /// The largest CustomerCapacity of the kind's level rows (0 without rows): room enough for the
+    /// books a kind keeps per admitted customer, reserved once so that admissions never allocate.
+    int TopCustomerCapacity() const;
     /// The kind's own bookkeeping rules, checked after every frame under --check-invariants: true when
     /// they hold, else false with the first difference in `what` (one line, naming the facility). It
     /// only reads. The base has none.

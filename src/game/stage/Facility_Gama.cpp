@@ -67,6 +67,12 @@ void Facility_Gama::Initialize() {
         slot->SetCallback(callback);
     }
     ReadRow(FacilityLv());
+    // Room for the busiest level's customers, so that admitting one never allocates.
+    const auto room = static_cast<std::size_t>(std::max(TopCustomerCapacity(), 0));
+    m_customerList.reserve(room);
+    m_customerSeatDictionary.reserve(room);
+    m_customerUseTimeDictionary.reserve(room);
+    m_availableSeatList.reserve(m_seats.size());
     m_availableSeatList.clear();
     for (engine::Transform* seat : m_seats)
         if (seat) m_availableSeatList.push_back(seat);

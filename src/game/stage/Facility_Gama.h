@@ -1,9 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/FlatMap.h"
 #include "game/stage/Facility.h"
 
 namespace engine {
@@ -78,8 +78,8 @@ class Facility_Gama : public engine::Cloneable<Facility_Gama, Facility> {
 
     std::vector<engine::Transform*> m_availableSeatList;
     std::vector<CustomerController*> m_customerList;
-    std::map<const CustomerController*, engine::Transform*> m_customerSeatDictionary;
-    std::map<const CustomerController*, float> m_customerUseTimeDictionary;
+    engine::FlatMap<const CustomerController*, engine::Transform*> m_customerSeatDictionary;
+    engine::FlatMap<const CustomerController*, float> m_customerUseTimeDictionary;
     WaitingLineAtFirst* m_firstWaitingLine = nullptr;
     int m_maxCustomerCount = 0;
     float m_maxTime = 0;

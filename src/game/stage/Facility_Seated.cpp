@@ -58,6 +58,11 @@ void Facility_Seated::Initialize() {
     else
         engine::Log::Error(Name() + ": no m_watingLineController, so no line to the seats");
     ReadRow();
+    // Room for the busiest level's customers, so that admitting one never allocates.
+    const auto room = static_cast<std::size_t>(std::max(TopCustomerCapacity(), 0));
+    m_customerList.reserve(room);
+    m_customerUseTimeDictionary.reserve(room);
+    m_customerSeatDictionary.reserve(room);
     BuildSeats();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/FlatMap.h"
 #include "game/people/CustomerHandle.h"
 #include "game/stage/Facility.h"
 
@@ -86,9 +86,9 @@ class Facility_Seated : public Facility {
     std::vector<engine::Transform*> m_seats;
     WaitingLineAtFirst* m_firstWaitingLine = nullptr;
     std::vector<Guest> m_customerList;
-    std::map<const CustomerController*, float> m_customerUseTimeDictionary;
+    engine::FlatMap<const CustomerController*, float> m_customerUseTimeDictionary;
     std::vector<engine::Transform*> m_availableSeatList;
-    std::map<const CustomerController*, engine::Transform*> m_customerSeatDictionary;
+    engine::FlatMap<const CustomerController*, engine::Transform*> m_customerSeatDictionary;
     int m_maxCustomerCount = 0;
     int m_useCustomerCount = 0;
     int m_dirtyCondition = 0;

@@ -69,6 +69,12 @@ void Facility_Spa::Initialize() {
         slot->SetCallback([this, callback](CustomerController& c) { (this->*callback)(c); });
     }
     ReadRow();
+    // Room for the busiest level's customers, so that admitting one never allocates.
+    const auto room = static_cast<std::size_t>(std::max(TopCustomerCapacity(), 0));
+    m_customerList.reserve(room);
+    for (auto* timer : {&m_customerDictionary, &m_customerUseTimeDictionary})
+        timer->reserve(room);
+    m_customerSeatDictionary.reserve(room);
     ReadSeats();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/FlatMap.h"
 #include "game/people/CustomerHandle.h"
 #include "game/stage/Facility.h"
 
@@ -106,10 +106,10 @@ class Facility_Spa : public engine::Cloneable<Facility_Spa, Facility> {
     };
 
     std::vector<Admitted> m_customerList;
-    std::map<const CustomerController*, float> m_customerDictionary;        // s left at the seat
-    std::map<const CustomerController*, float> m_customerUseTimeDictionary; // s left in the pool
+    engine::FlatMap<const CustomerController*, float> m_customerDictionary;        // s left at the seat
+    engine::FlatMap<const CustomerController*, float> m_customerUseTimeDictionary; // s left in the pool
     std::vector<engine::Transform*> m_availableSeatList;
-    std::map<const CustomerController*, engine::Transform*> m_customerSeatDictionary;
+    engine::FlatMap<const CustomerController*, engine::Transform*> m_customerSeatDictionary;
     int m_maxCustomerCount = 0;
     int m_useCustomerCount = 0;
     int m_dirtyCondition = 0;

@@ -67,14 +67,20 @@ void Stage::AddUnlockFacilityObject(Facility* facility) {
 }
 
 Facility* Stage::GetAvailableFaciltyExceptUse(const std::vector<int>& useFacilityList) const {
-    std::vector<Facility*> unused;
+    // The draw is among the facilities not used yet (all of them when every one was used), counted
+    // and then walked to in place: this runs at every customer's next visit, so it keeps no list.
+    auto unused = [&](const Facility* f) {
+        return std::find(useFacilityList.begin(), useFacilityList.end(), f->FacilityNo()) ==
+               useFacilityList.end();
+    };
+    const auto count = std::count_if(m_availableFacilityList.begin(), m_availableFacilityList.end(), unused);
+    const bool all = count == 0;
+    const int n = all ? static_cast<int>(m_availableFacilityList.size()) : static_cast<int>(count);
+    if (n == 0) return nullptr;
+    int pick = engine::Random::Range(0, n);
     for (Facility* f : m_availableFacilityList)
-        if (std::find(useFacilityList.begin(), useFacilityList.end(), f->FacilityNo()) ==
-            useFacilityList.end())
-            unused.push_back(f);
-    const std::vector<Facility*>& from = unused.empty() ? m_availableFacilityList : unused;
-    if (from.empty()) return nullptr;
-    return from[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(from.size())))];
+        if ((all || unused(f)) && pick-- == 0) return f;
+    return nullptr;
 }
 
 engine::Transform* Stage::GetRandomNPCGenerateTransform() const {
