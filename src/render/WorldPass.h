@@ -6,6 +6,7 @@
 #include "render/InstancedMesh.h"
 #include "render/ShaderProgram.h"
 #include "render/ViewSetup.h"
+#include "render/VisibleShapes.h"
 
 namespace render {
 
@@ -14,17 +15,24 @@ namespace render {
 class WorldPass {
   public:
     bool Init(std::string& error);
-    /// Clears the viewport with the background and draws the ground, the opaque shapes, then the
-    /// see-through ones.
+    /// Clears the viewport with the background and draws the opaque shapes (the figures nearest first), the
+    /// ground under them, then the see-through shapes. Shapes wholly off screen are left out.
     void Draw(const DrawLists& shapes, const ViewSetup& view);
+
+    /// Of the last Draw: the draw calls made and the triangles they sent.
+    std::size_t DrawCalls() const { return m_drawCalls; }
+    std::size_t Triangles() const { return m_triangles; }
 
   private:
     void DrawList(int shape, const std::vector<Instance>& list);
 
-    ShaderProgram m_lit;
+    ShaderProgram m_lit, m_groundProgram;
     InstancedMesh m_meshes[DrawLists::ShapeCount];
     std::vector<Instance> m_ground;
-    GLint m_viewProj = -1, m_grid = -1, m_sun = -1, m_eye = -1;
+    VisibleShapes m_visible; // the part of a list on screen
+    std::size_t m_drawCalls = 0, m_triangles = 0;
+    GLint m_viewProj = -1, m_sun = -1;
+    GLint m_groundViewProj = -1, m_groundSun = -1, m_eye = -1;
 };
 
 } // namespace render
