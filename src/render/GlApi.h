@@ -21,7 +21,6 @@ namespace render {
     X(PFNGLBLENDFUNCPROC, glBlendFunc)                                                                       \
     X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)                                                       \
     X(PFNGLDEPTHMASKPROC, glDepthMask)                                                                       \
-    X(PFNGLCOLORMASKPROC, glColorMask)                                                                       \
     X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                                                       \
     X(PFNGLCULLFACEPROC, glCullFace)                                                                         \
     X(PFNGLFRONTFACEPROC, glFrontFace)                                                                       \

@@ -1,6 +1,7 @@
 #include "render/VisibleShapes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace render {
 
@@ -39,6 +40,23 @@ void VisibleShapes::GatherOpaque(const DrawLists& lists, int shape, const ViewFr
         Keep(list, figures[f][s], figures[f + 1][s], frustum);
     Keep(list, 0, figures.front()[s], frustum);
     Keep(list, figures.back()[s], list.size(), frustum);
+}
+
+void VisibleShapes::SplitSmall(const ViewSetup& view, float pixels, std::vector<Instance>& small) {
+    small.clear();
+    std::size_t kept = 0;
+    for (const Instance& i : m_out) {
+        const float* m = i.model;
+        const float x = m[0] * m[0] + m[1] * m[1] + m[2] * m[2], y = m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
+                    z = m[8] * m[8] + m[9] * m[9] + m[10] * m[10];
+        // Half its longest edge: a sphere's own radius.
+        const float radius = 0.5f * std::sqrt(std::max({x, y, z}));
+        if (view.PixelsAcross({m[12], m[13], m[14]}, radius) < pixels)
+            small.push_back(i);
+        else
+            m_out[kept++] = i;
+    }
+    m_out.resize(kept);
 }
 
 void VisibleShapes::Gather(const std::vector<Instance>& list, const ViewFrustum& frustum) {

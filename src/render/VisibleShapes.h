@@ -8,6 +8,7 @@
 
 #include "render/DrawLists.h"
 #include "render/ViewFrustum.h"
+#include "render/ViewSetup.h"
 
 namespace render {
 
@@ -25,6 +26,9 @@ class VisibleShapes {
     void GatherOpaque(const DrawLists& lists, int shape, const ViewFrustum& frustum);
     /// The instances of `list` that `frustum` may see, in the list's order.
     void Gather(const std::vector<Instance>& list, const ViewFrustum& frustum);
+    /// Moves the gathered instances that show less than `pixels` across in `view` (by their longest
+    /// edge) to `small`, which is cleared first; the rest keep their order.
+    void SplitSmall(const ViewSetup& view, float pixels, std::vector<Instance>& small);
     const std::vector<Instance>& Instances() const { return m_out; }
 
   private:

@@ -119,20 +119,32 @@ bool WorldPass::Init(std::string& error) {
     m_meshes[DrawLists::Box].Create(MakeBoxMesh());
     m_meshes[DrawLists::Cylinder].Create(MakeCylinderMesh(10));
     m_meshes[DrawLists::Sphere].Create(MakeSphereMesh(6, 10));
+    m_coarseSphere.Create(MakeSphereMesh(4, 8));
+    m_small.reserve(1024);
     m_meshes[DrawLists::Plane].Create(MakePlaneMesh());
     m_meshes[DrawLists::Quad].Create(MakeQuadMesh());
     m_ground.reserve(1);
     return true;
 }
 
-void WorldPass::DrawList(int shape, const std::vector<Instance>& list) {
-    if (list.empty()) return;
+void WorldPass::DrawVisible(int shape, const ViewSetup& view) {
+    if (shape == DrawLists::Sphere) {
+        // Balls a few pixels across (the heads of a crowd) take a coarser globe: its outline differs
+        // by less than a pixel.
+        m_visible.SplitSmall(view, kCoarseSpherePixels, m_small);
+        DrawMesh(m_coarseSphere, false, m_small);
+    }
     // Flat shapes show both sides; closed ones only their outside.
-    if (shape == DrawLists::Plane || shape == DrawLists::Quad)
+    DrawMesh(m_meshes[shape], shape == DrawLists::Plane || shape == DrawLists::Quad, m_visible.Instances());
+}
+
+void WorldPass::DrawMesh(InstancedMesh& mesh, bool twoSided, const std::vector<Instance>& list) {
+    if (list.empty()) return;
+    if (twoSided)
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
-    m_triangles += m_meshes[shape].Draw(list);
+    m_triangles += mesh.Draw(list);
     ++m_drawCalls;
 }
 
@@ -156,11 +168,10 @@ void WorldPass::Draw(const DrawLists& shapes, const ViewSetup& view) {
 
     // The figures nearest first, then the rest, so that what they hide fails the depth test before it
     // is shaded.
-    const glm::vec3 forward(-view.view[0][2], -view.view[1][2], -view.view[2][2]);
-    m_visible.SortFigures(shapes, view.eye, forward);
+    m_visible.SortFigures(shapes, view.eye, view.Forward());
     for (int s = 0; s < DrawLists::ShapeCount; ++s) {
         m_visible.GatherOpaque(shapes, s, frustum);
-        DrawList(s, m_visible.Instances());
+        DrawVisible(s, view);
     }
 
     // The ground: a wide plane just under the floors, centred under the eye; drawn after them, it is
@@ -173,7 +184,7 @@ void WorldPass::Draw(const DrawLists& shapes, const ViewSetup& view) {
     glm::mat4 ground(1.0f);
     ground[3] = glm::vec4(std::floor(view.eye.x / 10) * 10, -0.04f, std::floor(view.eye.z / 10) * 10, 1);
     m_ground.push_back(MakeInstance(ground, {}, {600, 1, 600}, {0.30f, 0.33f, 0.36f, 1}));
-    DrawList(DrawLists::Plane, m_ground);
+    DrawMesh(m_meshes[DrawLists::Plane], true, m_ground);
     m_lit.Use();
 
     glEnable(GL_BLEND);
@@ -181,7 +192,7 @@ void WorldPass::Draw(const DrawLists& shapes, const ViewSetup& view) {
     glDepthMask(GL_FALSE);
     for (int s = 0; s < DrawLists::ShapeCount; ++s) {
         m_visible.Gather(shapes.clear[s], frustum);
-        DrawList(s, m_visible.Instances());
+        DrawVisible(s, view);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);

@@ -12,6 +12,9 @@ namespace render {
 
 /// Draws the shapes of the scene lit by one sun and a sky-and-ground ambient, over a floor grid that
 /// runs out to the horizon (so an empty scene still shows where the ground is).
+/// Spheres less than this many pixels across are drawn with fewer triangles.
+inline constexpr float kCoarseSpherePixels = 16.0f;
+
 class WorldPass {
   public:
     bool Init(std::string& error);
@@ -24,10 +27,14 @@ class WorldPass {
     std::size_t Triangles() const { return m_triangles; }
 
   private:
-    void DrawList(int shape, const std::vector<Instance>& list);
+    /// Draws what m_visible gathered of list `shape`.
+    void DrawVisible(int shape, const ViewSetup& view);
+    void DrawMesh(InstancedMesh& mesh, bool twoSided, const std::vector<Instance>& list);
 
     ShaderProgram m_lit, m_groundProgram;
     InstancedMesh m_meshes[DrawLists::ShapeCount];
+    InstancedMesh m_coarseSphere;
+    std::vector<Instance> m_small; // spheres drawn coarse
     std::vector<Instance> m_ground;
     VisibleShapes m_visible; // the part of a list on screen
     std::size_t m_drawCalls = 0, m_triangles = 0;

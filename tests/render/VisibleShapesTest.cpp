@@ -80,4 +80,40 @@ TEST(VisibleShapes, DrawsTheFiguresNearestFirstThenTheSceneInItsOrderWithoutWhat
     EXPECT_EQ(Tags(visible), (std::vector<float>{1, 3, 10, 20, 21, 30, 4}));
 }
 
+TEST(VisibleShapes, SplitsOffWhatShowsOnlyAFewPixelsAcross) {
+    // 600 pixels per metre at one metre: a ball of 0.28 m is 16.8 px across at 10 m.
+    ViewSetup view;
+    view.view = glm::lookAt(glm::vec3(0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
+    view.focalPixels = 600;
+    struct Case {
+        const char* what;
+        glm::vec3 at, size;
+        bool small;
+    };
+    const Case cases[] = {
+        {"near", {0, 0, -10}, {0.28f, 0.28f, 0.28f}, false},
+        {"far", {0, 0, -11}, {0.28f, 0.28f, 0.28f}, true},
+        {"far but long one way", {0, 0, -11}, {0.1f, 0.5f, 0.1f}, false},
+        {"off to the side, at the same depth", {5, 0, -11}, {0.28f, 0.28f, 0.28f}, true},
+        {"behind the eye", {0, 0, 2}, {0.28f, 0.28f, 0.28f}, false},
+    };
+    const ViewFrustum everything(glm::mat4(0.0f)); // sees all: every plane is 0 >= 0
+    std::vector<Instance> list;
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        list.push_back(MakeInstance(glm::translate(glm::mat4(1.0f), cases[k].at), {}, cases[k].size,
+                                    {static_cast<float>(k), 0, 0, 1}));
+    VisibleShapes visible;
+    visible.Gather(list, everything);
+    std::vector<Instance> small;
+    visible.SplitSmall(view, 16, small);
+    std::vector<float> expectSmall, expectKept;
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        (cases[k].small ? expectSmall : expectKept).push_back(static_cast<float>(k));
+    EXPECT_EQ(Tags(visible), expectKept);
+    std::vector<float> smallTags;
+    for (const Instance& i : small)
+        smallTags.push_back(i.color[0]);
+    EXPECT_EQ(smallTags, expectSmall);
+}
+
 #endif
