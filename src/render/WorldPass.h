@@ -10,16 +10,18 @@
 
 namespace render {
 
-/// Draws the shapes of the scene lit by one sun and a sky-and-ground ambient, over a floor grid that
-/// runs out to the horizon (so an empty scene still shows where the ground is).
 /// Spheres less than this many pixels across are drawn with fewer triangles.
 inline constexpr float kCoarseSpherePixels = 16.0f;
+
+/// Draws the shapes of the scene lit by one sun and a sky-and-ground ambient, over a floor grid that
+/// runs out to the horizon (so an empty scene still shows where the ground is).
 
 class WorldPass {
   public:
     bool Init(std::string& error);
-    /// Clears the viewport with the background and draws the opaque shapes (the figures nearest first), the
-    /// ground under them, then the see-through shapes. Shapes wholly off screen are left out.
+    /// Clears the viewport with the background and draws the opaque shapes (the figures nearest
+    /// first), the ground under them, then the see-through shapes. Shapes wholly off screen are left
+    /// out.
     void Draw(const DrawLists& shapes, const ViewSetup& view);
 
     /// Of the last Draw: the draw calls made and the triangles they sent.
