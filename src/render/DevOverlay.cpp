@@ -135,6 +135,7 @@ std::vector<std::string> DevOverlay::PanelLines(const FrameStats& stats, int wid
     add(std::snprintf(line, sizeof line, "shapes %zu  particles %zu  characters %zu", stats.shapes,
                       stats.particles, stats.characters));
     add(std::snprintf(line, sizeof line, "interface quads %zu", stats.uiQuads));
+    add(std::snprintf(line, sizeof line, "draw calls %zu  triangles %zu", stats.drawCalls, stats.triangles));
     add(std::snprintf(line, sizeof line, "navmesh polygons %d", m_navPolygons));
     if (stats.stickDown)
         add(std::snprintf(line, sizeof line, "stick %.2f  %.2f", static_cast<double>(stats.stick.x),

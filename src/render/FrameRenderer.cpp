@@ -112,7 +112,7 @@ void FrameRenderer::Draw(const engine::Scene& scene, const engine::Joystick* joy
     const ViewSetup view = MakeView();
     m_world.Draw(m_collector.Shapes(), view);
     m_overlay.DrawWorld(scene, view);
-    m_particles.Draw(m_collector.Particles(), view);
+    const std::size_t particlesDrawn = m_particles.Draw(m_collector.Particles(), view);
 
     m_ui.Begin(m_width, m_height);
     m_ui.AddScene(scene, m_collector.Labels(), view, joystick);
@@ -121,6 +121,9 @@ void FrameRenderer::Draw(const engine::Scene& scene, const engine::Joystick* joy
     stats.particles = m_collector.Particles().size();
     stats.characters = m_collector.CharacterCount();
     stats.uiQuads = m_ui.QuadCount();
+    // The world's calls, the particles' one and the interface's one.
+    stats.drawCalls = m_world.DrawCalls() + (particlesDrawn > 0) + (stats.uiQuads > 0);
+    stats.triangles = m_world.Triangles() + 2 * (particlesDrawn + stats.uiQuads);
     stats.stickDown = joystick && joystick->TouchDown();
     stats.stick = joystick ? joystick->Direction() : engine::Vector2{};
     m_overlay.DrawPanel(stats, m_ui, m_width, m_height);

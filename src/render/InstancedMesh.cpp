@@ -50,8 +50,8 @@ void InstancedMesh::Create(const MeshData& mesh) {
     glBindVertexArray(0);
 }
 
-void InstancedMesh::Draw(const std::vector<Instance>& instances) {
-    if (instances.empty() || !m_vao) return;
+std::size_t InstancedMesh::Draw(const std::vector<Instance>& instances) {
+    if (instances.empty() || !m_vao) return 0;
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_instances);
     auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
@@ -63,6 +63,7 @@ void InstancedMesh::Draw(const std::vector<Instance>& instances) {
     glDrawElementsInstanced(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(instances.size()));
     glBindVertexArray(0);
+    return TriangleCount() * instances.size();
 }
 
 } // namespace render

@@ -23,8 +23,9 @@ class InstancedMesh {
     ~InstancedMesh();
 
     void Create(const MeshData& mesh);
-    /// Uploads `instances` and draws them with the bound program.
-    void Draw(const std::vector<Instance>& instances);
+    /// Uploads `instances` and draws them with the bound program; returns the triangles drawn.
+    std::size_t Draw(const std::vector<Instance>& instances);
+    std::size_t TriangleCount() const { return static_cast<std::size_t>(m_indexCount) / 3; }
 
   private:
     GLuint m_vao = 0, m_vertices = 0, m_indices = 0, m_instances = 0;

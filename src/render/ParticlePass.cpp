@@ -4,6 +4,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "render/ViewFrustum.h"
+
 namespace render {
 
 namespace {
@@ -55,6 +57,7 @@ bool ParticlePass::Init(std::string& error) {
     m_viewProj = m_program.Uniform("uViewProj");
     m_right = m_program.Uniform("uRight");
     m_up = m_program.Uniform("uUp");
+    m_visible.reserve(4096);
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
     GLuint buffers[2];
@@ -77,8 +80,15 @@ bool ParticlePass::Init(std::string& error) {
     return true;
 }
 
-void ParticlePass::Draw(const std::vector<ParticleInstance>& particles, const ViewSetup& view) {
-    if (particles.empty()) return;
+std::size_t ParticlePass::Draw(const std::vector<ParticleInstance>& all, const ViewSetup& view) {
+    const ViewFrustum frustum(view.ViewProjection());
+    m_visible.clear();
+    for (const ParticleInstance& p : all)
+        // A disc of `size` across, facing the camera: within a ball of half its diagonal.
+        if (frustum.SeesBall({p.position[0], p.position[1], p.position[2]}, p.size * 0.71f))
+            m_visible.push_back(p);
+    const std::vector<ParticleInstance>& particles = m_visible;
+    if (particles.empty()) return 0;
     m_program.Use();
     glUniformMatrix4fv(m_viewProj, 1, GL_FALSE, glm::value_ptr(view.ViewProjection()));
     glUniform3f(m_right, view.right.x, view.right.y, view.right.z);
@@ -99,6 +109,7 @@ void ParticlePass::Draw(const std::vector<ParticleInstance>& particles, const Vi
     glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(particles.size()));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    return particles.size();
 }
 
 } // namespace render

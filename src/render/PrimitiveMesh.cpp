@@ -87,10 +87,14 @@ MeshData MakeSphereMesh(int rings, int segments) {
         for (int x = 0; x < segments; ++x) {
             auto a = static_cast<std::uint16_t>(y * row + x), b = static_cast<std::uint16_t>(a + row);
             auto c = static_cast<std::uint16_t>(b + 1), d = static_cast<std::uint16_t>(a + 1);
-            // a-d-c and a-c-b turn counter-clockwise seen from outside.
-            const std::uint16_t quad[6] = {a, d, c, a, c, b};
-            for (std::uint16_t q : quad)
-                m.indices.push_back(q);
+            // a-d-c and a-c-b turn counter-clockwise seen from outside. At the poles one of them has
+            // two corners in the same place and is left out.
+            if (y > 0)
+                for (std::uint16_t q : {a, d, c})
+                    m.indices.push_back(q);
+            if (y + 1 < rings)
+                for (std::uint16_t q : {a, c, b})
+                    m.indices.push_back(q);
         }
     return m;
 }

@@ -21,6 +21,8 @@ struct MeshData {
 MeshData MakeBoxMesh();
 /// Upright along y, `segments` faces round.
 MeshData MakeCylinderMesh(int segments);
+/// A globe of `rings` bands from pole to pole, `segments` faces round (2 * segments * (rings - 1)
+/// triangles).
 MeshData MakeSphereMesh(int rings, int segments);
 /// Flat in the xz plane, facing +y.
 MeshData MakePlaneMesh();

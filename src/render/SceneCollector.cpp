@@ -247,6 +247,7 @@ void SceneCollector::Collect(const engine::Scene& scene, double time) {
         float t = ownStates ? f.animator->StateTime() : static_cast<float>(std::fmod(m_time, 1000.0));
         const glm::mat4 root = correction * WorldMatrix(o);
         const FigurePose pose = PoseFor(state, t);
+        m_shapes.MarkFigure();
         BuildFigure(root, pose, f.look, m_shapes);
         glm::mat4 posed[2], rest[2];
         FigureHands(root, pose, posed);
@@ -256,6 +257,7 @@ void SceneCollector::Collect(const engine::Scene& scene, double time) {
             f.handCorrection[side] =
                 glm::translate(glm::mat4(1.0f), glm::vec3(posed[side][3] - rest[side][3]));
     }
+    if (!m_shapes.figures.empty()) m_shapes.MarkFigure();
     for (const Held& h : m_held) {
         const glm::mat4& carry = m_figures[static_cast<std::size_t>(h.figure)].handCorrection[h.hand];
         AddRenderer(*h.renderer, carry * h.correction * WorldMatrix(h.renderer->GetGameObject()));

@@ -21,6 +21,15 @@ struct ViewSetup {
     bool mirrored = false;
 
     glm::mat4 ViewProjection() const { return projection * view; }
+    /// The way the camera looks, in the world.
+    glm::vec3 Forward() const { return {-view[0][2], -view[1][2], -view[2][2]}; }
+    /// Roughly how many pixels across a ball of `radius` at `centre` shows (a lot when at the eye or
+    /// behind it).
+    float PixelsAcross(glm::vec3 centre, float radius) const {
+        const glm::vec3 d = centre - eye;
+        const float depth = d.x * Forward().x + d.y * Forward().y + d.z * Forward().z;
+        return depth > 1e-3f ? 2 * radius * focalPixels / depth : 1e9f;
+    }
 };
 
 } // namespace render

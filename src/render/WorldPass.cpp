@@ -10,6 +10,52 @@ namespace render {
 
 namespace {
 
+// The shapes: lit at their corners (the faces of boxes, planes and quads are flat, so this is the same
+// light as per pixel; on the small spheres and cylinders the difference does not show), which leaves
+// the pixels, most of the cost on a software rasteriser, a single pick. Flat shapes seen from behind
+// take the light of their back.
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uSun;
+out vec3 vFront;
+out vec3 vBack;
+out float vAlpha;
+vec3 Light(vec3 n) {
+    float sun = max(dot(n, uSun), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    return vec3(0.42, 0.44, 0.5) * (0.6 + 0.4 * sky) + vec3(0.68, 0.64, 0.58) * sun;
+}
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The model is a turn times a scale: dividing by the squared scale gives the normal's direction.
+    vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+    vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-8))));
+    vFront = aColor.rgb * Light(n);
+    vBack = aColor.rgb * Light(-n);
+    vAlpha = aColor.a;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vFront;
+in vec3 vBack;
+in float vAlpha;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(gl_FrontFacing ? vFront : vBack, vAlpha);
+}
+)";
+
+// The ground: lit per pixel, with its grid of metre lines.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -40,7 +86,6 @@ in vec3 vWorld;
 in vec4 vColor;
 uniform vec3 uSun;
 uniform vec3 uEye;
-uniform float uGrid;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -49,16 +94,14 @@ void main() {
     float sky = 0.5 + 0.5 * n.y;
     vec3 light = vec3(0.42, 0.44, 0.5) * (0.6 + 0.4 * sky) + vec3(0.68, 0.64, 0.58) * sun;
     vec3 color = vColor.rgb * light;
-    if (uGrid > 0.0) {
-        vec2 cell = abs(fract(vWorld.xz + 0.5) - 0.5) / fwidth(vWorld.xz);
-        vec2 major = abs(fract(vWorld.xz / 10.0 + 0.5) - 0.5) / fwidth(vWorld.xz / 10.0);
-        float line = 1.0 - min(min(cell.x, cell.y), 1.0);
-        float bold = 1.0 - min(min(major.x, major.y), 1.0);
-        color = mix(color, color * 1.45 + 0.03, max(line * 0.5, bold));
-        // Fade the grid into the background far away.
-        float far = clamp(length(vWorld - uEye) / 180.0, 0.0, 1.0);
-        color = mix(color, vColor.rgb * 0.9, far);
-    }
+    vec2 cell = abs(fract(vWorld.xz + 0.5) - 0.5) / fwidth(vWorld.xz);
+    vec2 major = abs(fract(vWorld.xz / 10.0 + 0.5) - 0.5) / fwidth(vWorld.xz / 10.0);
+    float line = 1.0 - min(min(cell.x, cell.y), 1.0);
+    float bold = 1.0 - min(min(major.x, major.y), 1.0);
+    color = mix(color, color * 1.45 + 0.03, max(line * 0.5, bold));
+    // Fade the grid into the background far away.
+    float far = clamp(length(vWorld - uEye) / 180.0, 0.0, 1.0);
+    color = mix(color, vColor.rgb * 0.9, far);
     fragColor = vec4(color, vColor.a);
 }
 )";
@@ -66,27 +109,43 @@ void main() {
 } // namespace
 
 bool WorldPass::Init(std::string& error) {
-    if (!m_lit.Build("lit", kVertex, kFragment, error)) return false;
+    if (!m_lit.Build("lit", kLitVertex, kLitFragment, error)) return false;
+    if (!m_groundProgram.Build("ground", kVertex, kFragment, error)) return false;
     m_viewProj = m_lit.Uniform("uViewProj");
-    m_grid = m_lit.Uniform("uGrid");
     m_sun = m_lit.Uniform("uSun");
-    m_eye = m_lit.Uniform("uEye");
+    m_groundViewProj = m_groundProgram.Uniform("uViewProj");
+    m_groundSun = m_groundProgram.Uniform("uSun");
+    m_eye = m_groundProgram.Uniform("uEye");
     m_meshes[DrawLists::Box].Create(MakeBoxMesh());
     m_meshes[DrawLists::Cylinder].Create(MakeCylinderMesh(10));
     m_meshes[DrawLists::Sphere].Create(MakeSphereMesh(6, 10));
+    m_coarseSphere.Create(MakeSphereMesh(4, 8));
+    m_small.reserve(1024);
     m_meshes[DrawLists::Plane].Create(MakePlaneMesh());
     m_meshes[DrawLists::Quad].Create(MakeQuadMesh());
     m_ground.reserve(1);
     return true;
 }
 
-void WorldPass::DrawList(int shape, const std::vector<Instance>& list) {
+void WorldPass::DrawVisible(int shape, const ViewSetup& view) {
+    if (shape == DrawLists::Sphere) {
+        // Balls a few pixels across (the heads of a crowd) take a coarser globe: its outline differs
+        // by less than a pixel.
+        m_visible.SplitSmall(view, kCoarseSpherePixels, m_small);
+        DrawMesh(m_coarseSphere, false, m_small);
+    }
     // Flat shapes show both sides; closed ones only their outside.
-    if (shape == DrawLists::Plane || shape == DrawLists::Quad)
+    DrawMesh(m_meshes[shape], shape == DrawLists::Plane || shape == DrawLists::Quad, m_visible.Instances());
+}
+
+void WorldPass::DrawMesh(InstancedMesh& mesh, bool twoSided, const std::vector<Instance>& list) {
+    if (list.empty()) return;
+    if (twoSided)
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
-    m_meshes[shape].Draw(list);
+    m_triangles += mesh.Draw(list);
+    ++m_drawCalls;
 }
 
 void WorldPass::Draw(const DrawLists& shapes, const ViewSetup& view) {
@@ -99,30 +158,42 @@ void WorldPass::Draw(const DrawLists& shapes, const ViewSetup& view) {
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
     glFrontFace(view.mirrored ? GL_CW : GL_CCW);
-
+    m_drawCalls = m_triangles = 0;
+    const glm::mat4 viewProj = view.ViewProjection();
+    const ViewFrustum frustum(viewProj);
+    const glm::vec3 sun = glm::normalize(glm::vec3(0.35f, 0.85f, -0.4f));
     m_lit.Use();
-    glUniformMatrix4fv(m_viewProj, 1, GL_FALSE, glm::value_ptr(view.ViewProjection()));
-    glm::vec3 sun = glm::normalize(glm::vec3(0.35f, 0.85f, -0.4f));
+    glUniformMatrix4fv(m_viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3f(m_sun, sun.x, sun.y, sun.z);
-    glUniform3f(m_eye, view.eye.x, view.eye.y, view.eye.z);
 
-    // The ground: a wide plane just under the floors, centred under the eye.
-    glUniform1f(m_grid, 1);
+    // The figures nearest first, then the rest, so that what they hide fails the depth test before it
+    // is shaded.
+    m_visible.SortFigures(shapes, view.eye, view.Forward());
+    for (int s = 0; s < DrawLists::ShapeCount; ++s) {
+        m_visible.GatherOpaque(shapes, s, frustum);
+        DrawVisible(s, view);
+    }
+
+    // The ground: a wide plane just under the floors, centred under the eye; drawn after them, it is
+    // shaded only where no floor covers it.
+    m_groundProgram.Use();
+    glUniformMatrix4fv(m_groundViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3f(m_groundSun, sun.x, sun.y, sun.z);
+    glUniform3f(m_eye, view.eye.x, view.eye.y, view.eye.z);
     m_ground.clear();
     glm::mat4 ground(1.0f);
     ground[3] = glm::vec4(std::floor(view.eye.x / 10) * 10, -0.04f, std::floor(view.eye.z / 10) * 10, 1);
     m_ground.push_back(MakeInstance(ground, {}, {600, 1, 600}, {0.30f, 0.33f, 0.36f, 1}));
-    DrawList(DrawLists::Plane, m_ground);
-    glUniform1f(m_grid, 0);
-
-    for (int s = 0; s < DrawLists::ShapeCount; ++s)
-        DrawList(s, shapes.opaque[s]);
+    DrawMesh(m_meshes[DrawLists::Plane], true, m_ground);
+    m_lit.Use();
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (int s = 0; s < DrawLists::ShapeCount; ++s)
-        DrawList(s, shapes.clear[s]);
+    for (int s = 0; s < DrawLists::ShapeCount; ++s) {
+        m_visible.Gather(shapes.clear[s], frustum);
+        DrawVisible(s, view);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
 }
