@@ -14,6 +14,7 @@
 #include "game/ui/RenderView.h"
 #include "render/FrameCapture.h"
 #include "render/FrameRenderer.h"
+#include "render/GameFeedback.h"
 #include "render/GlWindow.h"
 #include "render/InputRouter.h"
 #include "render/LeakCheckPause.h"
@@ -33,6 +34,7 @@ struct WindowRunner::Impl {
     render::GlWindow window;
     std::unique_ptr<render::FrameRenderer> renderer; // released before the window's context
     render::InputRouter input;
+    std::unique_ptr<render::GameFeedback> feedback; // sound and rumble; goes before the input router
     render::FrameStats stats;
 
     bool running = true;
@@ -153,6 +155,7 @@ int WindowRunner::Impl::Run() {
         renderer.reset();
         return 1;
     }
+    feedback = std::make_unique<render::GameFeedback>(input);
     platformStart.reset();
     stats.glRenderer = window.RendererName();
     // What the game asks of the platform: a screen that stays awake, its frame rate, and a browser
@@ -211,6 +214,7 @@ int WindowRunner::Impl::Run() {
                 ++gameFrames;
             }
         }
+        feedback->EndFrame();
         {
             render::LeakCheckPause driverWork; // the driver compiles and caches as it draws
             renderer->Draw(scene, input.CurrentStick(), engine::Time::GameTime(), stats);
