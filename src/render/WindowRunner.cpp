@@ -180,6 +180,7 @@ int WindowRunner::Impl::Run() {
             HandleEvent(e);
         if (engine::StopSignal::Requested()) running = false; // quits like closing the window
         if (!running) break;
+        feedback->EndFrame(); // the last frame's sounds and rumbles; held loops fade while paused
         const bool idle = paused && !Counted();
         if (idle && minimised) {
             SDL_WaitEventTimeout(nullptr, 100);
@@ -214,7 +215,6 @@ int WindowRunner::Impl::Run() {
                 ++gameFrames;
             }
         }
-        feedback->EndFrame();
         {
             render::LeakCheckPause driverWork; // the driver compiles and caches as it draws
             renderer->Draw(scene, input.CurrentStick(), engine::Time::GameTime(), stats);

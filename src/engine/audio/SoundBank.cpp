@@ -147,12 +147,13 @@ std::vector<float> Water(int rate) {
     const double kHigh = 1.0 - std::exp(-kTwoPi * 1400.0 / rate);
     const double kLow = 1.0 - std::exp(-kTwoPi * 250.0 / rate);
     std::vector<float> out(count);
-    double high = 0, low = 0;
-    for (int pass = 0; pass < 2; ++pass) // the first pass only settles the filters for the second
+    double soft = 0, softer = 0, low = 0; // two poles take the hiss off, one the rumble
+    for (int pass = 0; pass < 2; ++pass)  // the first pass only settles the filters for the second
         for (std::size_t i = 0; i < count; ++i) {
-            high += kHigh * (white[i] - high);
-            low += kLow * (high - low);
-            out[i] = static_cast<float>(high - low);
+            soft += kHigh * (white[i] - soft);
+            softer += kHigh * (soft - softer);
+            low += kLow * (softer - low);
+            out[i] = static_cast<float>(softer - low);
         }
     float most = 0;
     for (float v : out)
