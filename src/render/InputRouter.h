@@ -46,6 +46,8 @@ class InputRouter : public engine::InputSource {
 
     /// The stick being fed, for drawing.
     const engine::Joystick* CurrentStick() const { return m_game.Stick(); }
+    /// The open gamepad, or nullptr.
+    _SDL_GameController* Controller() const { return m_controller; }
     /// Writes the direction log line when the stick turned (see the class).
     void LogDirection(double realTime);
 

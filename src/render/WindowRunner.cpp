@@ -15,6 +15,7 @@
 #include "game/ui/RenderView.h"
 #include "render/FrameCapture.h"
 #include "render/FrameRenderer.h"
+#include "render/GameFeedback.h"
 #include "render/GlWindow.h"
 #include "render/InputRouter.h"
 #include "render/LeakCheckPause.h"
@@ -49,6 +50,7 @@ struct WindowRunner::Impl {
     render::GlWindow window;
     std::unique_ptr<render::FrameRenderer> renderer; // released before the window's context
     render::InputRouter input;
+    std::unique_ptr<render::GameFeedback> feedback; // sound and rumble; goes before the input router
     render::FrameStats stats;
 
     bool running = true;
@@ -224,6 +226,7 @@ int WindowRunner::Impl::Run() {
         renderer.reset();
         return 1;
     }
+    feedback = std::make_unique<render::GameFeedback>(input);
     platformStart.reset();
     stats.glRenderer = window.RendererName();
     // What the game asks of the platform: a screen that stays awake, its frame rate, and a browser
@@ -248,6 +251,7 @@ int WindowRunner::Impl::Run() {
             HandleEvent(e);
         if (engine::StopSignal::Requested()) running = false; // quits like closing the window
         if (!running) break;
+        feedback->EndFrame(); // the last frame's sounds and rumbles; held loops fade while paused
         const bool idle = paused && !Counted();
         if (idle && minimised) {
             SDL_WaitEventTimeout(nullptr, 100);

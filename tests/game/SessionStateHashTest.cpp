@@ -51,7 +51,8 @@ TEST(SessionStateHash, CoversTheSavedRecordsPosesRoutinesAndTheSimulationStreamB
          true},
         {"a facility level",
          [](SessionRun&) { Saved().SetFacilityLv(1000, Saved().GetFacilityLv(1000) + 1); }, true},
-        {"sound switched", [](SessionRun&) { Saved().SetSound(!Saved().Sound()); }, true},
+        {"sound switched", [](SessionRun&) { Saved().SetSound(!Saved().Sound()); }, false},
+        {"vibration switched", [](SessionRun&) { Saved().SetHaptic(!Saved().Haptic()); }, false},
         {"a position",
          [](SessionRun& r) {
              engine::Transform& t = r.session->GetScene().FindObject("MainCamera")->GetTransform();

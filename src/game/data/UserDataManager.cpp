@@ -219,8 +219,7 @@ void UserDataManager::HashState(engine::StateHasher& h) const {
     h.Enum(m_userData.Mode);
     h.Int(m_userData.CurrentStageNo);
     h.Int(m_userData.Money);
-    h.Bool(m_userData.Haptic);
-    h.Bool(m_userData.Sound);
+    // Not the sound and vibration switches: they change what is heard and felt, never the game.
     map(m_userData.Test);
     h.Int(m_stageData.PlayerLv);
     h.Int(m_stageData.Experience);

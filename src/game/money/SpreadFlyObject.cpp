@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/StateHasher.h"
@@ -91,6 +92,7 @@ void SpreadFlyObject::Arrive() {
         data->AddMoney(amount);
         MoneyLedger::Collected(amount);
     }
+    engine::AudioEvents::Play(engine::SoundId::BundleCollected);
     if (UIManager* ui = UIManager::instance())
         if (UIGlobal* global = ui->UIGlobal()) global->RefreshGold(false);
     SetEnabled(false);

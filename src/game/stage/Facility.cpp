@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/AudioEvents.h"
+#include "engine/audio/Haptics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateHasher.h"
@@ -87,6 +89,8 @@ void Facility::Unlock(bool init) {
     }
 
     ++m_facilityLv;
+    engine::AudioEvents::Play(engine::SoundId::Purchase);
+    engine::Haptics::Rumble(engine::Haptics::kLightStrength, engine::Haptics::kLightMs);
     CameraEffect();
     LevelUpProgress();
     if (UserDataManager* data = UserDataManager::instance()) data->SetFacilityLv(m_facilityNo, m_facilityLv);
@@ -114,6 +118,8 @@ void Facility::LevelUpProgress() {
          next && data->PlayerExperience() >= next->Experience;
          next = tables->GetPlayerInfo(data->PlayerLv() + 1)) {
         data->SetPlayerLv(data->PlayerLv() + 1);
+        engine::AudioEvents::Play(engine::SoundId::PlayerLevelUp);
+        engine::Haptics::Rumble(engine::Haptics::kStrongStrength, engine::Haptics::kStrongMs);
         engine::Log::Info("Player Lv : " + std::to_string(data->PlayerLv()));
     }
 }

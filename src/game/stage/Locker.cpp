@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/animation/Animation.h"
+#include "engine/audio/AudioEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateHasher.h"
@@ -38,6 +39,7 @@ bool Locker::ArriveHuman(CustomerController& human) {
     SetEnabled(true);
     Await(Awaited::DoorOpen);
     if (m_animation) m_animation->Play("Locker_Open");
+    engine::AudioEvents::Play(engine::SoundId::Door);
     return true;
 }
 

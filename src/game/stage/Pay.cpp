@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StateHasher.h"
 #include "engine/core/Time.h"
@@ -101,6 +102,7 @@ void Pay::PayOnce() {
     m_remainMoney -= m_oncePay;
     data->AddMoney(-m_oncePay);
     MoneyLedger::Spent(m_oncePay);
+    engine::AudioEvents::Play(engine::SoundId::PaymentStep);
     if (m_facility) data->SetRemainMoney(m_facility->FacilityNo(), m_remainMoney);
     if (UIManager* ui = UIManager::instance(); ui && ui->uiGlobal) ui->uiGlobal->RefreshGold(true);
 

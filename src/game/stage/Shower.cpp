@@ -1,6 +1,7 @@
 #include "game/stage/Shower.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateHasher.h"
@@ -75,6 +76,7 @@ void Shower::StopWater() {
 }
 
 void Shower::Update() {
+    if (WaterRunning()) engine::AudioEvents::HoldLoop(engine::SoundId::Water);
     CustomerController* customer = WaitingHuman();
     if (!customer) return Release();
     // Wait and WorkerState do not hold a shower.
