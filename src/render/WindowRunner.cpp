@@ -25,7 +25,7 @@ constexpr double kCountedFrameSeconds = 1.0 / 60.0;
 } // namespace
 
 struct WindowRunner::Impl {
-    GameSession& session;
+    GameSession* session;
     render::WindowSettings settings;
     std::function<void()> onEscape;
     ReplayPlayer* replay = nullptr;
@@ -36,13 +36,14 @@ struct WindowRunner::Impl {
     render::FrameStats stats;
 
     bool running = true;
+    bool newGame = false; // the player confirmed a new game: the window stays open for it
     bool paused = false;
     bool focusLost = false;
     bool minimised = false;
     int exitCode = 0;
     std::uint64_t gameFrames = 0;
 
-    Impl(GameSession& s, const render::WindowSettings& w) : session(s), settings(w), input(s.Input()) {}
+    Impl(GameSession& s, const render::WindowSettings& w) : session(&s), settings(w), input(s.Input()) {}
     bool Counted() const { return settings.frames > 0; }
     void SetPaused(bool on);
     void HandleEvent(const SDL_Event& e);
@@ -63,9 +64,19 @@ void WindowRunner::SetReplay(ReplayPlayer& replay) {
     m_impl->replay = &replay;
 }
 
+bool WindowRunner::NewGameRequested() const {
+    return m_impl && m_impl->newGame;
+}
+
+void WindowRunner::SetSession(GameSession& session) {
+    m_impl->session = &session;
+    m_impl->input.SetGame(session.Input());
+}
+
 int WindowRunner::Run() {
     int code = m_impl->Run();
     m_frames = m_impl->gameFrames;
+    if (m_impl->newGame && code == 0) return code; // the window stays for the new game
     // The window closes here: the platform's libraries free what they free.
     render::LeakCheckPause platformEnd;
     m_impl.reset();
@@ -77,7 +88,7 @@ void WindowRunner::Impl::SetPaused(bool on) {
     if (replay) return;
     if (on == paused) return;
     paused = on;
-    session.Pause(on);
+    session->Pause(on);
 }
 
 void WindowRunner::Impl::HandleKey(const SDL_KeyboardEvent& key) {
@@ -143,7 +154,10 @@ int WindowRunner::Impl::Run() {
     std::string error;
     engine::StopSignal::Install();
     std::optional<render::LeakCheckPause> platformStart(std::in_place);
-    if (!window.Open("bathhouse", settings.width, settings.height, settings.vsync, error)) {
+    running = true;
+    newGame = paused = false;
+    if (!window.Handle() &&
+        !window.Open("bathhouse", settings.width, settings.height, settings.vsync, error)) {
         engine::Log::Error("bathhouse: cannot open a window (" + error + "); run with --headless");
         return 1;
     }
@@ -163,8 +177,9 @@ int WindowRunner::Impl::Run() {
         if (SDL_OpenURL(url.c_str()) != 0)
             engine::Log::Warning(std::string("window: cannot open a browser: ") + SDL_GetError());
     });
-    engine::Scene& scene = session.GetScene();
-    if (!replay) session.SetInputSource(&input);
+    engine::Scene& scene = session->GetScene();
+    if (!replay) session->SetInputSource(&input);
+    const RenderView view(scene);
 
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -207,7 +222,7 @@ int WindowRunner::Impl::Run() {
             if (!idle) {
                 double dt = Counted() ? kCountedFrameSeconds
                                       : std::clamp(realDt, 0.0, double{engine::Time::kMaxFrameStep});
-                session.RunFrame(static_cast<float>(dt), realTime);
+                session->RunFrame(static_cast<float>(dt), realTime);
                 ++gameFrames;
             }
         }
@@ -233,8 +248,12 @@ int WindowRunner::Impl::Run() {
             window.Swap();
         }
         if (settings.seconds > 0 && engine::Time::GameTime() >= settings.seconds) running = false;
-        if (session.InvariantFailed()) { // logged by the checker; the game quits as usual
+        if (session->InvariantFailed()) { // logged by the checker; the game quits as usual
             exitCode = kInvariantExitCode;
+            running = false;
+        }
+        if (view.NewGameRequested()) { // a replay ends there: its recording ended there too
+            newGame = !replay;
             running = false;
         }
         if (idle)
@@ -246,8 +265,8 @@ int WindowRunner::Impl::Run() {
                 SDL_Delay(static_cast<Uint32>((pacedFrameSeconds - spent) * 1000.0));
         }
     }
-    session.Quit();
-    if (!replay) session.SetInputSource(nullptr);
+    session->Quit();
+    if (!replay) session->SetInputSource(nullptr);
     renderer.reset();
     return exitCode;
 }

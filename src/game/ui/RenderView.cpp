@@ -50,6 +50,12 @@ bool RenderView::ToggleOptions() {
     return true;
 }
 
+bool RenderView::NewGameRequested() const {
+    UIManager* ui = nullptr;
+    const auto* popup = dynamic_cast<const UIPopup_Option*>(OptionsPopup(m_scene, ui));
+    return popup && popup->NewGameRequested();
+}
+
 engine::Joystick* RenderView::Stick() const {
     const UIManager* ui = m_scene.FindObjectOfType<UIManager>();
     return ui ? ui->Joystick() : nullptr;
