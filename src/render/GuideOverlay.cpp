@@ -47,7 +47,7 @@ constexpr Color kArrowColor{1.0f, 0.84f, 0.18f, 0.92f};
 constexpr Color kArrowEdge{0.35f, 0.22f, 0.02f, 0.75f};
 
 // Badges, in pixels of a 1080-high screen.
-constexpr float kBadgeRadius = 36.0f, kBadgeInset = 58.0f;
+constexpr float kBadgeRadius = 42.0f, kBadgeInset = 66.0f;
 
 } // namespace
 
