@@ -47,7 +47,10 @@ TEST(WindowNewGame, ConfirmingSetsTheSaveAsideAndANewGameStartsInTheSameWindow) 
     if (display.empty()) GTEST_SKIP() << "no window can be opened here: " << why;
     if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     const std::string dir = ScratchDir("newgame"), log = dir + "/log.txt", save = dir + "/save";
-    Program program({BATHHOUSE_BINARY, "--save-dir", save, "--fresh", "--seconds", "600"}, log, display);
+    const std::string recording = dir + "/run.jsonl";
+    Program program(
+        {BATHHOUSE_BINARY, "--save-dir", save, "--fresh", "--seconds", "600", "--record", recording}, log,
+        display);
     const std::string window = WindowOf(display, program.Pid());
     ASSERT_FALSE(window.empty()) << ReadFile(log);
     auto xdo = [&](const std::string& args) {
@@ -75,6 +78,16 @@ TEST(WindowNewGame, ConfirmingSetsTheSaveAsideAndANewGameStartsInTheSameWindow) 
     const std::size_t asked = out.find("New game: the player asked");
     EXPECT_NE(out.find("GameManager LoadComplete", asked), std::string::npos) << out;
     EXPECT_EQ(SetAside(save), 1) << "closing sets nothing more aside";
+
+    // The recording ended with the old game: its end line, and it replays to its end.
+    const std::string recorded = ReadFile(recording);
+    EXPECT_NE(out.find("the recording ends at the new game"), std::string::npos) << out;
+    const std::size_t last = recorded.rfind("{\"end\":");
+    ASSERT_NE(last, std::string::npos) << recorded.substr(0, 400);
+    EXPECT_EQ(recorded.find('\n', last), recorded.size() - 1) << "nothing after the end line";
+    const std::string replay = std::string("'") + BATHHOUSE_BINARY + "' --headless --replay '" + recording +
+                               "' > '" + dir + "/replay.txt' 2>&1";
+    EXPECT_EQ(std::system(replay.c_str()), 0) << ReadFile(dir + "/replay.txt");
     std::filesystem::remove_all(dir);
 }
 
