@@ -51,9 +51,12 @@ bool RenderView::ToggleOptions() {
 }
 
 bool RenderView::NewGameRequested() const {
-    UIManager* ui = nullptr;
-    const auto* popup = dynamic_cast<const UIPopup_Option*>(OptionsPopup(m_scene, ui));
-    return popup && popup->NewGameRequested();
+    if (!m_optionsLooked) {
+        UIManager* ui = nullptr;
+        m_options = dynamic_cast<const UIPopup_Option*>(OptionsPopup(m_scene, ui));
+        m_optionsLooked = true;
+    }
+    return m_options && m_options->NewGameRequested();
 }
 
 engine::Joystick* RenderView::Stick() const {

@@ -7,6 +7,7 @@ namespace engine {
 class Joystick;
 class Scene;
 } // namespace engine
+class UIPopup_Option;
 
 /// What the window reads of the game and the few things it asks of it, so that the drawing and the
 /// window need none of the game's managers: the frame rate and screen the game wants, the options
@@ -29,11 +30,14 @@ class RenderView {
     /// Opens the options popup, or closes the popups when it is open, as its own button would. False
     /// (and nothing done) when the scene has no options popup.
     bool ToggleOptions();
-    /// The player confirmed "New game" in the options popup: the window starts a new game.
+    /// The player confirmed "New game" in the options popup: the window starts a new game. Asked every
+    /// frame: the popup is looked up once.
     bool NewGameRequested() const;
     /// The on-screen stick of the interface, or nullptr.
     engine::Joystick* Stick() const;
 
   private:
     engine::Scene& m_scene;
+    mutable const UIPopup_Option* m_options = nullptr;
+    mutable bool m_optionsLooked = false;
 };
