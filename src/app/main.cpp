@@ -6,6 +6,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/ReplaySetup.h"
+#include "app/SessionHost.h"
 #include "engine/core/StopSignal.h"
 #include "engine/core/Time.h"
 #include "engine/input/ReplayHeader.h"
@@ -103,13 +104,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bathhouse: %s %s: warning: %s\n", replaying ? "--replay" : "--record",
                      replayFlag.c_str(), w.c_str());
 
-    GameSession session(settings);
-    if (!session.Load(error)) {
+    SessionHost host(settings);
+    if (!host.Start(error)) {
         std::fprintf(stderr, "bathhouse: %s\n", error.c_str());
         return 1;
     }
+    GameSession& session = host.Session();
     if (recorder.IsOpen()) session.SetRecorder(&recorder);
-    session.Begin();
     std::optional<ReplayPlayer> player;
     if (replaying) player.emplace(session, replay);
 
@@ -123,11 +124,27 @@ int main(int argc, char** argv) {
         WindowRunner window(session, options);
         if (player) window.SetReplay(*player);
         code = window.Run();
+        // "New game" in the options popup: the old game has saved; a recording ends with it, the save
+        // is set aside and a new game plays in the same window.
+        while (code == 0 && window.NewGameRequested()) {
+            if (recorder.IsOpen()) {
+                host.Session().SetRecorder(nullptr);
+                recorder.Finish(); // a failure is reported at the end
+                std::fprintf(stderr, "bathhouse: --record %s: the recording ends at the new game\n",
+                             options.recordFile.c_str());
+            }
+            if (!host.StartNewGame(error)) {
+                std::fprintf(stderr, "bathhouse: %s\n", error.c_str());
+                return 1;
+            }
+            window.SetSession(host.Session());
+            code = window.Run();
+        }
         if (!options.reportFile.empty()) {
-            nlohmann::json report = RunReport::Collect(session.StateHash());
+            nlohmann::json report = RunReport::Collect(host.Session().StateHash());
             report["frames"] = window.Frames();
             report["game_seconds"] = engine::Time::GameTime();
-            report["seed"] = session.GetSettings().seed;
+            report["seed"] = host.Session().GetSettings().seed;
             if (player) report["replay_of"] = options.replayFile;
             if (!HeadlessRunner::WriteReportFile(options.reportFile, report) && code == 0) code = 1;
         }
@@ -137,7 +154,7 @@ int main(int argc, char** argv) {
 #endif
     }
     if (!options.recordFile.empty()) {
-        session.SetRecorder(nullptr);
+        host.Session().SetRecorder(nullptr);
         if (!recorder.Finish()) {
             std::fprintf(stderr, "bathhouse: --record %s: %s\n", options.recordFile.c_str(),
                          recorder.Error().c_str());

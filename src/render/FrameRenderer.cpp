@@ -65,7 +65,7 @@ ViewSetup DefaultView(int width, int height) {
 }
 
 bool FrameRenderer::Init(SDL_Window* window, void* glContext, std::string& error) {
-    return m_world.Init(error) && m_particles.Init(error) && m_ui.Init(error) &&
+    return m_world.Init(error) && m_particles.Init(error) && m_ui.Init(error) && m_guide.Init(error) &&
            m_overlay.Init(window, glContext, error);
 }
 
@@ -113,6 +113,7 @@ void FrameRenderer::Draw(const engine::Scene& scene, const engine::Joystick* joy
     m_world.Draw(m_collector.Shapes(), view);
     m_overlay.DrawWorld(scene, view);
     const std::size_t particlesDrawn = m_particles.Draw(m_collector.Particles(), view);
+    m_guide.Draw(scene, view, time, m_ui.Font(), m_width, m_height);
 
     m_ui.Begin(m_width, m_height);
     m_ui.AddScene(scene, m_collector.Labels(), view, joystick);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "render/DevOverlay.h"
+#include "render/GuideOverlay.h"
 #include "render/ParticlePass.h"
 #include "render/SceneCollector.h"
 #include "render/SpeedBadge.h"
@@ -23,7 +24,8 @@ class Scene;
 namespace render {
 
 /// Draws one frame of a scene: the world through the main camera (or an overhead view of the origin
-/// when the scene has no camera), its particles, the developer overlay, then the interface.
+/// when the scene has no camera), its particles, the developer overlay, the guide arrow and the edge
+/// markers of work waiting off screen, then the interface.
 class FrameRenderer {
   public:
     bool Init(SDL_Window* window, void* glContext, std::string& error);
@@ -41,6 +43,7 @@ class FrameRenderer {
     SceneCollector m_collector;
     WorldPass m_world;
     ParticlePass m_particles;
+    GuideOverlay m_guide;
     UiDrawer m_ui;
     DevOverlay m_overlay;
     SpeedBadge m_badge;

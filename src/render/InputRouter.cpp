@@ -33,9 +33,16 @@ engine::Vector2 StickWithDeadZone(int axisX, int axisY, float deadZone, float li
     return v * ((liveFrom + (1.0f - liveFrom) * live) / m);
 }
 
-InputRouter::InputRouter(const engine::InputView& game) : m_game(game) {
+InputRouter::InputRouter(const engine::InputView& game) : m_game(&game) {
     m_pending.taps.reserve(4);
     m_out.taps.reserve(4);
+}
+
+void InputRouter::SetGame(const engine::InputView& game) {
+    ReleaseAll();
+    m_pending.taps.clear();
+    m_pending.back = false;
+    m_game = &game;
 }
 
 InputRouter::~InputRouter() {
@@ -88,7 +95,7 @@ bool InputRouter::HandleEvent(const SDL_Event& e) {
 }
 
 void InputRouter::PointerDown(engine::Vector2 screen) {
-    const engine::TapHit hit = m_game.HitTest(screen);
+    const engine::TapHit hit = m_game->HitTest(screen);
     if (hit.kind == engine::TapHit::Kind::Button) {
         m_pending.taps.push_back(
             {hit.object->Serial(), engine::InputApplier::PathOf(*hit.object), hit.point});
@@ -122,7 +129,7 @@ void InputRouter::Update(double realTime) {
                                      (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]));
         engine::Vector2 direction = engine::Vector2{x, y}.ClampedTo(1.0f);
         if (direction.SqrMagnitude() == 0 && m_controller) {
-            const engine::Joystick* stick = m_game.Stick();
+            const engine::Joystick* stick = m_game->Stick();
             direction = StickWithDeadZone(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTX),
                                           SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTY),
                                           kGamepadDeadZone, stick ? stick->DeadZone() : 0.0f);
@@ -151,7 +158,7 @@ const engine::InputRecord& InputRouter::Next(const engine::FrameClock&) {
 }
 
 void InputRouter::LogDirection(double realTime) {
-    const engine::Joystick* stick = m_game.Stick();
+    const engine::Joystick* stick = m_game->Stick();
     if (!stick) return;
     engine::Vector2 d = stick->Direction();
     if (Hundredths(d.x) != Hundredths(m_logged.x) || Hundredths(d.y) != Hundredths(m_logged.y)) {

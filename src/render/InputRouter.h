@@ -25,6 +25,8 @@ namespace render {
 class InputRouter : public engine::InputSource {
   public:
     explicit InputRouter(const engine::InputView& game);
+    /// Feeds another game from now on (a new game in the same window); lets go of everything first.
+    void SetGame(const engine::InputView& game);
     ~InputRouter() override;
     InputRouter(const InputRouter&) = delete;
     InputRouter& operator=(const InputRouter&) = delete;
@@ -45,7 +47,7 @@ class InputRouter : public engine::InputSource {
     const engine::InputRecord& Next(const engine::FrameClock& clock) override;
 
     /// The stick being fed, for drawing.
-    const engine::Joystick* CurrentStick() const { return m_game.Stick(); }
+    const engine::Joystick* CurrentStick() const { return m_game->Stick(); }
     /// The open gamepad, or nullptr.
     _SDL_GameController* Controller() const { return m_controller; }
     /// Writes the direction log line when the stick turned (see the class).
@@ -56,7 +58,7 @@ class InputRouter : public engine::InputSource {
     void PointerDown(engine::Vector2 screen);
     void OpenFirstController();
 
-    const engine::InputView& m_game;
+    const engine::InputView* m_game;
     engine::InputRecord m_pending; // what the devices say for the next frame
     engine::InputRecord m_out;     // what the running frame got
     _SDL_GameController* m_controller = nullptr;

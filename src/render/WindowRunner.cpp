@@ -42,7 +42,7 @@ double SecondsSince(Uint64 start) {
 } // namespace
 
 struct WindowRunner::Impl {
-    GameSession& session;
+    GameSession* session;
     render::WindowSettings settings;
     std::function<void()> onEscape;
     ReplayPlayer* replay = nullptr;
@@ -54,6 +54,7 @@ struct WindowRunner::Impl {
     render::FrameStats stats;
 
     bool running = true;
+    bool newGame = false; // the player confirmed a new game: the window stays open for it
     bool paused = false;
     bool focusLost = false;
     bool minimised = false;
@@ -63,7 +64,7 @@ struct WindowRunner::Impl {
     bool replayHolding = false; // a replay stands where the player paused by key
     double replayHoldUntil = 0;
 
-    Impl(GameSession& s, const render::WindowSettings& w) : session(s), settings(w), input(s.Input()) {}
+    Impl(GameSession& s, const render::WindowSettings& w) : session(&s), settings(w), input(s.Input()) {}
     bool Counted() const { return settings.frames > 0; }
     void SetPaused(bool on);
     void HandleEvent(const SDL_Event& e);
@@ -87,9 +88,19 @@ void WindowRunner::SetReplay(ReplayPlayer& replay) {
     m_impl->replay = &replay;
 }
 
+bool WindowRunner::NewGameRequested() const {
+    return m_impl && m_impl->newGame;
+}
+
+void WindowRunner::SetSession(GameSession& session) {
+    m_impl->session = &session;
+    m_impl->input.SetGame(session.Input());
+}
+
 int WindowRunner::Run() {
     int code = m_impl->Run();
     m_frames = m_impl->gameFrames;
+    if (m_impl->newGame && code == 0) return code; // the window stays for the new game
     // The window closes here: the platform's libraries free what they free.
     render::LeakCheckPause platformEnd;
     m_impl.reset();
@@ -101,7 +112,7 @@ void WindowRunner::Impl::SetPaused(bool on) {
     if (replay) return;
     if (on == paused) return;
     paused = on;
-    session.Pause(on);
+    session->Pause(on);
 }
 
 void WindowRunner::Impl::PaceKey(SDL_Keycode k) {
@@ -110,7 +121,7 @@ void WindowRunner::Impl::PaceKey(SDL_Keycode k) {
         speed.TogglePause();
     else
         changed = speed.PressSpeedKey(SpeedKey(k));
-    if (changed) session.RecordPace(speed.Speed(), speed.Paused());
+    if (changed) session->RecordPace(speed.Speed(), speed.Paused());
 }
 
 void WindowRunner::Impl::HandleKey(const SDL_KeyboardEvent& key) {
@@ -140,9 +151,9 @@ void WindowRunner::Impl::RunSteps(double dt, double realTime) {
     // (the router hands them out once), the stick holds for all.
     const Uint64 start = SDL_GetPerformanceCounter();
     for (int done = 0; speed.MoreSteps(done, SecondsSince(start), !Counted()); ++done) {
-        session.RunFrame(static_cast<float>(dt), realTime);
+        session->RunFrame(static_cast<float>(dt), realTime);
         ++gameFrames;
-        if (session.InvariantFailed() ||
+        if (session->InvariantFailed() ||
             (settings.seconds > 0 && engine::Time::GameTime() >= settings.seconds))
             break;
     }
@@ -216,7 +227,10 @@ int WindowRunner::Impl::Run() {
     std::string error;
     engine::StopSignal::Install();
     std::optional<render::LeakCheckPause> platformStart(std::in_place);
-    if (!window.Open("bathhouse", settings.width, settings.height, settings.vsync, error)) {
+    running = true;
+    newGame = paused = false;
+    if (!window.Handle() &&
+        !window.Open("bathhouse", settings.width, settings.height, settings.vsync, error)) {
         engine::Log::Error("bathhouse: cannot open a window (" + error + "); run with --headless");
         return 1;
     }
@@ -237,8 +251,9 @@ int WindowRunner::Impl::Run() {
         if (SDL_OpenURL(url.c_str()) != 0)
             engine::Log::Warning(std::string("window: cannot open a browser: ") + SDL_GetError());
     });
-    engine::Scene& scene = session.GetScene();
-    if (!replay) session.SetInputSource(&input);
+    engine::Scene& scene = session->GetScene();
+    if (!replay) session->SetInputSource(&input);
+    const RenderView view(scene);
 
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -305,8 +320,12 @@ int WindowRunner::Impl::Run() {
             window.Swap();
         }
         if (settings.seconds > 0 && engine::Time::GameTime() >= settings.seconds) running = false;
-        if (session.InvariantFailed()) { // logged by the checker; the game quits as usual
+        if (session->InvariantFailed()) { // logged by the checker; the game quits as usual
             exitCode = kInvariantExitCode;
+            running = false;
+        }
+        if (view.NewGameRequested()) { // a replay ends there: its recording ended there too
+            newGame = !replay;
             running = false;
         }
         if (idle)
@@ -318,8 +337,8 @@ int WindowRunner::Impl::Run() {
                 SDL_Delay(static_cast<Uint32>((pacedFrameSeconds - spent) * 1000.0));
         }
     }
-    session.Quit();
-    if (!replay) session.SetInputSource(nullptr);
+    session->Quit();
+    if (!replay) session->SetInputSource(nullptr);
     renderer.reset();
     return exitCode;
 }

@@ -51,6 +51,11 @@ class WindowRunner {
     int Run();
     /// Game frames run by Run.
     std::uint64_t Frames() const { return m_frames; }
+    /// The last Run ended because the player confirmed "New game" in the options popup (never in a
+    /// replay). The window stays open: give it the new game's session and Run again.
+    bool NewGameRequested() const;
+    /// The session the next Run plays (the new game), in the window that is still open.
+    void SetSession(GameSession& session);
 
   private:
     struct Impl;

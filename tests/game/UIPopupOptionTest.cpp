@@ -16,7 +16,8 @@
 namespace {
 
 /// A started scene with the screen manager, the save manager (not loaded: a new user record with sound
-/// and vibration off), a hidden debug panel and the options popup with all its buttons. The debug lock
+/// and vibration off), a hidden debug panel and the options popup with all its buttons and the new
+/// game's confirmation panel with its two. The debug lock
 /// takes 3 taps within 5 s. Real time is driven through the loop.
 struct OptionScene {
     engine::Scene scene;
@@ -39,8 +40,13 @@ struct OptionScene {
         for (engine::Button** b :
              {&popup->m_exitButton, &popup->m_soundEnableButton, &popup->m_soundDisableButton,
               &popup->m_hapticEnableButton, &popup->m_hapticDisableButton, &popup->m_privacyButton,
-              &popup->m_debugTouchButton, &popup->m_debugTouchButton2, &popup->m_debugTouchButton3})
+              &popup->m_newGameButton, &popup->m_debugTouchButton, &popup->m_debugTouchButton2,
+              &popup->m_debugTouchButton3})
             *b = scene.CreateObject("Button", &root->GetTransform())->AddComponent<engine::Button>();
+        popup->m_newGameConfirm = scene.CreateObject("NewGameConfirm", &root->GetTransform());
+        for (engine::Button** b : {&popup->m_newGameConfirmButton, &popup->m_newGameCancelButton})
+            *b = scene.CreateObject("Button", &popup->m_newGameConfirm->GetTransform())
+                     ->AddComponent<engine::Button>();
         popup->m_debugTapCount = 3;
         popup->m_debugTimeWindow = 5.0f;
         root->SetActive(false);
@@ -178,4 +184,35 @@ TEST(UIPopupOption, TheSequenceStartsOverOnAWrongTapAndSurvivesClosingThePopup) 
     s.At(41.0);
     s.popup->OnDebugTouch3();
     EXPECT_TRUE(s.PanelShown());
+}
+
+TEST(UIPopupOption, NewGameAsksFirstCancelChangesNothingAndConfirmingAsksForTheNewGame) {
+    OptionScene s;
+    s.ui->SetPopup(PopupType::Option, {}, true);
+    engine::GameObject* panel = s.popup->m_newGameConfirm;
+    EXPECT_FALSE(panel->ActiveSelf()) << "the popup opens without the question";
+
+    s.popup->m_newGameButton->Click();
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_TRUE(s.popup->NewGameConfirmShown());
+    EXPECT_FALSE(s.popup->NewGameRequested()) << "only asked";
+
+    s.popup->m_newGameCancelButton->Click();
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(s.popup->NewGameRequested());
+    EXPECT_TRUE(s.popup->GetGameObject().ActiveSelf()) << "back in the options";
+    EXPECT_FALSE(s.data->UserDataChanged()) << "nothing changed";
+
+    // Asked and left open: closing and reopening the popup drops the question.
+    s.popup->m_newGameButton->Click();
+    s.popup->m_exitButton->Click();
+    s.ui->SetPopup(PopupType::Option, {}, true);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(s.popup->NewGameRequested());
+
+    s.popup->m_newGameButton->Click();
+    s.popup->m_newGameConfirmButton->Click();
+    EXPECT_TRUE(s.popup->NewGameRequested());
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(s.popup->GetGameObject().ActiveSelf()) << "the popups close for the new game";
 }

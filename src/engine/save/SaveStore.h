@@ -77,6 +77,13 @@ class SaveStore {
     /// connection to it may be open. Returns the new name of the main file; empty when there was no
     /// file, or on failure (with `error` set).
     static std::string MoveAside(const std::string& path, std::string_view tag, std::string& error);
+    /// Sets the save at `path` aside when the player starts a new game: the file and its journals are
+    /// kept as "<path>.old-<stamp>[-n]" (MoveAside), never deleted; a second one with the same stamp
+    /// gets the next number. No connection to it may be open. Returns the new name of the main file;
+    /// empty when there was no save, or on failure (with `error` set).
+    static std::string SetAside(const std::string& path, std::string& error) {
+        return MoveAside(path, "old", error);
+    }
 
     /// One line for every file moved aside since this store was made, for the game to show.
     const std::vector<std::string>& Reports() const { return m_reports; }

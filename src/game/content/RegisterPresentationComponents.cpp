@@ -94,12 +94,16 @@ void ReadUIPopupOption(UIPopup_Option& p, const JsonReader& r, LoadContext& ctx,
         {"m_hapticEnableButton", &p.m_hapticEnableButton},
         {"m_hapticDisableButton", &p.m_hapticDisableButton},
         {"m_privacyButton", &p.m_privacyButton},
+        {"m_newGameButton", &p.m_newGameButton},
+        {"m_newGameConfirmButton", &p.m_newGameConfirmButton},
+        {"m_newGameCancelButton", &p.m_newGameCancelButton},
         {"m_debugTouchButton", &p.m_debugTouchButton},
         {"m_debugTouchButton2", &p.m_debugTouchButton2},
         {"m_debugTouchButton3", &p.m_debugTouchButton3},
     };
     for (auto& [name, slot] : buttons)
         if (r.Has(key(name))) ctx.Ref(r, name, *slot);
+    if (r.Has(key("m_newGameConfirm"))) ctx.RefObject(r, "m_newGameConfirm", p.m_newGameConfirm);
     r.Optional(key("m_privacyUrl"), p.m_privacyUrl);
     if (r.Optional(key("m_debugTapCount"), p.m_debugTapCount) && p.m_debugTapCount < 1)
         r.Fail("m_debugTapCount", "must be at least 1");

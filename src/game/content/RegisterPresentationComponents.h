@@ -19,8 +19,10 @@ class ComponentRegistry;
 ///   object's own local pose as placed, so a part that grows into place only names its start.
 /// - FlowThings: "height", "period". GetCameraDepth: "RenderDepth".
 /// - UIPopup_Option: references to buttons "m_exitButton", "m_soundEnableButton",
-///   "m_soundDisableButton", "m_hapticEnableButton", "m_hapticDisableButton", "m_privacyButton" and the
-///   hidden touch areas "m_debugTouchButton", "m_debugTouchButton2", "m_debugTouchButton3"; settings
+///   "m_soundDisableButton", "m_hapticEnableButton", "m_hapticDisableButton", "m_privacyButton", the new
+///   game's "m_newGameButton", "m_newGameConfirmButton" and "m_newGameCancelButton", and the hidden
+///   touch areas "m_debugTouchButton", "m_debugTouchButton2", "m_debugTouchButton3"; the new game's
+///   confirmation panel "m_newGameConfirm" (an object); settings
 ///   "m_privacyUrl" (normally from the service settings), "m_debugTapCount" (>= 1, default 5) and
 ///   "m_debugTimeWindow" (s, > 0, default 10).
 /// - UIDebug: "buttons" (seven references in ButtonType order), "debugPopup" (an object), "debugText"

@@ -264,10 +264,11 @@ void UserDataManager::OnDestroy() {
     m_store.reset();
 }
 
-bool UserDataManager::StartFresh(const std::string& saveDir, std::string& error) {
+bool UserDataManager::StartFresh(const std::string& saveDir, std::string& error, std::string* movedTo) {
     const std::string path = saveDir + "/" + kSaveFile;
     error.clear();
-    std::string moved = engine::SaveStore::MoveAside(path, "old", error);
+    std::string moved = engine::SaveStore::SetAside(path, error);
+    if (movedTo) *movedTo = moved;
     if (!moved.empty())
         engine::Log::Info("Save: starting a new game; the old save was moved aside as " + moved);
     return error.empty();

@@ -85,10 +85,11 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     /// without ever being written.
     void OpenStore(engine::SaveStore::Access access);
 
-    /// Moves the save in `saveDir` aside ("save.db.old-<stamp>"), so that the next launch starts a new
-    /// game. True when there was nothing to move or it was moved; false with `error` otherwise. Call it
-    /// before the game's scene starts.
-    static bool StartFresh(const std::string& saveDir, std::string& error);
+    /// Sets the save in `saveDir` aside (engine::SaveStore::SetAside: "save.db.old-<stamp>[-n]"), so
+    /// that the next scene starts a new game. True when there was nothing to move or it was moved (its
+    /// new name in `movedTo`, when given; empty when there was nothing); false with `error` otherwise.
+    /// Call it before the game's scene starts, with no scene holding the save open.
+    static bool StartFresh(const std::string& saveDir, std::string& error, std::string* movedTo = nullptr);
     /// Adds the saved progress to the end-of-run report: money, player_lv, experience, facilities.
     static void ContributeReport(nlohmann::json& report);
 

@@ -50,6 +50,15 @@ bool RenderView::ToggleOptions() {
     return true;
 }
 
+bool RenderView::NewGameRequested() const {
+    if (!m_optionsLooked) {
+        UIManager* ui = nullptr;
+        m_options = dynamic_cast<const UIPopup_Option*>(OptionsPopup(m_scene, ui));
+        m_optionsLooked = true;
+    }
+    return m_options && m_options->NewGameRequested();
+}
+
 engine::Joystick* RenderView::Stick() const {
     const UIManager* ui = m_scene.FindObjectOfType<UIManager>();
     return ui ? ui->Joystick() : nullptr;

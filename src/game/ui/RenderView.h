@@ -7,11 +7,12 @@ namespace engine {
 class Joystick;
 class Scene;
 } // namespace engine
+class UIPopup_Option;
 
 /// What the window reads of the game and the few things it asks of it, so that the drawing and the
 /// window need none of the game's managers: the frame rate and screen the game wants, the options
-/// popup that Escape opens and closes, the on-screen stick, and how the game opens a web address.
-/// What to draw is the scene itself (its renderers, particles, canvases and cameras).
+/// popup that Escape opens and closes, a new game asked for there, the on-screen stick, and how the game
+/// opens a web address. What to draw is the scene itself (its renderers, particles, canvases and cameras).
 class RenderView {
   public:
     explicit RenderView(engine::Scene& scene) : m_scene(scene) {}
@@ -29,9 +30,14 @@ class RenderView {
     /// Opens the options popup, or closes the popups when it is open, as its own button would. False
     /// (and nothing done) when the scene has no options popup.
     bool ToggleOptions();
+    /// The player confirmed "New game" in the options popup: the window starts a new game. Asked every
+    /// frame: the popup is looked up once.
+    bool NewGameRequested() const;
     /// The on-screen stick of the interface, or nullptr.
     engine::Joystick* Stick() const;
 
   private:
     engine::Scene& m_scene;
+    mutable const UIPopup_Option* m_options = nullptr;
+    mutable bool m_optionsLooked = false;
 };

@@ -36,6 +36,10 @@ void UIPopup_Option::Initialize() {
     if (m_hapticEnableButton) m_hapticEnableButton->AddOnClick([this] { SetHaptic(true); });
     if (m_hapticDisableButton) m_hapticDisableButton->AddOnClick([this] { SetHaptic(false); });
     if (m_privacyButton) m_privacyButton->AddOnClick([this] { OpenPrivacyPolicy(); });
+    if (m_newGameButton) m_newGameButton->AddOnClick([this] { ShowNewGameConfirm(true); });
+    if (m_newGameCancelButton) m_newGameCancelButton->AddOnClick([this] { ShowNewGameConfirm(false); });
+    if (m_newGameConfirmButton) m_newGameConfirmButton->AddOnClick([this] { ConfirmNewGame(); });
+    ShowNewGameConfirm(false);
     if (m_debugTouchButton) m_debugTouchButton->AddOnClick([this] { OnDebugTouch(); });
     if (m_debugTouchButton2) m_debugTouchButton2->AddOnClick([this] { OnDebugTouch2(); });
     if (m_debugTouchButton3) m_debugTouchButton3->AddOnClick([this] { OnDebugTouch3(); });
@@ -44,6 +48,22 @@ void UIPopup_Option::Initialize() {
 void UIPopup_Option::OnEnter(const UIParameters& /*parameters*/) {
     RefreshSoundButtons();
     RefreshHapticButtons();
+    ShowNewGameConfirm(false);
+}
+
+bool UIPopup_Option::NewGameConfirmShown() const {
+    return m_newGameConfirm && m_newGameConfirm->ActiveSelf();
+}
+
+void UIPopup_Option::ShowNewGameConfirm(bool shown) {
+    if (m_newGameConfirm) m_newGameConfirm->SetActive(shown);
+}
+
+void UIPopup_Option::ConfirmNewGame() {
+    ShowNewGameConfirm(false);
+    m_newGameRequested = true;
+    engine::Log::Info("New game: the player asked for a new game");
+    if (UIManager* ui = UIManager::instance()) ui->SetPopup(PopupType::None, {}, true);
 }
 
 void UIPopup_Option::SetSound(bool on) {
@@ -109,6 +129,8 @@ void UIPopup_Option::RemapReferences(const engine::CloneMap& map) {
     UIPopup::RemapReferences(map);
     for (engine::Button** b :
          {&m_soundEnableButton, &m_soundDisableButton, &m_hapticEnableButton, &m_hapticDisableButton,
-          &m_privacyButton, &m_debugTouchButton, &m_debugTouchButton2, &m_debugTouchButton3})
+          &m_privacyButton, &m_newGameButton, &m_newGameConfirmButton, &m_newGameCancelButton,
+          &m_debugTouchButton, &m_debugTouchButton2, &m_debugTouchButton3})
         *b = map.Remap(*b);
+    m_newGameConfirm = map.Remap(m_newGameConfirm);
 }

@@ -11,7 +11,13 @@ class Button;
 struct ServiceConfig;
 
 /// The options popup: the sound and vibration switches of the saved user record, a button that opens
-/// the privacy policy, and a hidden tap sequence that opens the developers' debug panel.
+/// the privacy policy, the "New game" button, and a hidden tap sequence that opens the developers'
+/// debug panel.
+///
+/// "New game" first shows its confirmation panel over the popup ("Start a new game? ..." with "New
+/// game" and "Cancel"). Cancel hides the panel and changes nothing; confirming hides it, closes the
+/// popups and raises NewGameRequested, which the window answers by saving, setting the save aside and
+/// starting a new game in the same window. Opening the popup again shows it without the panel.
 ///
 /// Each switch is a pair of buttons of which only the one that changes the setting is shown (sound on:
 /// the "off" button). The hidden sequence: tap the first area `m_debugTapCount` times (or once more),
@@ -30,6 +36,10 @@ class UIPopup_Option : public engine::Cloneable<UIPopup_Option, UIPopup> {
     engine::Button* m_hapticEnableButton = nullptr;
     engine::Button* m_hapticDisableButton = nullptr;
     engine::Button* m_privacyButton = nullptr;
+    engine::Button* m_newGameButton = nullptr;
+    engine::GameObject* m_newGameConfirm = nullptr; // the confirmation panel, hidden until asked
+    engine::Button* m_newGameConfirmButton = nullptr;
+    engine::Button* m_newGameCancelButton = nullptr;
     // The three hidden touch areas; each may be empty (then nothing calls its handler).
     engine::Button* m_debugTouchButton = nullptr;
     engine::Button* m_debugTouchButton2 = nullptr;
@@ -54,6 +64,11 @@ class UIPopup_Option : public engine::Cloneable<UIPopup_Option, UIPopup> {
     /// Shows the right button of each pair.
     void OnEnter(const UIParameters& parameters) override;
 
+    /// The player confirmed a new game (and nothing has started it yet).
+    bool NewGameRequested() const { return m_newGameRequested; }
+    /// The confirmation panel is shown.
+    bool NewGameConfirmShown() const;
+
     void OnDebugTouch();
     void OnDebugTouch2();
     void OnDebugTouch3();
@@ -67,4 +82,8 @@ class UIPopup_Option : public engine::Cloneable<UIPopup_Option, UIPopup> {
     void RefreshHapticButtons();
     void OpenPrivacyPolicy();
     void ResetDebugSequence();
+    void ShowNewGameConfirm(bool shown);
+    void ConfirmNewGame();
+
+    bool m_newGameRequested = false;
 };

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/presentation/GuideTarget.h"
+#include "game/presentation/WaitingWork.h"
+#include "render/ShaderProgram.h"
+#include "render/UiBatch.h"
+#include "render/ViewSetup.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace render {
+
+class FontAtlas;
+
+/// What guides the player, drawn over the world and under the interface: an arrow on the floor at the
+/// player's feet pointing at the cheapest payment zone the money pays for (GuideTarget), and, for work
+/// waiting off screen (WaitingWork), a badge at the screen's edge on the line from the centre towards
+/// it (ScreenEdge), with a pointer towards it and its sign: a coin for the counter, a bed, a puddle of
+/// dirt. Work on screen has no badge.
+class GuideOverlay {
+  public:
+    GuideOverlay() = default;
+    GuideOverlay(const GuideOverlay&) = delete;
+    GuideOverlay& operator=(const GuideOverlay&) = delete;
+    ~GuideOverlay();
+
+    bool Init(std::string& error);
+    /// The arrow in the world (depth-tested against it), then the edge badges on a screen this size.
+    void Draw(const engine::Scene& scene, const ViewSetup& view, double time, const FontAtlas& font,
+              int width, int height);
+
+  private:
+    struct Vertex {
+        float x, y, z;
+        float color[4];
+    };
+    void DrawArrow(const engine::Scene& scene, const ViewSetup& view, double time);
+    void DrawBadge(WaitingWork::Kind kind, engine::Vector2 at, engine::Vector2 towards, float scale,
+                   const FontAtlas& font);
+
+    GuideTarget m_target;
+    WaitingWork m_work;
+    ShaderProgram m_program;
+    GLuint m_vao = 0, m_vbo = 0;
+    GLint m_viewProj = -1;
+    std::vector<Vertex> m_arrow;
+    UiBatch m_badges;
+};
+
+} // namespace render
