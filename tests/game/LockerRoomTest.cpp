@@ -8,6 +8,8 @@
 #include <set>
 
 #include "CounterTestScene.h"
+#include "game/core/InvariantChecker.h"
+#include "game/money/MoneyLedger.h"
 
 using T = CounterTestScene;
 
@@ -281,4 +283,32 @@ TEST(LockerRoom, ACustomersRoadFromTheStreetThroughTheCounterAndTheLockersBackTo
     EXPECT_EQ(t.ledger->PaidByCustomers(), 20);
     EXPECT_EQ(a->CustomerState(), CustomerState::Exit);
     EXPECT_FALSE(a->CurTowerHat());
+}
+
+TEST(LockerRoom, ALockerDirtyBeforeALevelRaisesTheConditionWaitsForCleaningWithinTheRules) {
+    T t;
+    FacilityInfo c1 = T::Row(1000, 1, 10, 0, 0, 5), c2 = T::Row(1000, 2, 10, 0, 0, 5);
+    FacilityInfo r1 = T::Row(1001, 1, 10), r2 = T::Row(1001, 2, 10);
+    c1.Time = c2.Time = 1;
+    r1.Time = r2.Time = 2;
+    r1.DirtyCondition = 2;
+    r2.DirtyCondition = 4;
+    t.Tables({c1, c2, r1, r2}, {});
+    t.Start(1, 1);
+    auto* ledger = t.scene.FindObjectOfType<MoneyLedger>();
+    if (!ledger) ledger = t.scene.CreateObject("MoneyLedger")->AddComponent<MoneyLedger>();
+    ledger->SetStartMoney(t.data->Money());
+    auto* checker = t.scene.CreateObject("Watch")->AddComponent<InvariantChecker>();
+    Locker* l = t.lockers[0];
+    UseOnce(t, l, "A");
+    UseOnce(t, l, "B"); // the second use reaches the condition of level 1
+    ASSERT_TRUE(InDirtyList(t, l));
+    std::string what;
+    EXPECT_TRUE(checker->Check(what)) << what;
+    t.data->SetFacilityLv(1001, 2);
+    t.room->Unlock(false);
+    ASSERT_EQ(t.room->DirtyCondition(), 4);
+    EXPECT_TRUE(InDirtyList(t, l)) << "a level bought does not clean it";
+    EXPECT_EQ(Uses(t, l), 2);
+    EXPECT_TRUE(checker->Check(what)) << what;
 }

@@ -184,7 +184,9 @@ bool InvariantChecker::CheckLockerRoom(const Facility_Locker& room, std::string&
                    ", occupied " + std::to_string(occupied) + ", reserved " + std::to_string(reserved) + ")";
             return false;
         }
-        if (inDirty ? count < room.DirtyCondition() : count >= room.DirtyCondition()) {
+        // A locker turns dirty on the use that reaches the condition; a level bought later may raise the
+        // condition, and a dirty locker stays dirty until cleaned, so a dirty one only needs a use.
+        if (inDirty ? count < 1 : count >= room.DirtyCondition()) {
             what = "locker " + NameOf(*locker) + " of " + NameOf(room) + " has " + std::to_string(count) +
                    " uses with DirtyCondition " + std::to_string(room.DirtyCondition()) + " but is " +
                    (inDirty ? "dirty" : "not dirty");
