@@ -107,3 +107,53 @@ TEST_F(BotWalkerTest, AWalkThatGetsNoNearerIsStuck) {
     walker.Steer(mesh, 1, 2, {2, 0, 2}, {9, 0, 8}, kDt, stick); // a new place: a new walk
     EXPECT_FALSE(walker.Stuck());
 }
+
+namespace {
+
+/// A hall with a wall across it at z = 5 and a door 1 m wide in it, between x = 4.5 and 5.5; and a long
+/// wall at x = 15 with the way round at its far end, 16 m up.
+engine::NavFloor Doors() {
+    engine::NavFloor f;
+    f.tagNames = {"Ground"};
+    f.areas = {{"Hall", Rect(0, 0, 10, 10), 0, 0}, {"Long", Rect(10, 0, 20, 20), 0, 0}};
+    f.AddWall("left of the door", {0, 5}, {4.5f, 5}, 0.3f);
+    f.AddWall("right of the door", {5.5f, 5}, {10, 5}, 0.3f);
+    f.AddWall("long wall", {15, 0}, {15, 16}, 0.3f);
+    return f;
+}
+
+struct WalkCase {
+    const char* name;
+    Vector3 from, to;
+};
+
+} // namespace
+
+TEST(BotWalkerDoors, ThroughADoorAtAnAngleAndRoundALongWallWithoutGettingStuck) {
+    engine::NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(Doors()));
+    const WalkCase cases[] = {
+        {"into the door from the side", {9, 0, 4}, {2, 0, 8}},
+        {"out of the door the other way", {1, 0, 9}, {9.5f, 0, 1}},
+        {"along the door's wall", {0.5f, 0, 4.5f}, {9.5f, 0, 5.5f}},
+        // Going round, the straight distance grows for four seconds: that is no standing still.
+        {"round the long wall", {14, 0, 1}, {16, 0, 1}},
+    };
+    const float dt = 1.0f / 60.0f;
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BotWalker walker;
+        Vector3 at = c.from;
+        bool stuck = false;
+        for (int frame = 0; frame < 60 * 30 && !walker.Arrived(); ++frame) {
+            engine::StickInput stick;
+            ASSERT_TRUE(walker.Steer(mesh, 1, 1, at, c.to, dt, stick));
+            stuck = stuck || walker.Stuck();
+            if (stick.feed == engine::StickFeed::Direct)
+                at = mesh.MoveAlongSurface(
+                    at, at + Vector3{stick.direction.x, 0, stick.direction.y} * (4 * dt), 1);
+        }
+        EXPECT_TRUE(walker.Arrived()) << "stopped at " << at.x << " " << at.z;
+        EXPECT_FALSE(stuck);
+    }
+}

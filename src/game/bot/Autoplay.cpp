@@ -18,6 +18,10 @@ const engine::InputRecord& Autoplay::Next(const engine::FrameClock& clock) {
     engine::NavSystem* nav = engine::NavSystem::Find(m_scene);
     if (!nav || !m_reader.Read(m_situation)) return m_record;
     ApplyAvoided(m_time);
+    if (!m_situation.stickOn) { // the camera is away showing a purchase: wait for it
+        m_walker.Stop();
+        return m_record;
+    }
     const auto mask = static_cast<engine::NavMask>(m_reader.GetStage()->Tag() | 1);
     // A place with no way to it is given up on and the choice made again, a few times a frame at most.
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -31,6 +35,7 @@ const engine::InputRecord& Autoplay::Next(const engine::FrameClock& clock) {
             !m_walker.Stuck())
             return m_record;
         m_avoidUntil[m_goal->key] = m_time + kAvoidSeconds;
+        ++m_giveUps;
         ApplyAvoided(m_time);
         m_walker.Stop();
         m_record.stick = {};

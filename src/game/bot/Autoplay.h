@@ -27,6 +27,9 @@ class Autoplay : public engine::InputSource {
     /// The job it is on, if any.
     const std::optional<BotJob>& Goal() const { return m_goal; }
 
+    /// How often it has given a place up (no way there, or stuck on the way).
+    std::uint64_t GiveUps() const { return m_giveUps; }
+
     /// Seconds a place it could not reach stays left alone.
     static constexpr double kAvoidSeconds = 10.0;
 
@@ -42,5 +45,6 @@ class Autoplay : public engine::InputSource {
     std::optional<BotJob> m_goal;
     std::map<std::uint64_t, double> m_avoidUntil; // by key, in game seconds
     double m_time = 0;
+    std::uint64_t m_giveUps = 0;
     engine::InputRecord m_record;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Joystick.h"
 #include "game/data/UserDataManager.h"
 #include "game/money/MoneyStack_Part.h"
 #include "game/people/PlayerController.h"
@@ -16,6 +17,7 @@
 #include "game/stage/Facility_Counter.h"
 #include "game/stage/Pay.h"
 #include "game/stage/Stage.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -82,6 +84,8 @@ bool BotSceneReader::Read(BotSituation& out) {
     UserDataManager* data = UserDataManager::instance();
     out.player = m_stage->PlayerController()->GetTransform().Position();
     out.money = data ? data->Money() : 0;
+    UIManager* ui = UIManager::instance();
+    out.stickOn = ui && ui->Joystick() && ui->Joystick()->IsEnabled();
     for (Pay* zone : m_zones) {
         if (!zone->GetGameObject().ActiveInHierarchy() || zone->RemainMoney() <= 0) continue;
         BotJob job = JobAt(BotJobKind::Buy, *zone);

@@ -35,5 +35,7 @@ struct BotSituation {
     engine::Vector3 player;
     /// The money counter.
     int money = 0;
+    /// The stick takes input (it is off while the camera shows a purchase).
+    bool stickOn = true;
     std::vector<BotJob> jobs;
 };

@@ -25,6 +25,34 @@ void BotWalker::Stop() {
     m_stuckFor = 0;
 }
 
+engine::Vector3 BotWalker::OffCorner(std::size_t i, float offset) const {
+    if (i + 1 >= m_corners.size() || offset <= 0) return m_corners[i];
+    const engine::Vector3 in = (Flat(m_corners[i]) - Flat(m_corners[i - 1])).Normalized();
+    const engine::Vector3 away = in - (Flat(m_corners[i + 1]) - Flat(m_corners[i])).Normalized();
+    if (away.Magnitude() < 1e-3f) return m_corners[i]; // hardly a bend
+    return m_corners[i] + away.Normalized() * offset;
+}
+
+engine::Vector3 BotWalker::Aim(const engine::NavMesh& mesh, engine::NavMask mask, engine::Vector3 at) const {
+    // Corners lie on the floor's edge, beside the wall the path bends round, where a walk towards one
+    // may grind along the wall without getting there. So it aims a little off the next corner, away
+    // from the bend, and counts a corner passed once it is within reach. Each aim is felt first, as
+    // the player's own step would go along the floor: the first that gets it on is taken.
+    std::size_t i = 1;
+    while (i + 1 < m_corners.size() && (Flat(m_corners[i]) - Flat(at)).Magnitude() < m_rules.cornerReach)
+        ++i;
+    const auto steps = [&](engine::Vector3 aim) {
+        const engine::Vector2 d = TiltFor(aim - at);
+        const engine::Vector3 step{at.x + d.x * 0.15f, at.y, at.z + d.y * 0.15f};
+        const engine::Vector3 moved = Flat(mesh.MoveAlongSurface(at, step, mask)) - Flat(at);
+        return moved.x * d.x + moved.z * d.y >= 0.08f;
+    };
+    for (std::size_t k = i; k < std::min(m_corners.size(), i + 3); ++k)
+        for (float offset : {m_rules.cornerOffset, m_rules.cornerOffset * 0.5f, 0.0f})
+            if (const engine::Vector3 aim = OffCorner(k, offset); steps(aim)) return aim;
+    return OffCorner(i, m_rules.cornerOffset);
+}
+
 bool BotWalker::Steer(const engine::NavMesh& mesh, engine::NavMask mask, std::uint64_t target,
                       engine::Vector3 at, engine::Vector3 to, float dt, engine::StickInput& stick) {
     stick = {};
@@ -47,17 +75,20 @@ bool BotWalker::Steer(const engine::NavMesh& mesh, engine::NavMask mask, std::ui
     engine::Vector3 next = to;
     const engine::NavPathStatus status = mesh.FindPath(at, to, mask, &m_corners);
     if (status == engine::NavPathStatus::Complete) {
-        // The first corner that is not where the player already stands.
-        for (std::size_t i = 1; i < m_corners.size(); ++i) {
-            next = m_corners[i];
-            if ((Flat(next) - Flat(at)).Magnitude() > 0.05f) break;
-        }
+        next = Aim(mesh, mask, at);
     } else if (status != engine::NavPathStatus::NoStart) {
         return false; // nowhere to stand there, or cut off
     }                 // off the floor at the start (pushed onto an edge): straight towards the place
 
-    if (left < m_best - 0.3f) {
-        m_best = left;
+    // Progress is the way left along the path (the straight distance may grow round a wall).
+    float way = left;
+    if (status == engine::NavPathStatus::Complete && m_corners.size() > 1) {
+        way = 0;
+        for (std::size_t i = 1; i < m_corners.size(); ++i)
+            way += (Flat(m_corners[i]) - Flat(m_corners[i - 1])).Magnitude();
+    }
+    if (way < m_best - 0.3f) {
+        m_best = way;
         m_stuckFor = 0;
     } else {
         m_stuckFor += dt;

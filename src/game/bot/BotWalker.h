@@ -25,6 +25,8 @@ class BotWalker {
         float slowRadius = 0.8f;   ///< inside this the tilt falls with the distance
         float minTilt = 0.35f;     ///< the least tilt it walks with
         float stuckSeconds = 3.0f; ///< walking this long without getting 0.3 nearer is being stuck
+        float cornerReach = 0.4f;  ///< a path corner this near counts as passed
+        float cornerOffset = 0.3f; ///< how far off a corner it aims, away from the bend
     };
 
     BotWalker() = default;
@@ -46,6 +48,11 @@ class BotWalker {
     static engine::Vector2 TiltFor(engine::Vector3 worldStep);
 
   private:
+    /// The corner of the path found (m_corners) to walk towards from `at`.
+    engine::Vector3 Aim(const engine::NavMesh& mesh, engine::NavMask mask, engine::Vector3 at) const;
+    /// Corner `i` of the path moved `offset` away from the bend (the end itself stays).
+    engine::Vector3 OffCorner(std::size_t i, float offset) const;
+
     Rules m_rules;
     std::uint64_t m_target = 0;
     bool m_walking = false;
