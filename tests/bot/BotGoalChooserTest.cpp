@@ -68,6 +68,12 @@ TEST(BotGoalChooser, ChoosesByTheOrderOfNeeds) {
          10,
          {Zone(4, 100, 2001), Job(Serve, 1, 1), Job(Pile, 7, 8, 2)},
          1},
+        // Beds that are never empty must not keep it from the money that buys the masseur.
+        {"piles that pay for a zone beat a bed and dirt",
+         96,
+         {Zone(4, 100, 2001), Job(Treat, 3, 1), Job(Clean, 2, 1), Job(Pile, 7, 8, 4)},
+         7},
+        {"a bed beats a full pile that pays for nothing", 0, {Job(Pile, 7, 1, 9), Job(Treat, 3, 8)}, 3},
         {"cleaning beats a full pile and serving",
          0,
          {Job(Serve, 1, 1), Job(Pile, 7, 1, 9), Job(Clean, 2, 8)},

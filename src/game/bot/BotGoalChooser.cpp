@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr int kBuy = 1, kTreat = 2, kClean = 3, kCollect = 4, kServe = 5, kAnyPile = 6, kLast = 6;
+constexpr int kBuy = 1, kCollectToBuy = 2, kTreat = 3, kClean = 4, kFullPile = 5, kServe = 6, kAnyPile = 7,
+              kLast = 7;
 
 float FlatDistance2(engine::Vector3 a, engine::Vector3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -42,10 +43,9 @@ int BotGoalChooser::Rank(const BotSituation& s, const BotJob& job) const {
         return job.staffed ? 0 : kServe;
     case BotJobKind::Pile: {
         if (job.amount <= 0) return 0;
-        if (job.amount >= m_rules.fullPile) return kCollect;
         const int cheapest = CheapestZone(s);
-        if (cheapest != INT_MAX && s.money + PileTotal(s) >= cheapest) return kCollect;
-        return kAnyPile;
+        if (cheapest != INT_MAX && s.money + PileTotal(s) >= cheapest) return kCollectToBuy;
+        return job.amount >= m_rules.fullPile ? kFullPile : kAnyPile;
     }
     }
     return 0;

@@ -38,6 +38,7 @@ engine::Vector3 BotWalker::Aim(const engine::NavMesh& mesh, engine::NavMask mask
     // may grind along the wall without getting there. So it aims a little off the next corner, away
     // from the bend, and counts a corner passed once it is within reach. Each aim is felt first, as
     // the player's own step would go along the floor: the first that gets it on is taken.
+    if (m_corners.size() < 2) return m_corners.empty() ? at : m_corners.back();
     std::size_t i = 1;
     while (i + 1 < m_corners.size() && (Flat(m_corners[i]) - Flat(at)).Magnitude() < m_rules.cornerReach)
         ++i;
@@ -94,7 +95,7 @@ bool BotWalker::Steer(const engine::NavMesh& mesh, engine::NavMask mask, std::ui
         m_stuckFor += dt;
     }
     const engine::Vector2 tilt = TiltFor(Flat(next) - Flat(at));
-    const float strength = std::clamp(left / m_rules.slowRadius, m_rules.minTilt, 1.0f);
+    const float strength = std::clamp(way / m_rules.slowRadius, m_rules.minTilt, 1.0f);
     stick.feed = engine::StickFeed::Direct;
     stick.direction = {tilt.x * strength, tilt.y * strength};
     return true;
