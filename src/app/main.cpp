@@ -13,6 +13,7 @@
 #include "engine/input/ReplayReader.h"
 #include "engine/input/ReplayWriter.h"
 #include "engine/save/SaveDirLock.h"
+#include "game/bot/Autoplay.h"
 #include "game/core/GameSession.h"
 #include "game/core/OpenAllSave.h"
 #include "game/core/ReplayPlayer.h"
@@ -43,8 +44,6 @@ int main(int argc, char** argv) {
     // Ctrl+C, SIGTERM and SIGHUP end the game through its quit hook (which saves), in both runners.
     engine::StopSignal::Install();
 
-    if (options.autoplay)
-        std::fprintf(stderr, "bathhouse: --autoplay: the bot is not in this version yet; you play\n");
     GameSession::Settings settings;
     settings.contentDir = options.contentDir;
     settings.saveDir = options.saveDir;
@@ -113,16 +112,22 @@ int main(int argc, char** argv) {
     if (recorder.IsOpen()) session.SetRecorder(&recorder);
     std::optional<ReplayPlayer> player;
     if (replaying) player.emplace(session, replay);
+    // The bot plays through the input a person gives (a recording keeps its input, not the bot).
+    std::optional<Autoplay> bot;
+    if (options.autoplay) bot.emplace(session.GetScene());
 
     int code = 0;
     if (options.headless) {
         HeadlessRunner runner(session, options);
         if (player) runner.SetReplay(*player);
+        if (bot) session.SetInputSource(&*bot);
         code = runner.Run();
+        session.SetInputSource(nullptr);
     } else {
 #ifdef BATHHOUSE_HAS_WINDOW
         WindowRunner window(session, options);
         if (player) window.SetReplay(*player);
+        if (bot) window.SetAutoplay(&*bot);
         code = window.Run();
         // "New game" in the options popup: the old game has saved; a recording ends with it, the save
         // is set aside and a new game plays in the same window.
@@ -136,6 +141,10 @@ int main(int argc, char** argv) {
             if (!host.StartNewGame(error)) {
                 std::fprintf(stderr, "bathhouse: %s\n", error.c_str());
                 return 1;
+            }
+            if (bot) { // the bot reads the new game's scene
+                bot.emplace(host.Session().GetScene());
+                window.SetAutoplay(&*bot);
             }
             window.SetSession(host.Session());
             code = window.Run();
