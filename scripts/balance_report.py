@@ -135,6 +135,15 @@ class Run:
     def all_bought(self):
         return self.bought() >= self.tables.levels
 
+    def longest_between_purchases(self):
+        """The longest time from the start or a purchase to the next purchase (until everything is
+        bought, else until the end of the run): (length, start time)."""
+        times = [0.0] + [p["t"] for p in self.purchases]
+        if not self.all_bought():
+            times.append(self.seconds)
+        best = max(((b - a, a) for a, b in zip(times, times[1:])), default=(0.0, 0.0))
+        return best
+
     def longest_gap(self, step=1.0):
         """The longest stretch of game time with no zone on offer that the money covers and no level
         bought, from the start until everything is bought or the run ends: (length, start time)."""
