@@ -12,6 +12,7 @@
 #include "engine/input/ReplayReader.h"
 #include "engine/input/ReplayWriter.h"
 #include "engine/save/SaveDirLock.h"
+#include "game/bot/Autoplay.h"
 #include "game/core/GameSession.h"
 #include "game/core/OpenAllSave.h"
 #include "game/core/ReplayPlayer.h"
@@ -42,8 +43,6 @@ int main(int argc, char** argv) {
     // Ctrl+C, SIGTERM and SIGHUP end the game through its quit hook (which saves), in both runners.
     engine::StopSignal::Install();
 
-    if (options.autoplay)
-        std::fprintf(stderr, "bathhouse: --autoplay: the bot is not in this version yet; you play\n");
     GameSession::Settings settings;
     settings.contentDir = options.contentDir;
     settings.saveDir = options.saveDir;
@@ -112,16 +111,22 @@ int main(int argc, char** argv) {
     session.Begin();
     std::optional<ReplayPlayer> player;
     if (replaying) player.emplace(session, replay);
+    // The bot plays through the input a person gives (a recording keeps its input, not the bot).
+    std::optional<Autoplay> bot;
+    if (options.autoplay) bot.emplace(session.GetScene());
 
     int code = 0;
     if (options.headless) {
         HeadlessRunner runner(session, options);
         if (player) runner.SetReplay(*player);
+        if (bot) session.SetInputSource(&*bot);
         code = runner.Run();
+        session.SetInputSource(nullptr);
     } else {
 #ifdef BATHHOUSE_HAS_WINDOW
         WindowRunner window(session, options);
         if (player) window.SetReplay(*player);
+        if (bot) window.SetAutoplay(&*bot);
         code = window.Run();
         if (!options.reportFile.empty()) {
             nlohmann::json report = RunReport::Collect(session.StateHash());

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StopSignal.h"
 #include "engine/core/Time.h"
+#include "game/bot/DemoInput.h"
 #include "game/core/GameSession.h"
 #include "game/core/InvariantChecker.h"
 #include "game/core/ReplayPlayer.h"
@@ -29,6 +30,7 @@ struct WindowRunner::Impl {
     render::WindowSettings settings;
     std::function<void()> onEscape;
     ReplayPlayer* replay = nullptr;
+    engine::InputSource* bot = nullptr;
 
     render::GlWindow window;
     std::unique_ptr<render::FrameRenderer> renderer; // released before the window's context
@@ -57,6 +59,10 @@ WindowRunner::~WindowRunner() = default;
 
 void WindowRunner::SetEscapeHandler(std::function<void()> handler) {
     m_impl->onEscape = std::move(handler);
+}
+
+void WindowRunner::SetAutoplay(engine::InputSource* bot) {
+    m_impl->bot = bot;
 }
 
 void WindowRunner::SetReplay(ReplayPlayer& replay) {
@@ -164,7 +170,9 @@ int WindowRunner::Impl::Run() {
             engine::Log::Warning(std::string("window: cannot open a browser: ") + SDL_GetError());
     });
     engine::Scene& scene = session.GetScene();
-    if (!replay) session.SetInputSource(&input);
+    std::optional<DemoInput> demo;
+    if (bot) demo.emplace(input, *bot);
+    if (!replay) session.SetInputSource(demo ? static_cast<engine::InputSource*>(&*demo) : &input);
 
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 start = SDL_GetPerformanceCounter();

@@ -7,6 +7,9 @@
 #include "render/WindowSettings.h"
 
 class GameSession;
+namespace engine {
+class InputSource;
+}
 class ReplayPlayer;
 
 /// Runs a game in a window: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 when core
@@ -42,6 +45,9 @@ class WindowRunner {
     /// Called when the player presses Escape instead of the default, the game's back action (its
     /// options popup opens, or the popups close).
     void SetEscapeHandler(std::function<void()> handler);
+    /// Demo mode: `bot` walks the player (not owned); the devices still give Escape, taps and the
+    /// other keys, and a person holding the stick walks instead while they hold it (DemoInput).
+    void SetAutoplay(engine::InputSource* bot);
     /// Plays a replay instead of the player's devices; the run ends after its last frame.
     void SetReplay(ReplayPlayer& replay);
     /// Opens the window and runs until it is closed, a stop signal comes or a limit is reached. Returns
