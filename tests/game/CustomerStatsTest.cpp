@@ -99,3 +99,30 @@ TEST(CustomerStats, ServedMeansChangedBackAndStuckMeansAJourneyOverTenMinutes) {
     EXPECT_EQ(report["customers_stuck"], 1);
     EXPECT_GE(report["longest_wait_s"].get<double>(), 0.0);
 }
+
+TEST(CustomerStats, TheWorstJourneyIsTheLongestFromArrivalToLeavingOrToNow) {
+    StatsScene s;
+    CustomerController* quick = s.npc->GenerateCustomer();
+    s.Frame();
+    const double start = s.Now();
+    s.RunUntil([] { return false; }, 3);
+    CustomerController* late = s.npc->GenerateCustomer();
+    s.Frame();
+    const double lateStart = s.Now();
+    s.RunUntil([] { return false; }, 2);
+    s.npc->ReturnCustomer(*quick);
+    s.Frame();
+    const double quickJourney = s.Now() - start;
+    EXPECT_NEAR(s.stats->WorstJourney(s.Now()), quickJourney, 2 * StatsScene::kFrame);
+    // The later customer, still going, overtakes it and counts up to now.
+    s.RunUntil([] { return false; }, 6);
+    EXPECT_NEAR(s.stats->WorstJourney(s.Now()), s.Now() - lateStart, 2 * StatsScene::kFrame);
+    s.npc->ReturnCustomer(*late);
+    s.Frame();
+    const double worst = s.stats->WorstJourney(s.Now());
+    s.RunUntil([] { return false; }, 2); // nobody on the way: it stays
+    EXPECT_EQ(s.stats->WorstJourney(s.Now()), worst);
+    nlohmann::json report;
+    CustomerStats::ContributeReport(report);
+    EXPECT_EQ(report["worst_journey_s"].get<double>(), worst);
+}

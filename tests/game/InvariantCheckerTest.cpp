@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "CounterTestScene.h"
+#include "CustomerTestScene.h"
 #include "StageTestScene.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/FifoPool.h"
@@ -12,6 +14,7 @@
 #include "game/money/MoneyLedger.h"
 #include "game/people/AnimationReceiver.h"
 #include "game/people/CustomerController.h"
+#include "game/presentation/Effect.h"
 #include "game/queues/CleanInteraction.h"
 #include "game/queues/DirtyObject.h"
 #include "game/queues/WaitingLineAtFirst.h"
@@ -23,8 +26,10 @@
 namespace {
 
 /// The stage scene with an open locker room (facility 1001 at level 1: a line of three slots "T0" to
-/// "T2", lockers "Locker0" and "Locker1", DirtyCondition 2), customers "A" to "D" adopted into a pool
-/// of the test, two seats, a money ledger started with the saved money, and the checker.
+/// "T2", lockers "Locker0" and "Locker1", DirtyCondition 2, admission price 10, 2 customers admitted),
+/// customers "A" to "D" adopted into a pool of the test, two seats, a money ledger started with the
+/// saved money, and the checker. The spray, dust and homecoming effects stay until their holder
+/// returns them (no lifetime), as the game's own do.
 struct CheckScene : StageTestScene {
     engine::FifoPool<CustomerController> pool;
     Facility_Locker* room = nullptr;
@@ -35,7 +40,9 @@ struct CheckScene : StageTestScene {
     InvariantChecker* checker = nullptr;
 
     CheckScene() {
-        FacilityInfo row = Row(1001, 1, 10);
+        for (EffectType held : {EffectType::Shower, EffectType::Dust, EffectType::Homecomming})
+            manager->effectObjects[static_cast<std::size_t>(held)]->GetComponent<Effect>()->time = 0;
+        FacilityInfo row = Row(1001, 1, 10, 0, 10, 2);
         row.Time = 2;
         row.DirtyCondition = 2;
         Tables({row}, {});
@@ -103,6 +110,16 @@ struct CheckScene : StageTestScene {
         Customer(3)->SetDestination(Slots()[2], true);
     }
     Locker* FreeLocker() const { return room->EnableUseList().at(0); }
+    /// A plain facility `no`, open at level 1 in the save and shown as the load shows it, but not
+    /// registered with the stage.
+    Facility* OpenUnregistered(int no) {
+        auto* f = scene.CreateObject("Facility" + std::to_string(no))->AddComponent<Facility>();
+        f->m_facilityNo = no;
+        stage->m_facilities.push_back(f);
+        data->SetFacilityLv(no, 1);
+        f->Initialize();
+        return f;
+    }
     /// The first rule that does not hold, or "".
     std::string Broken() {
         std::string what;
@@ -184,6 +201,64 @@ TEST(InvariantChecker, EachBrokenRuleIsCaughtAndNamed) {
          "'Player' is seated in two seats (one is 'Seat1')"},
         {"money that the ledger did not see", [](CheckScene& s) { s.data->AddMoney(10); },
          "the ledger does not balance: start 30 + collected 0 - spent 0 = 30, money is 40"},
+        {"a facility opened without the stage registering it",
+         [](CheckScene& s) { s.OpenUnregistered(2001); },
+         "facility 2001 at level 1 is listed 0 times among the stage's open facilities"},
+        {"a level registered twice", [](CheckScene& s) { s.stage->AddUnlockFacility(s.room, false); },
+         "the stage admits 4 customers but its open facilities at their levels add up to 2"},
+        {"an admission price the open levels do not give",
+         [](CheckScene& s) {
+             FacilityInfo cheaper = StageTestScene::Row(1001, 1, 10, 0, 5, 2);
+             cheaper.DirtyCondition = 2;
+             s.Tables({cheaper}, {});
+         },
+         "the admission price is 10 but the open facilities' levels give 5"},
+        {"an effect in use that nothing holds and no lifetime gives back",
+         [](CheckScene& s) { s.manager->GenerateEffect(EffectType::Shower); },
+         "(Shower) is in use but nothing holds it and no lifetime gives it back"},
+        {"a timed effect handed out but never started",
+         [](CheckScene& s) { s.manager->GenerateEffect(EffectType::ChangeCloth); },
+         "(ChangeCloth) is in use but nothing holds it and no lifetime gives it back"},
+        {"an effect given back but left in the use list",
+         [](CheckScene& s) {
+             Effect* e = s.manager->GenerateEffect(EffectType::Frost);
+             e->Initialize(EffectParameters{});
+             s.manager->ReturnEffect(e, false);
+         },
+         "(Frost) is in use but switched off"},
+        {"a customer holding a cloud of another kind",
+         [](CheckScene& s) {
+             s.Customer(0)->ActiveEffectDust(true);
+             s.Customer(0)->EffectDust()->Initialize(EffectType::Frost);
+         },
+         "customer 'A' holds effect"},
+        {"a customer back in its pool with its cloud",
+         [](CheckScene& s) {
+             s.Customer(3)->ActiveEffectHomecomming(true);
+             s.pool.Return(*s.Customer(3));
+         },
+         "customer 'D' is back in its pool but still holds effect"},
+        {"an emoji over a character not recorded as having one",
+         [](CheckScene& s) {
+             Effect* e = s.manager->GenerateEffect(EffectType::Emoji_Common);
+             const EffectParameter p[] = {&s.Customer(1)->GetGameObject()};
+             e->Initialize(p);
+         },
+         "(Emoji_Common) hangs over a character not recorded as having an emoji"},
+        {"a character recorded as having an emoji it no longer has",
+         [](CheckScene& s) {
+             const EffectType kinds[] = {EffectType::Emoji_Exit1};
+             Effect* e = s.manager->GenerateRandomEmoji(s.Customer(1)->GetGameObject(), 1, kinds);
+             s.manager->ReturnEffect(e, true);
+         },
+         "'B' is recorded as having an emoji and has 0"},
+        {"an idle effect switched on",
+         [](CheckScene& s) {
+             Effect* e = s.manager->GenerateEffect(EffectType::MassageHit);
+             e->ReturnEffect();
+             e->GetGameObject().SetActive(true);
+         },
+         "(MassageHit) is idle in its pool but switched on"},
         {"money collected that nobody paid",
          [](CheckScene& s) {
              MoneyLedger::Collected(5);
@@ -219,4 +294,97 @@ TEST(InvariantChecker, InPlayTheFirstBrokenRuleIsLoggedOnceWithItsFrame) {
     s.Frame();
     EXPECT_EQ(s.log.Errors(), errors + 1); // the run ends at the first; nothing more is said
     EXPECT_EQ(s.checker->Failure(), want);
+}
+
+namespace {
+
+/// The customer scene with its NPC manager: an open counter (1000 at level 1: three customers
+/// admitted), a spawn point, the customer template and the checker.
+struct CrowdScene : CustomerTestScene {
+    InvariantChecker* checker = nullptr;
+
+    CrowdScene() {
+        AddServing(1000, 1, 3, {5, 0, 10});
+        HouseTables({CustomerInfo{}});
+        engine::GameObject* customer = scene.CreateTemplate("Customer");
+        Dress(scene, customer);
+        npc->m_customer = customer;
+        Open();
+        checker = scene.CreateObject("Watch")->AddComponent<InvariantChecker>();
+        Frame();
+    }
+    void Spawn(int n) {
+        for (int i = 0; i < n; ++i)
+            ASSERT_NE(npc->GenerateCustomer(), nullptr);
+    }
+    std::string Broken() {
+        std::string what;
+        return checker->Check(what) ? std::string() : what;
+    }
+};
+
+} // namespace
+
+TEST(InvariantChecker, TheCrowdsRulesAreEachCaught) {
+    struct Case {
+        const char* name;
+        std::function<void(CrowdScene&)> corrupt;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {"a customer in use switched off",
+         [](CrowdScene& s) { s.npc->InUse(NPCType::Customer)[0]->GetGameObject().SetActive(false); },
+         "is in use but switched off"},
+        {"a customer back in the pool switched on",
+         [](CrowdScene& s) {
+             auto* c = static_cast<CustomerController*>(s.npc->InUse(NPCType::Customer)[0]);
+             s.npc->ReturnCustomer(*c);
+             c->GetGameObject().SetActive(true);
+         },
+         "is in the pool but switched on"},
+        {"a customer the NPC manager never handed out",
+         [](CrowdScene& s) { s.MakeCustomer()->GetGameObject().SetName("Stray"); },
+         "customer 'Stray' is in neither the NPC manager's in-use list nor its pool"},
+        {"more customers than the facilities admit", [](CrowdScene& s) { s.Spawn(2); },
+         "4 customers are in the bath house, over its limit of 3"},
+        {"more customers than --customer-limit admits",
+         [](CrowdScene& s) {
+             s.stage->SetCustomerLimitOverride(5);
+             s.Spawn(2);
+             EXPECT_EQ(s.Broken(), "") << "the override admits more than the facilities";
+             s.Spawn(2);
+         },
+         "6 customers are in the bath house, over its limit of 5"},
+    };
+    for (const Case& c : cases) {
+        CrowdScene s;
+        s.Spawn(2);
+        ASSERT_EQ(s.Broken(), "") << c.name;
+        c.corrupt(s);
+        const std::string what = s.Broken();
+        EXPECT_NE(what.find(c.want), std::string::npos) << c.name << ": " << what;
+    }
+}
+
+TEST(InvariantChecker, TheCounterIsServedExactlyWhileSomebodySitsAtItsSeat) {
+    CounterTestScene t;
+    auto* seat = t.scene.CreateObject("CounterSeat")->AddComponent<WorkerSeat>();
+    seat->m_target = t.counter;
+    auto* checker = t.scene.CreateObject("Watch")->AddComponent<InvariantChecker>();
+    t.Start();
+    t.ledger->SetStartMoney(t.data->Money());
+    auto broken = [checker] {
+        std::string what;
+        return checker->Check(what) ? std::string() : what;
+    };
+    EXPECT_EQ(broken(), "");
+    seat->SeatWorker(t.player);
+    EXPECT_EQ(broken(), "");
+    t.counter->FirstWaitingLine()->WorkerState = 1;
+    EXPECT_EQ(broken(), "the counter's head has WorkerState 1 but 'Player' sits at 'CounterSeat'");
+    t.counter->FirstWaitingLine()->WorkerState = 0;
+    seat->LeaveWorker();
+    EXPECT_EQ(broken(), "");
+    t.counter->SeatWorker(t.player); // served with nobody at the seat
+    EXPECT_EQ(broken(), "the counter's head has WorkerState 0 but nobody sits at its seat 'CounterSeat'");
 }

@@ -8,6 +8,7 @@
 #include "game/content/GameContent.h"
 #include "game/core/GamePaths.h"
 #include "game/core/InvariantChecker.h"
+#include "game/core/RunTimeline.h"
 #include "game/core/StartupList.h"
 #include "game/people/CustomerStats.h"
 #include "game/people/NPCManager.h"
@@ -46,6 +47,7 @@ bool GameSession::Load(std::string& error) {
     // The watchers of the run, always the same object so that checking or not plays the same game.
     engine::GameObject* watch = m_scene->CreateObject("RunWatch");
     watch->AddComponent<CustomerStats>();
+    watch->AddComponent<RunTimeline>();
     if (m_settings.checkInvariants) m_checker = watch->AddComponent<InvariantChecker>();
     return true;
 }

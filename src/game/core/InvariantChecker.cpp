@@ -6,15 +6,23 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "game/core/GameEnumNames.h"
 #include "game/core/GameManager.h"
+#include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/money/MoneyLedger.h"
 #include "game/people/CustomerController.h"
 #include "game/people/NPCManager.h"
+#include "game/presentation/Effect.h"
+#include "game/presentation/EffectManager.h"
+#include "game/presentation/Effect_Emoji.h"
+#include "game/queues/WaitingLineAtFirst.h"
 #include "game/queues/WorkerSeat.h"
 #include "game/stage/Facility.h"
+#include "game/stage/Facility_Counter.h"
 #include "game/stage/Facility_Locker.h"
 #include "game/stage/Locker.h"
+#include "game/stage/Shower.h"
 #include "game/stage/Stage.h"
 
 namespace {
@@ -56,9 +64,14 @@ bool InvariantChecker::Check(std::string& what) {
     scene.FindObjectsOfType(m_rooms, true);
     for (const Facility_Locker* room : m_rooms)
         if (!CheckLockerRoom(*room, what)) return false;
-    if (const Stage* stage = scene.FindObjectOfType<Stage>())
+    if (const Stage* stage = scene.FindObjectOfType<Stage>()) {
         for (const Facility* facility : stage->m_facilities)
             if (facility && !facility->CheckInvariants(what)) return false;
+        if (!CheckStage(*stage, what)) return false;
+    }
+    if (const EffectManager* effects = scene.FindObjectOfType<EffectManager>();
+        effects && !CheckEffects(*effects, what))
+        return false;
     return CheckSeats(what) && CheckMoney(what);
 }
 
@@ -168,6 +181,164 @@ bool InvariantChecker::CheckLockerRoom(const Facility_Locker& room, std::string&
     return true;
 }
 
+bool InvariantChecker::CheckStage(const Stage& stage, std::string& what) {
+    if (!stage.Initialized()) return true; // nothing is registered before the stage starts
+    const std::vector<Facility*>& open = stage.UnlockFacilityList();
+    for (const Facility* f : stage.m_facilities) {
+        if (!f) continue;
+        const auto listed = std::count(open.begin(), open.end(), f);
+        if (listed != (f->Open() ? 1 : 0)) {
+            what = "facility " + std::to_string(f->FacilityNo()) + " at level " +
+                   std::to_string(f->FacilityLv()) + " is listed " + std::to_string(listed) +
+                   " times among the stage's open facilities";
+            return false;
+        }
+    }
+    for (const Facility* f : open)
+        if (std::find(stage.m_facilities.begin(), stage.m_facilities.end(), f) == stage.m_facilities.end()) {
+            what =
+                "facility " + std::to_string(f->FacilityNo()) + " is listed open but is none of the stage's";
+            return false;
+        }
+    // The sums as a level-up and a load register them.
+    const DataManager* tables = DataManager::instance();
+    int limit = 0, lowest = 0, highest = 0;
+    for (const Facility* f : open) {
+        if (!tables) break;
+        if (const FacilityInfo* row = tables->GetFacilityInfo(f->FacilityNo(), f->FacilityLv())) {
+            limit += row->CustomerEnterCount;
+            lowest = std::max(lowest, row->Income_1);
+        }
+        for (int lv = 1; lv <= f->FacilityLv(); ++lv)
+            if (const FacilityInfo* row = tables->GetFacilityInfo(f->FacilityNo(), lv))
+                highest = std::max(highest, row->Income_1);
+    }
+    if (stage.FacilitiesCustomerMaxCount() != limit) {
+        what = "the stage admits " + std::to_string(stage.FacilitiesCustomerMaxCount()) +
+               " customers but its open facilities at their levels add up to " + std::to_string(limit);
+        return false;
+    }
+    const int want = stage.CustomerLimitOverride() > 0 ? stage.CustomerLimitOverride() : limit;
+    if (stage.CurrentCustomerMaxCount() != want) {
+        what = "the customer limit is " + std::to_string(stage.CurrentCustomerMaxCount()) +
+               " but should be " + std::to_string(want) +
+               (stage.CustomerLimitOverride() > 0 ? " (--customer-limit)" : "");
+        return false;
+    }
+    if (const NPCManager* npc = GetGameObject().GetScene().FindObjectOfType<NPCManager>()) {
+        const auto inUse = static_cast<int>(npc->InUse(NPCType::Customer).size());
+        if (inUse > want) {
+            what = std::to_string(inUse) + " customers are in the bath house, over its limit of " +
+                   std::to_string(want);
+            return false;
+        }
+    }
+    if (stage.CurrentIncome() < lowest || stage.CurrentIncome() > highest) {
+        what = "the admission price is " + std::to_string(stage.CurrentIncome()) +
+               " but the open facilities' levels give " +
+               (lowest == highest ? std::to_string(lowest)
+                                  : "from " + std::to_string(lowest) + " to " + std::to_string(highest));
+        return false;
+    }
+    return true;
+}
+
+bool InvariantChecker::CheckEffects(const EffectManager& effects, std::string& what) {
+    auto name = [](const Effect& e) {
+        return "effect " + NameOf(e) + " (" + engine::EnumText(e.EffectType()) + ")";
+    };
+    m_inUse.assign(effects.UseList().begin(), effects.UseList().end());
+    std::sort(m_inUse.begin(), m_inUse.end());
+    if (auto twice = std::adjacent_find(m_inUse.begin(), m_inUse.end()); twice != m_inUse.end()) {
+        what = (*twice ? name(**twice) : std::string("an empty effect")) + " is in the use list twice";
+        return false;
+    }
+    auto inUse = [this](const Effect* e) { return std::binary_search(m_inUse.begin(), m_inUse.end(), e); };
+    // What holds an effect: the shower heads and the customers.
+    m_held.clear();
+    m_showers.clear();
+    GetGameObject().GetScene().FindObjectsOfType(m_showers, true);
+    for (const Shower* head : m_showers)
+        if (!CheckHeld(head->ShowerEffect(), EffectType::Shower, "shower head", *head, what)) return false;
+    m_customers.clear();
+    GetGameObject().GetScene().FindObjectsOfType(m_customers, true);
+    for (const CustomerController* c : m_customers) {
+        const bool onTurn = c->Handle().Get() == c;
+        for (const Effect* e : {c->EffectDust(), c->EffectHomecomming()}) {
+            if (e && !onTurn) {
+                what = "customer " + NameOf(*c) + " is back in its pool but still holds " + name(*e);
+                return false;
+            }
+        }
+        if (!CheckHeld(c->EffectDust(), EffectType::Dust, "customer", *c, what) ||
+            !CheckHeld(c->EffectHomecomming(), EffectType::Homecomming, "customer", *c, what))
+            return false;
+    }
+    std::sort(m_held.begin(), m_held.end());
+    const auto& characters = effects.EmojiCharacters();
+    for (const Effect* e : effects.UseList()) {
+        if (!e) {
+            what = "an empty effect is in the use list";
+            return false;
+        }
+        if (!e->GetGameObject().ActiveSelf() || effects.Handle(e).Get() != e) {
+            what = name(*e) + " is in use but " +
+                   (e->GetGameObject().ActiveSelf() ? "idle in its pool" : "switched off");
+            return false;
+        }
+        if (const auto* emoji = dynamic_cast<const Effect_Emoji*>(e);
+            emoji && std::find(characters.begin(), characters.end(), emoji->Parent()) == characters.end()) {
+            what = name(*e) + " hangs over a character not recorded as having an emoji";
+            return false;
+        }
+        const bool held = std::binary_search(m_held.begin(), m_held.end(), e);
+        if (!held && !(e->time > 0 && e->LifetimeRunning())) {
+            what = name(*e) + " is in use but nothing holds it and no lifetime gives it back";
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const engine::GameObject* character = characters[i];
+        int emojis = 0;
+        for (const Effect* e : effects.UseList())
+            if (const auto* emoji = dynamic_cast<const Effect_Emoji*>(e);
+                emoji && emoji->Parent() == character)
+                ++emojis;
+        const bool twice = std::find(characters.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                     characters.end(), character) != characters.end();
+        if (emojis != 1 || twice) {
+            what = "'" + (character ? character->Name() : std::string("(none)")) +
+                   "' is recorded as having an emoji" + (twice ? " twice" : "") + " and has " +
+                   std::to_string(emojis);
+            return false;
+        }
+    }
+    for (int type = 0; type < EffectTypeCount; ++type) {
+        const auto idle = effects.Pool(static_cast<EffectType>(type));
+        for (std::size_t i = 0; i < idle.size(); ++i) {
+            const Effect* e = idle[i];
+            if (e->GetGameObject().ActiveSelf() || inUse(e)) {
+                what =
+                    name(*e) + " is idle in its pool but " + (inUse(e) ? "in the use list" : "switched on");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool InvariantChecker::CheckHeld(const Effect* effect, EffectType kind, const char* holderKind,
+                                 const engine::Component& holder, std::string& what) {
+    if (!effect) return true;
+    if (effect->EffectType() != kind) {
+        what = std::string(holderKind) + " " + NameOf(holder) + " holds effect " + NameOf(*effect) + " (" +
+               engine::EnumText(effect->EffectType()) + ") as its " + engine::EnumText(kind);
+        return false;
+    }
+    m_held.push_back(effect);
+    return true;
+}
+
 bool InvariantChecker::CheckSeats(std::string& what) {
     m_seated.clear();
     m_seats.clear();
@@ -180,6 +351,21 @@ bool InvariantChecker::CheckSeats(std::string& what) {
             }
             m_seated.push_back(worker);
         }
+    // The counter's head is served exactly while somebody sits at one of the counter's seats.
+    for (const WorkerSeat* seat : m_seats) {
+        const auto* counter = dynamic_cast<const Facility_Counter*>(seat->m_target);
+        const WaitingLineAtFirst* head = counter ? counter->FirstWaitingLine() : nullptr;
+        if (!head) continue;
+        const WorkerSeat* sitting = nullptr;
+        for (const WorkerSeat* other : m_seats)
+            if (other->m_target == seat->m_target && other->Worker()) sitting = other;
+        if ((head->WorkerState == 0) != (sitting != nullptr)) {
+            what = "the counter's head has WorkerState " + std::to_string(head->WorkerState) + " but " +
+                   (sitting ? NameOf(*sitting->Worker()) + " sits at " + NameOf(*sitting)
+                            : "nobody sits at its seat " + NameOf(*seat));
+            return false;
+        }
+    }
     return true;
 }
 

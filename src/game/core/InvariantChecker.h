@@ -5,14 +5,19 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "game/core/GameEnums.h"
 
 /// The exit status of a run that a broken invariant ended.
 inline constexpr int kInvariantExitCode = 3;
 
 class CustomerController;
+class Effect;
+class EffectManager;
 class Facility_Locker;
 class HumanContoller;
 class NPCManager;
+class Shower;
+class Stage;
 class WaitingLine;
 class WorkerSeat;
 
@@ -26,7 +31,18 @@ class WorkerSeat;
 ///   dirty list), reserved (a customer walking to it) or occupied (a customer at it); free lockers have
 ///   fewer uses than the room's DirtyCondition and dirty ones have reached it; a room whose every locker
 ///   is dirty is dirty;
-/// - nobody sits in two seats;
+/// - once the stage has started, the open facilities are those it lists as open (each once); its
+///   customer limit is the sum of their CustomerEnterCount at their levels, the override
+///   (--customer-limit) when one is set, and no more customers are in use than it; the admission price
+///   is at least the highest Income_1 of their levels and at most the highest of every level they
+///   have had (a loaded save registers only the current levels, a purchase each one bought);
+/// - every effect in use is switched on, on its pool turn and listed once, and either held (a shower
+///   head's spray, a customer's dust or homecoming cloud, an emoji over a character recorded as having
+///   it) or on a lifetime that gives it back; what a holder holds is of its kind, and
+///   a customer back in its pool holds nothing; every character recorded as having an emoji has exactly
+///   one; idle pooled effects are switched off and not in use;
+/// - nobody sits in two seats, and the counter's head is served (WorkerState 0) exactly while
+///   somebody sits at one of the counter's seats;
 /// - money is never negative, and once the stage has started the ledger balances: start + collected -
 ///   spent = money, and the player never collected more than customers paid.
 /// A broken rule is logged as "invariant: frame N: <what differs>"; the run then ends (the runners ask
@@ -49,6 +65,11 @@ class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Beha
     bool CheckCustomers(const NPCManager& npc, std::string& what);
     bool CheckSlots(std::string& what);
     bool CheckLockerRoom(const Facility_Locker& room, std::string& what);
+    bool CheckStage(const Stage& stage, std::string& what);
+    bool CheckEffects(const EffectManager& effects, std::string& what);
+    /// `holder` (a `holderKind`) holds `effect` as its `kind` (nothing when null); the effect joins m_held.
+    bool CheckHeld(const Effect* effect, EffectType kind, const char* holderKind,
+                   const engine::Component& holder, std::string& what);
     bool CheckSeats(std::string& what);
     bool CheckMoney(std::string& what);
 
@@ -60,4 +81,7 @@ class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Beha
     std::vector<Facility_Locker*> m_rooms;
     std::vector<WorkerSeat*> m_seats;
     std::vector<const HumanContoller*> m_seated;
+    std::vector<const Effect*> m_inUse; // sorted
+    std::vector<const Effect*> m_held;
+    std::vector<Shower*> m_showers;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/InputManager.h"
+#include "game/core/RunTimeline.h"
 #include "game/core/VariableManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
@@ -50,7 +51,9 @@ std::span<const StartupList::ReportContributor> StartupList::ReportContributors(
     static constexpr ReportContributor contributors[] = {
         &UserDataManager::ContributeReport, // money, player_lv, experience, facilities
         &Stage::ContributeReport,           // purchases
-        &CustomerStats::ContributeReport,   // customers_spawned, _served, _stuck, longest_wait_s
+        &CustomerStats::ContributeReport,   // customers_spawned, _served, _stuck, longest_wait_s,
+                                            // worst_journey_s
+        &RunTimeline::ContributeReport,     // player_levels, money_per_minute
         &MoneyLedger::ContributeReport,     // money_ledger
     };
     return contributors;

@@ -85,6 +85,8 @@ class CustomerController : public engine::Cloneable<CustomerController, AIContro
     void ActiveEffectDust(bool active);
     bool HasEffectDust() const { return static_cast<bool>(m_effectDust); }
     bool HasEffectHomecomming() const { return static_cast<bool>(m_effectHomecomming); }
+    Effect* EffectDust() const { return m_effectDust.Get(); }
+    Effect* EffectHomecomming() const { return m_effectHomecomming.Get(); }
 
     /// The journey step.
     void Update() override;

@@ -77,6 +77,7 @@ void CustomerStats::EndJourney(Journey& j, double now) {
     if (j.line >= 0) EndWait(j, now);
     if (j.exiting) ++m_served;
     if (now - j.start > kStuckSeconds) ++m_stuckFinished;
+    m_worstJourney = std::max(m_worstJourney, now - j.start);
     j.live = false;
 }
 
@@ -94,6 +95,13 @@ double CustomerStats::LongestWait(double now) const {
     return longest;
 }
 
+double CustomerStats::WorstJourney(double now) const {
+    double worst = m_worstJourney;
+    for (const Journey& j : m_journeys)
+        if (j.live && j.handle.Get()) worst = std::max(worst, now - j.start);
+    return worst;
+}
+
 void CustomerStats::ContributeReport(nlohmann::json& report) {
     const CustomerStats* stats = s_current;
     const NPCManager* npc =
@@ -103,4 +111,5 @@ void CustomerStats::ContributeReport(nlohmann::json& report) {
     report["customers_served"] = stats ? stats->Served() : 0;
     report["customers_stuck"] = stats ? stats->Stuck(now) : 0;
     report["longest_wait_s"] = stats ? stats->LongestWait(now) : 0.0;
+    report["worst_journey_s"] = stats ? stats->WorstJourney(now) : 0.0;
 }

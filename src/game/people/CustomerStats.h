@@ -17,7 +17,8 @@ class WaitingLineConroller;
 /// every frame: how many were served (they left after changing back at the lockers: seen in a state
 /// past the first change, then returned from Exit), how many were stuck (a journey longer than
 /// kStuckSeconds, finished or still going at the end) and the longest wait in one line (from holding a
-/// slot of a facility's line until its CurrentWaitLine leaves that line). It only watches: it changes
+/// slot of a facility's line until its CurrentWaitLine leaves that line) and the longest journey (from
+/// the customer's arrival until it went back to the pool, or until now). It only watches: it changes
 /// nothing, draws no random number and stays out of the state hash. One sits beside the session's
 /// scene; after warm-up a frame allocates nothing.
 class CustomerStats : public engine::Cloneable<CustomerStats, engine::Behaviour> {
@@ -42,7 +43,11 @@ class CustomerStats : public engine::Cloneable<CustomerStats, engine::Behaviour>
     /// The longest wait in one line so far, counting waits still going at `now`.
     double LongestWait(double now) const;
 
-    /// Adds "customers_spawned", "customers_served", "customers_stuck" and "longest_wait_s".
+    /// The longest journey so far, arrival to leaving, counting journeys still going at `now`.
+    double WorstJourney(double now) const;
+
+    /// Adds "customers_spawned", "customers_served", "customers_stuck", "longest_wait_s" and
+    /// "worst_journey_s".
     static void ContributeReport(nlohmann::json& report);
 
   private:
@@ -71,4 +76,5 @@ class CustomerStats : public engine::Cloneable<CustomerStats, engine::Behaviour>
     int m_served = 0;
     int m_stuckFinished = 0;
     double m_longestWait = 0;
+    double m_worstJourney = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/presentation/Effect.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/visual/ParticleSystem.h"
 #include "game/presentation/EffectManager.h"
 
@@ -17,6 +18,10 @@ void Effect::Initialize(EffectParameters /*parameters*/) {
             return std::nullopt;
         });
     }
+}
+
+bool Effect::LifetimeRunning() const {
+    return GetGameObject().GetScene().Routines().IsRunning(m_lifetime);
 }
 
 void Effect::ReturnEffect() {

@@ -40,6 +40,8 @@ class Effect : public engine::Cloneable<Effect, engine::Behaviour> {
     virtual void Initialize(EffectParameters parameters);
     /// Gives the effect back to the EffectManager (and out of its list of effects in use).
     virtual void ReturnEffect();
+    /// The lifetime armed at the start is still counting down (it will give the effect back).
+    bool LifetimeRunning() const;
     /// Effects are looks: they and their routines stay out of the state hash.
     bool IsPresentation() const override { return true; }
 

@@ -57,6 +57,8 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     void ClearEmoji(engine::GameObject* character);
 
     bool HasEmoji(const engine::GameObject* character) const;
+    /// The characters recorded as having an emoji.
+    const std::vector<engine::GameObject*>& EmojiCharacters() const { return m_useEmojiList; }
     /// Effects in use, in no particular order (a return moves the last one into the gap).
     const std::vector<Effect*>& UseList() const { return useList; }
     /// Idle effects of `type`, oldest first (empty before the first return of that type).

@@ -61,6 +61,9 @@ class Stage : public engine::Cloneable<Stage, engine::Behaviour> {
     /// Admits `limit` customers at once whatever the facilities say (long runs, benchmarks); 0 or
     /// less goes back to the facilities' sum.
     void SetCustomerLimitOverride(int limit) { m_customerLimitOverride = limit; }
+    int CustomerLimitOverride() const { return m_customerLimitOverride; }
+    /// The open facilities' sum as registered, whatever the override.
+    int FacilitiesCustomerMaxCount() const { return m_currentCustomerMaxCount; }
     int Tag() const { return m_tag; }
     ::PlayerController* PlayerController() const { return m_playerController; }
     bool Initialized() const { return m_initialized; }
