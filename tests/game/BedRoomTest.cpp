@@ -341,7 +341,7 @@ TEST(BedRoomContent, CustomersOfTheShippedBathHouseAreTreatedOnBothRoomsBedsAndG
         UserDataManager* data = first.session->GetScene().FindObjectOfType<UserDataManager>();
         for (auto [no, lv] : {std::pair{1000, 5}, {1001, 4}, {3002, 3}, {3003, 3}})
             data->SetFacilityLv(no, lv);
-        data->SetPlayerLv(10); // customers with the massage-or-scrub visit
+        data->SetPlayerLv(12); // most customers of this level make the massage-or-scrub visit
     }
     ShippedGame game(save.Path());
     Facility_Bed* massage = game.Room(3002);
