@@ -52,6 +52,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name), isTemplate);
     GameObject* raw = obj.get();
     raw->m_serial = m_nextSerial++;
+    ++m_structureVersion;
     m_objects.push_back(std::move(obj));
     if (parent) {
         raw->m_transform.m_parent = parent;
@@ -122,6 +123,7 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
 }
 
 void Scene::ComponentAdded(Component& c) {
+    ++m_structureVersion;
     if (m_instantiating || !m_begun) return;
     GameObject& o = c.GetGameObject();
     if (o.IsTemplate() || !o.ActiveInHierarchy()) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -57,6 +58,9 @@ class Scene {
     }
     GameObject* FindObject(std::string_view name) const;
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_objects; }
+    /// Changes whenever an object or a component is made, so that a list found with
+    /// FindObjectsOfType(out, true) can be kept until then instead of searched again.
+    std::uint64_t StructureVersion() const { return m_structureVersion; }
 
     // The loop drives these.
     void RunFixedUpdate() { RunPass(Hook::FixedUpdate); }
@@ -102,6 +106,7 @@ class Scene {
     RoutineScheduler m_routines;
     std::unique_ptr<PhysicsWorld> m_physics;
     std::uint64_t m_nextSerial = 1;
+    std::uint64_t m_structureVersion = 0;
     std::uint64_t m_pass = 1;
     bool m_begun = false;
     bool m_instantiating = false;

@@ -59,22 +59,19 @@ void InvariantChecker::LateUpdate() {
 
 bool InvariantChecker::Check(std::string& what) {
     engine::Scene& scene = GetGameObject().GetScene();
-    if (const NPCManager* npc = scene.FindObjectOfType<NPCManager>(); npc && !CheckCustomers(*npc, what))
-        return false;
+    FindParts(scene);
+    if (const NPCManager* npc = Live(m_npc); npc && !CheckCustomers(*npc, what)) return false;
     if (!CheckSlots(what)) return false;
-    m_rooms.clear();
-    scene.FindObjectsOfType(m_rooms, true);
     for (const Facility_Locker* room : m_rooms)
         if (!CheckLockerRoom(*room, what)) return false;
-    if (const Stage* stage = scene.FindObjectOfType<Stage>()) {
+    if (const Stage* stage = Live(m_stage)) {
         for (const Facility* facility : stage->m_facilities)
             if (facility && !facility->CheckInvariants(what)) return false;
         if (!CheckStage(*stage, what)) return false;
     }
-    if (const EffectManager* effects = scene.FindObjectOfType<EffectManager>();
-        effects && !CheckEffects(*effects, what))
+    if (const EffectManager* effects = Live(m_effects); effects && !CheckEffects(*effects, what))
         return false;
-    if (const ObjectManager* objects = scene.FindObjectOfType<ObjectManager>()) {
+    if (const ObjectManager* objects = Live(m_objects)) {
         const auto idle = objects->Pool(ObjectType::Money);
         for (std::size_t i = 0; i < idle.size(); ++i)
             if (idle[i]->ActiveSelf()) {
@@ -83,6 +80,28 @@ bool InvariantChecker::Check(std::string& what) {
             }
     }
     return CheckSeats(what) && CheckMoney(what);
+}
+
+void InvariantChecker::FindParts(const engine::Scene& scene) {
+    // Searching the whole scene for each kind every frame would cost more than every check together:
+    // the lists only change when something is made.
+    if (m_partsVersion == scene.StructureVersion()) return;
+    m_partsVersion = scene.StructureVersion();
+    m_customers.clear();
+    m_slots.clear();
+    m_rooms.clear();
+    m_seats.clear();
+    m_showers.clear();
+    scene.FindObjectsOfType(m_customers, true);
+    scene.FindObjectsOfType(m_slots, true);
+    scene.FindObjectsOfType(m_rooms, true);
+    scene.FindObjectsOfType(m_seats, true);
+    scene.FindObjectsOfType(m_showers, true);
+    m_npc = scene.FindObjectOfType<NPCManager>();
+    m_stage = scene.FindObjectOfType<Stage>();
+    m_effects = scene.FindObjectOfType<EffectManager>();
+    m_objects = scene.FindObjectOfType<ObjectManager>();
+    m_data = scene.FindObjectOfType<UserDataManager>();
 }
 
 bool InvariantChecker::CheckCustomers(const NPCManager& npc, std::string& what) {
@@ -122,8 +141,6 @@ bool InvariantChecker::CheckCustomers(const NPCManager& npc, std::string& what) 
         what = "customer " + NameOf(**twice) + " is in two of the NPC manager's lists (or one twice)";
         return false;
     }
-    m_customers.clear();
-    GetGameObject().GetScene().FindObjectsOfType(m_customers, true);
     for (const CustomerController* c : m_customers)
         if (!std::binary_search(m_listed.begin(), m_listed.end(), c)) {
             what = "customer " + NameOf(*c) + " is in neither the NPC manager's in-use list nor its pool";
@@ -133,8 +150,6 @@ bool InvariantChecker::CheckCustomers(const NPCManager& npc, std::string& what) 
 }
 
 bool InvariantChecker::CheckSlots(std::string& what) {
-    m_slots.clear();
-    GetGameObject().GetScene().FindObjectsOfType(m_slots, true);
     for (WaitingLine* slot : m_slots) {
         if (const CustomerController* holder = slot->WaitingHuman();
             holder && holder->CurrentWaitLine() != slot) {
@@ -239,7 +254,7 @@ bool InvariantChecker::CheckStage(const Stage& stage, std::string& what) {
     }
     // --customer-limit admits its own number whatever the facilities say.
     const int want = stage.CustomerLimitOverride() > 0 ? stage.CustomerLimitOverride() : limit;
-    if (const NPCManager* npc = GetGameObject().GetScene().FindObjectOfType<NPCManager>()) {
+    if (const NPCManager* npc = Live(m_npc)) {
         const auto inUse = static_cast<int>(npc->InUse(NPCType::Customer).size());
         if (inUse > want) {
             what = std::to_string(inUse) + " customers are in the bath house, over its limit of " +
@@ -266,12 +281,8 @@ bool InvariantChecker::CheckEffects(const EffectManager& effects, std::string& w
     auto inUse = [this](const Effect* e) { return std::binary_search(m_inUse.begin(), m_inUse.end(), e); };
     // What holds an effect: the shower heads and the customers.
     m_held.clear();
-    m_showers.clear();
-    GetGameObject().GetScene().FindObjectsOfType(m_showers, true);
     for (const Shower* head : m_showers)
         if (!CheckHeld(head->ShowerEffect(), EffectType::Shower, "shower head", *head, what)) return false;
-    m_customers.clear();
-    GetGameObject().GetScene().FindObjectsOfType(m_customers, true);
     for (const CustomerController* c : m_customers) {
         const bool onTurn = c->Handle().Get() == c;
         for (const Effect* e : {c->EffectDust(), c->EffectHomecomming()}) {
@@ -286,16 +297,19 @@ bool InvariantChecker::CheckEffects(const EffectManager& effects, std::string& w
     }
     std::sort(m_held.begin(), m_held.end());
     const auto& characters = effects.EmojiCharacters();
+    m_emojiParents.clear();
     for (const Effect* e : effects.UseList()) {
         if (!e->GetGameObject().ActiveSelf() || effects.Handle(e).Get() != e) {
             what = name(*e) + " is in use but " +
                    (e->GetGameObject().ActiveSelf() ? "idle in its pool" : "switched off");
             return false;
         }
-        if (const auto* emoji = dynamic_cast<const Effect_Emoji*>(e);
-            emoji && std::find(characters.begin(), characters.end(), emoji->Parent()) == characters.end()) {
-            what = name(*e) + " hangs over a character not recorded as having an emoji";
-            return false;
+        if (const auto* emoji = dynamic_cast<const Effect_Emoji*>(e)) {
+            if (std::find(characters.begin(), characters.end(), emoji->Parent()) == characters.end()) {
+                what = name(*e) + " hangs over a character not recorded as having an emoji";
+                return false;
+            }
+            m_emojiParents.push_back(emoji->Parent());
         }
         const bool held = std::binary_search(m_held.begin(), m_held.end(), e);
         if (!held && !(e->time > 0 && e->LifetimeRunning())) {
@@ -303,13 +317,10 @@ bool InvariantChecker::CheckEffects(const EffectManager& effects, std::string& w
             return false;
         }
     }
+    std::sort(m_emojiParents.begin(), m_emojiParents.end());
     for (const engine::GameObject* character : characters) {
-        int emojis = 0;
-        for (const Effect* e : effects.UseList())
-            if (const auto* emoji = dynamic_cast<const Effect_Emoji*>(e);
-                emoji && emoji->Parent() == character)
-                ++emojis;
-        if (emojis != 1) {
+        const auto [first, last] = std::equal_range(m_emojiParents.begin(), m_emojiParents.end(), character);
+        if (const auto emojis = last - first; emojis != 1) {
             what = "'" + (character ? character->Name() : std::string("(none)")) +
                    "' is recorded as having an emoji and has " + std::to_string(emojis);
             return false;
@@ -343,8 +354,6 @@ bool InvariantChecker::CheckHeld(const Effect* effect, EffectType kind, const ch
 
 bool InvariantChecker::CheckSeats(std::string& what) {
     m_seated.clear();
-    m_seats.clear();
-    GetGameObject().GetScene().FindObjectsOfType(m_seats, true);
     for (const WorkerSeat* seat : m_seats)
         if (const HumanContoller* worker = seat->Worker()) {
             if (std::find(m_seated.begin(), m_seated.end(), worker) != m_seated.end()) {
@@ -372,8 +381,7 @@ bool InvariantChecker::CheckSeats(std::string& what) {
 }
 
 bool InvariantChecker::CheckMoney(std::string& what) {
-    engine::Scene& scene = GetGameObject().GetScene();
-    const UserDataManager* data = scene.FindObjectOfType<UserDataManager>();
+    const UserDataManager* data = Live(m_data);
     if (!data) return true;
     const std::int64_t money = data->Money();
     if (money < 0) {
@@ -381,7 +389,7 @@ bool InvariantChecker::CheckMoney(std::string& what) {
         return false;
     }
     const MoneyLedger* ledger = MoneyLedger::Current();
-    const Stage* stage = scene.FindObjectOfType<Stage>();
+    const Stage* stage = Live(m_stage);
     // The ledger's start is set when the stage starts; before that there is nothing to balance.
     if (!ledger || !stage || !stage->Initialized()) return true;
     const std::int64_t expected = ledger->StartMoney() + ledger->CollectedMoney() - ledger->SpentMoney();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,14 +11,20 @@
 /// The exit status of a run that a broken invariant ended.
 inline constexpr int kInvariantExitCode = 3;
 
+namespace engine {
+class Scene;
+}
+
 class CustomerController;
 class Effect;
 class EffectManager;
 class Facility_Locker;
 class HumanContoller;
 class NPCManager;
+class ObjectManager;
 class Shower;
 class Stage;
+class UserDataManager;
 class WaitingLine;
 class WorkerSeat;
 
@@ -63,6 +70,14 @@ class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Beha
     const std::string& Failure() const { return m_failure; }
 
   private:
+    /// Fills the lists of customers, slots, locker rooms, seats and shower heads when the scene has
+    /// changed since they were last found.
+    /// The managers are found with them (the first of each kind switched on).
+    void FindParts(const engine::Scene& scene);
+    /// `part` while it is still switched on, else null.
+    template <class T> static const T* Live(const T* part) {
+        return part && part->GetGameObject().ActiveInHierarchy() ? part : nullptr;
+    }
     bool CheckCustomers(const NPCManager& npc, std::string& what);
     bool CheckSlots(std::string& what);
     bool CheckLockerRoom(const Facility_Locker& room, std::string& what);
@@ -76,6 +91,12 @@ class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Beha
 
     std::string m_failure;
     // Scratch lists, kept between frames so that a check allocates nothing once they have grown.
+    std::uint64_t m_partsVersion = ~std::uint64_t{0};
+    const NPCManager* m_npc = nullptr;
+    const Stage* m_stage = nullptr;
+    const EffectManager* m_effects = nullptr;
+    const ObjectManager* m_objects = nullptr;
+    const UserDataManager* m_data = nullptr;
     std::vector<CustomerController*> m_customers;
     std::vector<const CustomerController*> m_listed;
     std::vector<WaitingLine*> m_slots;
@@ -85,4 +106,5 @@ class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Beha
     std::vector<const Effect*> m_inUse; // sorted
     std::vector<const Effect*> m_held;
     std::vector<Shower*> m_showers;
+    std::vector<const engine::GameObject*> m_emojiParents; // of the emoji in use
 };
