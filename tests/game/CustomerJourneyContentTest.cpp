@@ -52,16 +52,6 @@ Vector3 At(const engine::Transform* t) {
     return t->Position();
 }
 
-/// The lockers of the locker room's level `lv`.
-std::vector<Locker*> LockersOf(const Facility_Locker& room, int lv) {
-    std::vector<Locker*> out;
-    for (const FacilityUpgradeEffect& e : room.UpgradeEffects())
-        if (e.Lv == lv)
-            for (engine::GameObject* o : e.FacilityObjects)
-                out.push_back(o->GetComponent<Locker>());
-    return out;
-}
-
 /// The seat on the object of the counter's serving spot.
 WorkerSeat* ServingSeat(const Facility_Counter& counter) {
     return counter.m_npcTransform->GetGameObject().GetComponent<WorkerSeat>();
@@ -108,7 +98,7 @@ TEST(CustomerJourneyContent, LinesLockersAndServingSpotStandOnFloorCustomersReac
     const int wing = mesh.RegionTag(mesh.FindRegion("LockerExtension"));
     ASSERT_TRUE(mesh.ApplyRegion("LockerExtension"));
     for (int lv = 1; lv <= 4; ++lv) {
-        const std::vector<Locker*> lockers = LockersOf(*game.lockers(), lv);
+        const std::vector<Locker*> lockers = session_test::StationsOf<Locker>(*game.lockers(), lv);
         ASSERT_EQ(lockers.size(), expected[lv - 1]) << "level " << lv;
         const engine::NavMask mask = lv >= 3 ? kGround | (1u << wing) : kGround;
         for (Locker* l : lockers) {
@@ -134,7 +124,7 @@ TEST(CustomerJourneyContent, LinesLockersAndServingSpotStandOnFloorCustomersReac
     const float reach = capsule->Radius() + 0.2f;
     std::vector<const CleanInteraction*> spots;
     for (int lv = 1; lv <= 4; ++lv)
-        for (Locker* l : LockersOf(*game.lockers(), lv))
+        for (Locker* l : session_test::StationsOf<Locker>(*game.lockers(), lv))
             spots.push_back(l->CleanInteraction());
     session_test::ExpectSpotsApart(spots, reach);
 }

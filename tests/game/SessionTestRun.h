@@ -29,6 +29,7 @@
 #include "game/people/PlayerController.h"
 #include "game/queues/CleanInteraction.h"
 #include "game/services/AnalyticsJournal.h"
+#include "game/stage/Facility.h"
 #include "game/stage/Stage.h"
 #include "game/ui/UIManager.h"
 
@@ -165,6 +166,16 @@ struct Launch {
         return FramesUntil(60 * 5, [&spot] { return !spot.GetGameObject().ActiveSelf(); });
     }
 };
+
+/// The `Station` on each object of the records of level `lv` of `facility`, in order.
+template <class Station> std::vector<Station*> StationsOf(const Facility& facility, int lv) {
+    std::vector<Station*> out;
+    for (const FacilityUpgradeEffect& e : facility.UpgradeEffects())
+        if (e.Lv == lv)
+            for (engine::GameObject* o : e.FacilityObjects)
+                out.push_back(o->GetComponent<Station>());
+    return out;
+}
 
 /// A player standing at one of `spots` (up to `reach` off its middle) is inside no other spot's
 /// trigger box, so it cleans the one it walked to.

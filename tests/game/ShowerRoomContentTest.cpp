@@ -87,15 +87,6 @@ struct Launch : session_test::Launch {
     }
 };
 
-std::vector<Shower*> HeadsOf(const Facility_Shower& room, int lv) {
-    std::vector<Shower*> out;
-    for (const FacilityUpgradeEffect& e : room.UpgradeEffects())
-        if (e.Lv == lv)
-            for (engine::GameObject* o : e.FacilityObjects)
-                out.push_back(o->GetComponent<Shower>());
-    return out;
-}
-
 } // namespace
 
 TEST(ShowerRoomContent, LinesHeadsAndCleaningSpotsStandOnFloorCustomersAndThePlayerReach) {
@@ -129,7 +120,7 @@ TEST(ShowerRoomContent, LinesHeadsAndCleaningSpotsStandOnFloorCustomersAndThePla
         const Vector3 head = At(line[0]->CustomerTransform());
         std::vector<const CleanInteraction*> spots;
         for (int lv = 1; lv <= 3; ++lv) {
-            const std::vector<Shower*> heads = HeadsOf(*room, lv);
+            const std::vector<Shower*> heads = session_test::StationsOf<Shower>(*room, lv);
             ASSERT_EQ(heads.size(), 3u) << "level " << lv;
             for (Shower* h : heads) {
                 SCOPED_TRACE("level " + std::to_string(lv) + " " + h->GetGameObject().Name());

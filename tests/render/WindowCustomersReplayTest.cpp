@@ -36,26 +36,14 @@ class WindowCustomersReplay : public WindowGameTest {
 } // namespace
 
 TEST_F(WindowCustomersReplay, CustomersComingInAWindowGameReplayHeadlessToTheSameState) {
-    const std::string& dir = m_dir;
-    const std::string& log = m_log;
-    MakeOpenSave(dir + "/save");
-    const std::string file = dir + "/window.jsonl";
-    {
-        Program game({BATHHOUSE_BINARY, "--save-dir", dir + "/save", "--check-invariants", "--record", file,
-                      "--report", dir + "/window.json"},
-                     log, m_display);
-        ASSERT_FALSE(WindowOf(m_display, game.Pid()).empty()) << ReadFile(log);
-        // Customers come every 2 to 4 s once the stage has started and walk to the counter's line.
-        ASSERT_GE(RecordedSeconds(file, 15.0), 15.0) << ReadFile(log);
-        game.Signal(SIGTERM);
-        EXPECT_EQ(game.Wait(std::chrono::seconds(60)), 0) << ReadFile(log);
-    }
-    const nlohmann::json recorded = ReadReport(dir + "/window.json");
-    ASSERT_TRUE(recorded.is_object()) << ReadFile(log);
+    MakeOpenSave(m_dir + "/save");
+    // Customers come every 2 to 4 s once the stage has started and walk to the counter's line.
+    std::string file;
+    nlohmann::json recorded;
+    ASSERT_NO_FATAL_FAILURE(RecordWindowGame({"--save-dir", m_dir + "/save"}, 15.0, file, recorded));
     EXPECT_EQ(recorded["facilities"]["1000"], 1) << recorded.dump();
     EXPECT_EQ(recorded["facilities"]["1001"], 1) << recorded.dump();
     EXPECT_GE(recorded["customers_spawned"].get<int>(), 3) << recorded.dump();
-    EXPECT_EQ(ReadFile(log).find("invariant:"), std::string::npos) << ReadFile(log);
 
     nlohmann::json replayed;
     ASSERT_NO_FATAL_FAILURE(

@@ -37,6 +37,29 @@ class WindowGameTest : public ::testing::Test {
         return "DISPLAY=" + m_display + " timeout 60 xdotool " + args + " 2>/dev/null";
     }
 
+    /// Plays the program in the window with `flags` and --check-invariants, recording to
+    /// `<m_dir>/window.jsonl` (returned in `recording`) and reporting to `window.json`, until the
+    /// recording holds `seconds` of game time; stopped then with SIGTERM, it quits with status 0 and
+    /// without a broken rule. `recorded` gets its report. Call it under ASSERT_NO_FATAL_FAILURE.
+    void RecordWindowGame(const std::vector<std::string>& flags, double seconds, std::string& recording,
+                          nlohmann::json& recorded) const {
+        recording = m_dir + "/window.jsonl";
+        std::vector<std::string> args{BATHHOUSE_BINARY};
+        args.insert(args.end(), flags.begin(), flags.end());
+        args.insert(args.end(),
+                    {"--check-invariants", "--record", recording, "--report", m_dir + "/window.json"});
+        {
+            Program game(args, m_log, m_display);
+            ASSERT_FALSE(WindowOf(m_display, game.Pid()).empty()) << ReadFile(m_log);
+            ASSERT_GE(RecordedSeconds(recording, seconds), seconds) << ReadFile(m_log);
+            game.Signal(SIGTERM);
+            EXPECT_EQ(game.Wait(std::chrono::seconds(60)), 0) << ReadFile(m_log);
+        }
+        recorded = ReadReport(m_dir + "/window.json");
+        ASSERT_TRUE(recorded.is_object()) << ReadFile(m_log);
+        EXPECT_EQ(ReadFile(m_log).find("invariant:"), std::string::npos) << ReadFile(m_log);
+    }
+
     /// Plays `recording` again with `flags` (`--headless` for a headless replay), its report written
     /// to `<m_dir>/<name>.json` and its output to `<name>.log`: it ends by itself with status 0 at the
     /// state_hash and frame count of `recorded`. `replayed` gets its report. Call it under

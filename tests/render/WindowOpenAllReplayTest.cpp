@@ -22,26 +22,15 @@ class WindowOpenAllReplay : public WindowGameTest {
 } // namespace
 
 TEST_F(WindowOpenAllReplay, TheWholeBathHouseInAWindowReplaysHeadlessToTheSameState) {
-    const std::string& dir = m_dir;
-    const std::string& log = m_log;
-    const std::string file = dir + "/window.jsonl";
-    {
-        Program game({BATHHOUSE_BINARY, "--open-all", "--fresh", "--save-dir", dir + "/save",
-                      "--check-invariants", "--record", file, "--report", dir + "/window.json"},
-                     log, m_display);
-        ASSERT_FALSE(WindowOf(m_display, game.Pid()).empty()) << ReadFile(log);
-        ASSERT_GE(RecordedSeconds(file, 15.0), 15.0) << ReadFile(log);
-        game.Signal(SIGTERM);
-        EXPECT_EQ(game.Wait(std::chrono::seconds(60)), 0) << ReadFile(log);
-    }
-    const nlohmann::json recorded = ReadReport(dir + "/window.json");
-    ASSERT_TRUE(recorded.is_object()) << ReadFile(log);
+    std::string file;
+    nlohmann::json recorded;
+    ASSERT_NO_FATAL_FAILURE(
+        RecordWindowGame({"--open-all", "--fresh", "--save-dir", m_dir + "/save"}, 15.0, file, recorded));
     // Every facility restored at its top level, no purchase made in the run.
     EXPECT_EQ(recorded["facilities"]["1000"], 5) << recorded.dump();
     EXPECT_EQ(recorded["facilities"]["4004"], 3) << recorded.dump();
     EXPECT_EQ(recorded["purchases"].size(), 0u) << recorded.dump();
     EXPECT_GE(recorded["customers_spawned"].get<int>(), 3) << recorded.dump();
-    EXPECT_EQ(ReadFile(log).find("invariant:"), std::string::npos) << ReadFile(log);
 
     nlohmann::json replayed;
     ASSERT_NO_FATAL_FAILURE(
