@@ -15,7 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
-#include "game/people/CustomerController.h"
+#include "game/people/AIController.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/EffectManager.h"
 #include "game/presentation/Tween.h"
@@ -253,7 +253,7 @@ void Facility::CollectLevelSeats(std::vector<engine::Transform*>& seats) const {
     }
 }
 
-void Facility::FaceAlong(CustomerController& customer, WaitingLineAtFirst* slot) {
+void Facility::FaceAlong(AIController& customer, WaitingLineAtFirst* slot) {
     customer.SetState(HumanState::Idle, false);
     engine::Transform* at = slot ? slot->CustomerTransform() : nullptr;
     if (!at) return;

@@ -11,6 +11,7 @@
 namespace engine {
 class Transform;
 }
+class AIController;
 class CleanInteraction;
 class CustomerController;
 class WaitingLineAtFirst;
@@ -96,7 +97,7 @@ class Facility : public engine::Cloneable<Facility, engine::Behaviour> {
     /// With chance `ratio`, one of `m_exitEmojis` over `parent` (a leaving customer).
     void GenerateEmoji(float ratio, engine::GameObject& parent);
     /// A customer who cannot go on yet waits idle, turned along `slot` (its line's slot).
-    static void FaceAlong(CustomerController& customer, WaitingLineAtFirst* slot);
+    static void FaceAlong(AIController& customer, WaitingLineAtFirst* slot);
     /// A seated room's limits from the current level's row: Time, CustomerCapacity and DirtyCondition
     /// (all three left as they are without a row).
     void ReadLimits(float& time, int& capacity, int& dirtyCondition) const;
