@@ -4,15 +4,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/BuildId.h"
 #include "engine/content/ContentFingerprint.h"
 #include "engine/input/ReplayHeader.h"
 #include "engine/input/ReplayReader.h"
 #include "engine/save/SaveStore.h"
 #include "game/data/UserDataManager.h"
-
-#ifndef BATHHOUSE_BUILD_ID
-#define BATHHOUSE_BUILD_ID "unknown"
-#endif
 
 namespace {
 
@@ -78,7 +75,7 @@ ReplaySetup::~ReplaySetup() {
 }
 
 const char* ReplaySetup::Build() {
-    return BATHHOUSE_BUILD_ID;
+    return BuildId();
 }
 
 bool ReplaySetup::MakeHeader(const Options& options, const GameSession::Settings& settings,

@@ -9,27 +9,11 @@
 #include "engine/camera/Camera.h"
 #include "game/presentation/ScreenEdge.h"
 #include "render/FontAtlas.h"
+#include "render/ShaderSources.h"
 
 namespace render {
 
 namespace {
-
-const char* kVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec4 vColor;
-void main() {
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
-}
-)";
-
-const char* kFragment = R"(
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
 
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
@@ -58,7 +42,9 @@ GuideOverlay::~GuideOverlay() {
 }
 
 bool GuideOverlay::Init(std::string& error) {
-    if (!m_program.Build("guide", kVertex, kFragment, error) || !m_badges.Init(error)) return false;
+    if (!m_program.Build("guide", shader_source::kColoredVertex, shader_source::kColoredFragment, error) ||
+        !m_badges.Init(error))
+        return false;
     m_viewProj = m_program.Uniform("uViewProj");
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);

@@ -4,26 +4,11 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "render/ShaderSources.h"
+
 namespace render {
 
 namespace {
-
-const char* kVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec4 vColor;
-void main() {
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
-}
-)";
-
-const char* kFragment = R"(
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
 
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
@@ -38,7 +23,8 @@ LinePass::~LinePass() {
 }
 
 bool LinePass::Init(std::string& error) {
-    if (!m_program.Build("lines", kVertex, kFragment, error)) return false;
+    if (!m_program.Build("lines", shader_source::kColoredVertex, shader_source::kColoredFragment, error))
+        return false;
     m_viewProj = m_program.Uniform("uViewProj");
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);

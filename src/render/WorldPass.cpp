@@ -1,10 +1,12 @@
 #include "render/WorldPass.h"
 
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "render/FigureBuilder.h"
+#include "render/ShaderSources.h"
 
 namespace render {
 
@@ -14,30 +16,14 @@ namespace {
 // light as per pixel; on the small spheres and cylinders the difference does not show), which leaves
 // the pixels, most of the cost on a software rasteriser, a single pick. Flat shapes seen from behind
 // take the light of their back.
-const char* kLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform vec3 uSun;
+const char* kLitMain = R"(
 out vec3 vFront;
 out vec3 vBack;
 out float vAlpha;
-vec3 Light(vec3 n) {
-    float sun = max(dot(n, uSun), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    return vec3(0.42, 0.44, 0.5) * (0.6 + 0.4 * sky) + vec3(0.68, 0.64, 0.58) * sun;
-}
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat4 model = Model();
     vec4 world = model * vec4(aPosition, 1.0);
-    // The model is a turn times a scale: dividing by the squared scale gives the normal's direction.
-    vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-    vec3 n = normalize(mat3(model) * (aNormal / max(s2, vec3(1e-8))));
+    vec3 n = normalize(WorldNormal(model));
     vFront = aColor.rgb * Light(n);
     vBack = aColor.rgb * Light(-n);
     vAlpha = aColor.a;
@@ -56,44 +42,30 @@ void main() {
 )";
 
 // The ground: lit per pixel, with its grid of metre lines.
-const char* kVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-uniform mat4 uViewProj;
+const char* kGroundMain = R"(
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat4 model = Model();
     vec4 world = model * vec4(aPosition, 1.0);
-    // The model is a turn times a scale: dividing by the squared scale gives the normal's direction.
-    vec3 s2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
+    vNormal = WorldNormal(model);
     vWorld = world.xyz;
     vColor = aColor;
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* kFragment = R"(
+const char* kGroundFragmentMain = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
-uniform vec3 uSun;
 uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    float sun = max(dot(n, uSun), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    vec3 light = vec3(0.42, 0.44, 0.5) * (0.6 + 0.4 * sky) + vec3(0.68, 0.64, 0.58) * sun;
-    vec3 color = vColor.rgb * light;
+    vec3 color = vColor.rgb * Light(n);
     vec2 cell = abs(fract(vWorld.xz + 0.5) - 0.5) / fwidth(vWorld.xz);
     vec2 major = abs(fract(vWorld.xz / 10.0 + 0.5) - 0.5) / fwidth(vWorld.xz / 10.0);
     float line = 1.0 - min(min(cell.x, cell.y), 1.0);
@@ -109,8 +81,12 @@ void main() {
 } // namespace
 
 bool WorldPass::Init(std::string& error) {
-    if (!m_lit.Build("lit", kLitVertex, kLitFragment, error)) return false;
-    if (!m_groundProgram.Build("ground", kVertex, kFragment, error)) return false;
+    using namespace shader_source;
+    const std::string litVertex = std::string(kShapeInputs) + kSunLight + kLitMain;
+    const std::string groundVertex = std::string(kShapeInputs) + kGroundMain;
+    const std::string groundFragment = std::string(kSunLight) + kGroundFragmentMain;
+    if (!m_lit.Build("lit", litVertex.c_str(), kLitFragment, error)) return false;
+    if (!m_groundProgram.Build("ground", groundVertex.c_str(), groundFragment.c_str(), error)) return false;
     m_viewProj = m_lit.Uniform("uViewProj");
     m_sun = m_lit.Uniform("uSun");
     m_groundViewProj = m_groundProgram.Uniform("uViewProj");

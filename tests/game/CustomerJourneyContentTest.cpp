@@ -52,16 +52,6 @@ Vector3 At(const engine::Transform* t) {
     return t->Position();
 }
 
-/// The lockers of the locker room's level `lv`.
-std::vector<Locker*> LockersOf(const Facility_Locker& room, int lv) {
-    std::vector<Locker*> out;
-    for (const FacilityUpgradeEffect& e : room.UpgradeEffects())
-        if (e.Lv == lv)
-            for (engine::GameObject* o : e.FacilityObjects)
-                out.push_back(o->GetComponent<Locker>());
-    return out;
-}
-
 /// The seat on the object of the counter's serving spot.
 WorkerSeat* ServingSeat(const Facility_Counter& counter) {
     return counter.m_npcTransform->GetGameObject().GetComponent<WorkerSeat>();
@@ -108,7 +98,7 @@ TEST(CustomerJourneyContent, LinesLockersAndServingSpotStandOnFloorCustomersReac
     const int wing = mesh.RegionTag(mesh.FindRegion("LockerExtension"));
     ASSERT_TRUE(mesh.ApplyRegion("LockerExtension"));
     for (int lv = 1; lv <= 4; ++lv) {
-        const std::vector<Locker*> lockers = LockersOf(*game.lockers(), lv);
+        const std::vector<Locker*> lockers = session_test::StationsOf<Locker>(*game.lockers(), lv);
         ASSERT_EQ(lockers.size(), expected[lv - 1]) << "level " << lv;
         const engine::NavMask mask = lv >= 3 ? kGround | (1u << wing) : kGround;
         for (Locker* l : lockers) {
@@ -134,30 +124,15 @@ TEST(CustomerJourneyContent, LinesLockersAndServingSpotStandOnFloorCustomersReac
     const float reach = capsule->Radius() + 0.2f;
     std::vector<const CleanInteraction*> spots;
     for (int lv = 1; lv <= 4; ++lv)
-        for (Locker* l : LockersOf(*game.lockers(), lv))
+        for (Locker* l : session_test::StationsOf<Locker>(*game.lockers(), lv))
             spots.push_back(l->CleanInteraction());
-    for (const CleanInteraction* a : spots)
-        for (const CleanInteraction* b : spots) {
-            if (a == b) continue;
-            const auto* box = b->GetGameObject().GetComponent<engine::BoxCollider>();
-            ASSERT_NE(box, nullptr);
-            ASSERT_TRUE(box->IsTrigger());
-            const Vector3 d = At(&a->GetTransform()) - At(&b->GetTransform());
-            EXPECT_TRUE(std::abs(d.x) >= box->Size().x / 2 + reach ||
-                        std::abs(d.z) >= box->Size().z / 2 + reach)
-                << a->GetTransform().Parent()->GetGameObject().Name() << " reaches into "
-                << b->GetTransform().Parent()->GetGameObject().Name();
-        }
+    session_test::ExpectSpotsApart(spots, reach);
 }
 
 TEST(CustomerJourneyContent, CustomersPayChangeAndLeaveWhileThePlayerServesAndCleans) {
     startup_test::LogCapture log;
     startup_test::TempDir save;
-    {
-        Launch first(save.Path());
-        for (int no : {1000, 1001})
-            first.data().SetFacilityLv(no, 1);
-    }
+    Launch::Buy(save.Path(), {{1000, 1}, {1001, 1}});
     Launch game(save.Path());
     ASSERT_TRUE(game.counter()->Serves());
     ASSERT_TRUE(game.lockers()->Serves());
@@ -169,9 +144,7 @@ TEST(CustomerJourneyContent, CustomersPayChangeAndLeaveWhileThePlayerServesAndCl
 
     // Customers come in outdoor clothes.
     NPCManager* npc = NPCManager::instance();
-    for (int i = 0; i < 600 && npc->SpawnedCount() == 0; ++i)
-        game.Frame();
-    ASSERT_GT(npc->SpawnedCount(), 0);
+    ASSERT_TRUE(game.FramesUntil(600, [npc] { return npc->SpawnedCount() > 0; }));
     const CustomerController* first = static_cast<CustomerController*>(npc->InUse(NPCType::Customer).front());
     EXPECT_TRUE(first->m_shirt->GetGameObject().ActiveSelf());
     EXPECT_NE(first->m_pants->GetGameObject().ActiveSelf(), first->m_skirt->GetGameObject().ActiveSelf());
@@ -179,9 +152,8 @@ TEST(CustomerJourneyContent, CustomersPayChangeAndLeaveWhileThePlayerServesAndCl
 
     // Until every locker of the first level has reached its uses, customers pay, change and go home.
     Facility_Locker& room = *game.lockers();
-    for (int i = 0; i < 60 * 60 * 5 && !room.Dirty(); ++i)
-        game.Frame();
-    ASSERT_TRUE(room.Dirty()) << "every locker used up within five minutes";
+    ASSERT_TRUE(game.FramesUntil(60 * 60 * 5, [&room] { return room.Dirty(); }))
+        << "every locker used up within five minutes";
     game.Frame();
     EXPECT_FALSE(game.checker()->Failed()) << game.checker()->Failure();
     EXPECT_GE(npc->ReturnedCount(), 4);
@@ -196,10 +168,7 @@ TEST(CustomerJourneyContent, CustomersPayChangeAndLeaveWhileThePlayerServesAndCl
     EXPECT_TRUE(dirt->Dirty());
     EXPECT_TRUE(dirt->m_dirtySet.DirtyObjects.front()->ActiveSelf());
     EXPECT_FALSE(dirt->m_dirtySet.CleanObjects.front()->ActiveSelf());
-    ASSERT_TRUE(game.WalkTo(At(&spot->GetTransform())));
-    for (int i = 0; i < 60 * 5 && spot->GetGameObject().ActiveSelf(); ++i)
-        game.Frame();
-    EXPECT_FALSE(spot->GetGameObject().ActiveSelf()) << "cleaned in InteractionTime + CleanTime";
+    ASSERT_TRUE(game.CleanAt(*spot)) << "cleaned in InteractionTime + CleanTime";
     EXPECT_FALSE(dirt->Dirty());
     EXPECT_TRUE(dirt->m_dirtySet.CleanObjects.front()->ActiveSelf());
     EXPECT_FALSE(room.Dirty());

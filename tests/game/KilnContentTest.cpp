@@ -45,12 +45,7 @@ struct Seen {
 TEST(KilnContent, CustomersSitInBothKilnRoomsFreezeInTheColdOneAndComeOutToGoOn) {
     startup_test::LogCapture log;
     startup_test::TempDir save;
-    {
-        Launch first(save.Path());
-        for (auto [no, lv] : {std::pair{1000, 1}, {1001, 4}, {3000, 3}, {3001, 3}})
-            first.data().SetFacilityLv(no, lv);
-        first.data().SetPlayerLv(4);
-    }
+    Launch::Buy(save.Path(), {{1000, 1}, {1001, 4}, {3000, 3}, {3001, 3}}, 4);
     Launch game(save.Path());
     auto* hot = dynamic_cast<Facility_Gama*>(game.stage()->GetFacility(3000));
     auto* cold = dynamic_cast<Facility_ColdKiln*>(game.stage()->GetFacility(3001));
@@ -63,8 +58,7 @@ TEST(KilnContent, CustomersSitInBothKilnRoomsFreezeInTheColdOneAndComeOutToGoOn)
     Seen seen[2];
     Facility_Gama* rooms[2] = {hot, cold};
     NPCManager* npc = NPCManager::instance();
-    for (int frame = 0; frame < 60 * 60 * 4 && !game.checker()->Failed(); ++frame) {
-        game.Frame();
+    game.RunWhileRulesHold(60 * 60 * 4, [&] {
         for (const AIController* ai : npc->InUse(NPCType::Customer)) {
             const auto* c = static_cast<const CustomerController*>(ai);
             for (int r = 0; r < 2; ++r) {
@@ -80,7 +74,7 @@ TEST(KilnContent, CustomersSitInBothKilnRoomsFreezeInTheColdOneAndComeOutToGoOn)
             }
             EXPECT_LT(engine::Time::GameTime() - c->JourneyStart(), 180) << "nobody stays for three minutes";
         }
-    }
+    });
     EXPECT_FALSE(game.checker()->Failed()) << game.checker()->Failure();
     EXPECT_GE(seen[0].seated.size(), 2u) << "customers sit in the kiln room";
     EXPECT_GE(seen[1].seated.size(), 2u) << "customers shiver in the cold kiln";

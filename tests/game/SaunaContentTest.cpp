@@ -105,12 +105,8 @@ TEST(SaunaContent, LinesSeatsSpotsAndThePileStandOnFloorCustomersAndThePlayerRea
 TEST(SaunaContent, CustomersSitPayGetTheRoomsDirtyAndLeaveWhileTheRulesHold) {
     startup_test::LogCapture log;
     startup_test::TempDir save;
-    {
-        Launch first(save.Path());
-        for (int no : {1000, 1001, 2013, 2014})
-            first.data().SetFacilityLv(no, 1);
-        first.data().SetPlayerLv(4); // customers of this level make one or two random visits
-    }
+    // Customers of player level 4 make one or two random visits.
+    Launch::Buy(save.Path(), {{1000, 1}, {1001, 1}, {2013, 1}, {2014, 1}}, 4);
     Launch game(save.Path());
     Facility_Sauna& sauna = *game.sauna();
     Facility_FootBath& bath = *game.bath();
@@ -126,8 +122,7 @@ TEST(SaunaContent, CustomersSitPayGetTheRoomsDirtyAndLeaveWhileTheRulesHold) {
     int dirtied[2] = {0, 0};
     float dirtyFor[2] = {0, 0};
     Facility_Seated* rooms[2] = {&sauna, &bath};
-    for (int frame = 0; frame < 60 * 60 * 4 && !game.session->InvariantFailed(); ++frame) {
-        game.Frame();
+    game.RunWhileRulesHold(60 * 60 * 4, [&] {
         while (!lockers->DirtyList().empty())
             lockers->DirtyList().front()->CleanInteraction()->SetActiveDirty(false, false);
         for (int r = 0; r < 2; ++r) {
@@ -142,7 +137,7 @@ TEST(SaunaContent, CustomersSitPayGetTheRoomsDirtyAndLeaveWhileTheRulesHold) {
                 dirtyFor[r] = 0;
             }
         }
-    }
+    });
     ASSERT_FALSE(game.session->InvariantFailed()) << game.session->Checker()->Failure();
     for (int r = 0; r < 2; ++r) {
         SCOPED_TRACE(rooms[r]->GetGameObject().Name());

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StartUpTestSupport.h"
@@ -17,13 +20,16 @@
 #include "engine/input/Joystick.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/physics/Collider.h"
 #include "game/core/GameManager.h"
 #include "game/core/GamePaths.h"
 #include "game/core/GameSession.h"
 #include "game/core/InvariantChecker.h"
 #include "game/data/UserDataManager.h"
 #include "game/people/PlayerController.h"
+#include "game/queues/CleanInteraction.h"
 #include "game/services/AnalyticsJournal.h"
+#include "game/stage/Facility.h"
 #include "game/stage/Stage.h"
 #include "game/ui/UIManager.h"
 
@@ -95,6 +101,28 @@ struct Launch {
         for (int i = 0; i < static_cast<int>(s * 60); ++i)
             Frame();
     }
+    /// Frames until `done` holds, at most `frames`; whether it holds.
+    bool FramesUntil(int frames, const std::function<bool()>& done) {
+        for (int i = 0; i < frames && !done(); ++i)
+            Frame();
+        return done();
+    }
+    /// Up to `frames` frames while the game's rules hold, `each` after every one.
+    void RunWhileRulesHold(int frames, const std::function<void()>& each) {
+        for (int i = 0; i < frames && !session->InvariantFailed(); ++i) {
+            Frame();
+            each();
+        }
+    }
+    /// Prepares the save in `saveDir`: each facility of `levels` bought up to its level, and the player
+    /// at `playerLv` (0: the level the save has).
+    static void Buy(const std::string& saveDir, std::initializer_list<std::pair<int, int>> levels,
+                    int playerLv = 0) {
+        Launch first(saveDir);
+        for (auto [no, lv] : levels)
+            first.data().SetFacilityLv(no, lv);
+        if (playerLv > 0) first.data().SetPlayerLv(playerLv);
+    }
     engine::Scene& scene() const { return session->GetScene(); }
     Stage* stage() const {
         GameManager* game = scene().FindObjectOfType<GameManager>();
@@ -131,6 +159,39 @@ struct Launch {
         stick->SetDirect(false, {});
         return false;
     }
+    /// The player walks onto `spot` and stands there until it is clean, for up to five seconds; false
+    /// when it never got there or the spot is still dirty.
+    bool CleanAt(const CleanInteraction& spot) {
+        if (!WalkTo(spot.GetTransform().Position())) return false;
+        return FramesUntil(60 * 5, [&spot] { return !spot.GetGameObject().ActiveSelf(); });
+    }
 };
+
+/// The `Station` on each object of the records of level `lv` of `facility`, in order.
+template <class Station> std::vector<Station*> StationsOf(const Facility& facility, int lv) {
+    std::vector<Station*> out;
+    for (const FacilityUpgradeEffect& e : facility.UpgradeEffects())
+        if (e.Lv == lv)
+            for (engine::GameObject* o : e.FacilityObjects)
+                out.push_back(o->GetComponent<Station>());
+    return out;
+}
+
+/// A player standing at one of `spots` (up to `reach` off its middle) is inside no other spot's
+/// trigger box, so it cleans the one it walked to.
+inline void ExpectSpotsApart(const std::vector<const CleanInteraction*>& spots, float reach) {
+    for (const CleanInteraction* a : spots)
+        for (const CleanInteraction* b : spots) {
+            if (a == b) continue;
+            const auto* box = b->GetGameObject().GetComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(box->IsTrigger());
+            const engine::Vector3 d = a->GetTransform().Position() - b->GetTransform().Position();
+            EXPECT_TRUE(std::abs(d.x) >= box->Size().x / 2 + reach ||
+                        std::abs(d.z) >= box->Size().z / 2 + reach)
+                << a->GetTransform().Parent()->GetGameObject().Name() << " reaches into "
+                << b->GetTransform().Parent()->GetGameObject().Name();
+        }
+}
 
 } // namespace session_test

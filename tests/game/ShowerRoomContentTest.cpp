@@ -74,15 +74,11 @@ struct Launch : session_test::Launch {
         while (frames < end) {
             const int before = engine::Time::FrameCount();
             if (CleanInteraction* spot = DirtySpot()) {
-                ASSERT_TRUE(WalkTo(At(&spot->GetTransform()))) << spot->GetGameObject().Name();
-                for (int i = 0; i < 60 * 5 && spot->GetGameObject().ActiveSelf(); ++i)
-                    Frame();
-                ASSERT_FALSE(spot->GetGameObject().ActiveSelf()) << "the player cleans it";
+                ASSERT_TRUE(CleanAt(*spot)) << "the player cleans " << spot->GetGameObject().Name();
             } else if (counter()->m_npcTransform->GetGameObject().GetComponent<WorkerSeat>()->Worker() !=
                        player()) {
                 ASSERT_TRUE(WalkTo(At(counter()->m_npcTransform)));
-                for (int i = 0; i < 60; ++i)
-                    Frame();
+                Seconds(1);
             } else {
                 Frame();
             }
@@ -90,15 +86,6 @@ struct Launch : session_test::Launch {
         }
     }
 };
-
-std::vector<Shower*> HeadsOf(const Facility_Shower& room, int lv) {
-    std::vector<Shower*> out;
-    for (const FacilityUpgradeEffect& e : room.UpgradeEffects())
-        if (e.Lv == lv)
-            for (engine::GameObject* o : e.FacilityObjects)
-                out.push_back(o->GetComponent<Shower>());
-    return out;
-}
 
 } // namespace
 
@@ -133,7 +120,7 @@ TEST(ShowerRoomContent, LinesHeadsAndCleaningSpotsStandOnFloorCustomersAndThePla
         const Vector3 head = At(line[0]->CustomerTransform());
         std::vector<const CleanInteraction*> spots;
         for (int lv = 1; lv <= 3; ++lv) {
-            const std::vector<Shower*> heads = HeadsOf(*room, lv);
+            const std::vector<Shower*> heads = session_test::StationsOf<Shower>(*room, lv);
             ASSERT_EQ(heads.size(), 3u) << "level " << lv;
             for (Shower* h : heads) {
                 SCOPED_TRACE("level " + std::to_string(lv) + " " + h->GetGameObject().Name());
@@ -151,30 +138,15 @@ TEST(ShowerRoomContent, LinesHeadsAndCleaningSpotsStandOnFloorCustomersAndThePla
             }
         }
         // A player standing at a head's spot (up to a step off its middle) is inside no other spot.
-        for (const CleanInteraction* a : spots)
-            for (const CleanInteraction* b : spots) {
-                if (a == b) continue;
-                const auto* box = b->GetGameObject().GetComponent<engine::BoxCollider>();
-                ASSERT_NE(box, nullptr);
-                ASSERT_TRUE(box->IsTrigger());
-                const Vector3 d = At(&a->GetTransform()) - At(&b->GetTransform());
-                EXPECT_TRUE(std::abs(d.x) >= box->Size().x / 2 + reach ||
-                            std::abs(d.z) >= box->Size().z / 2 + reach)
-                    << a->GetTransform().Parent()->GetGameObject().Name() << " reaches into "
-                    << b->GetTransform().Parent()->GetGameObject().Name();
-            }
+        session_test::ExpectSpotsApart(spots, reach);
     }
 }
 
 TEST(ShowerRoomContent, CustomersShowerInBothRoomsAndGoOnWhileThePlayerServesAndCleans) {
     startup_test::LogCapture log;
     startup_test::TempDir save;
-    {
-        Launch first(save.Path());
-        for (int no : {1000, 1001, 2001, 2002})
-            first.data().SetFacilityLv(no, 1);
-        first.data().SetPlayerLv(4); // customers with random visits come too
-    }
+    // Customers of player level 4 make random visits too.
+    Launch::Buy(save.Path(), {{1000, 1}, {1001, 1}, {2001, 1}, {2002, 1}}, 4);
     Launch game(save.Path());
     ASSERT_TRUE(game.room(2001)->Serves());
     ASSERT_TRUE(game.room(2002)->Serves());

@@ -43,12 +43,9 @@ struct Launch : session_test::Launch {
 
 /// A save with the counter, the locker room and the three pools bought at `poolLv`.
 void Buy(const std::string& saveDir, int poolLv) {
-    Launch first(saveDir);
-    first.data().SetFacilityLv(1000, 1);
-    first.data().SetFacilityLv(1001, 2);
-    for (int no : kPools)
-        first.data().SetFacilityLv(no, poolLv);
-    first.data().SetPlayerLv(2); // customers with a visit to make
+    // Customers of player level 2 have a visit to make.
+    Launch::Buy(saveDir,
+                {{1000, 1}, {1001, 2}, {kPools[0], poolLv}, {kPools[1], poolLv}, {kPools[2], poolLv}}, 2);
 }
 
 Vector3 At(const engine::Transform* t) {
@@ -126,8 +123,7 @@ TEST(SpaContent, CustomersBatheInEachPoolAndWalkOnWhileTheGameKeepsItsRules) {
     std::map<int, int> climbedOut;                    // by pool: customers past its second exit slot
     std::map<const CustomerController*, int> bathing; // customers in a pool now, and which
     std::map<int, bool> wasDirty;
-    for (int frame = 0; frame < 60 * 60 * 5 && !game.session->InvariantFailed(); ++frame) {
-        game.Frame();
+    game.RunWhileRulesHold(60 * 60 * 5, [&] {
         for (int no : kPools) {
             Facility_Spa* pool = game.pool(no);
             for (CustomerController* c : pool->CustomerList())
@@ -157,7 +153,7 @@ TEST(SpaContent, CustomersBatheInEachPoolAndWalkOnWhileTheGameKeepsItsRules) {
                 ++it;
             }
         }
-    }
+    });
     ASSERT_FALSE(game.session->InvariantFailed()) << game.session->Checker()->Failure();
     for (const std::string& line : log.Texts())
         EXPECT_EQ(line.find("Facility_Spa"), std::string::npos) << line;

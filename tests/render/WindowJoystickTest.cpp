@@ -3,21 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "WindowTestSupport.h"
+#include "WindowGameTest.h"
 
 namespace {
 
 using namespace window_test;
 
-class WindowJoystick : public ::testing::Test {
+class WindowJoystick : public WindowGameTest {
   protected:
     void SetUp() override {
-        std::string why;
-        m_display = Display::Private(why);
-        if (m_display.empty()) GTEST_SKIP() << "no window can be opened here: " << why;
-        if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-        m_dir = ScratchDir("joystick");
-        m_log = m_dir + "/log.txt";
+        OpenDisplay("joystick", true);
+        if (IsSkipped()) return;
         m_program = std::make_unique<Program>(std::vector<std::string>{BATHHOUSE_BINARY, "--save-dir",
                                                                        m_dir + "/save", "--fresh",
                                                                        "--seconds", "300"},
@@ -30,10 +26,11 @@ class WindowJoystick : public ::testing::Test {
         Shell(Xdo("windowfocus --sync " + m_window));
     }
     void TearDown() override {
-        if (!m_program) return;
-        m_program->Signal(SIGTERM);
-        EXPECT_EQ(m_program->Wait(std::chrono::seconds(60)), 0) << ReadFile(m_log);
-        std::filesystem::remove_all(m_dir);
+        if (m_program) {
+            m_program->Signal(SIGTERM);
+            EXPECT_EQ(m_program->Wait(std::chrono::seconds(60)), 0) << ReadFile(m_log);
+        }
+        WindowGameTest::TearDown();
     }
 
     /// Where `line` ends in the log at or after `from`, waiting up to five seconds for it (a loaded
@@ -59,13 +56,8 @@ class WindowJoystick : public ::testing::Test {
         }
         return false;
     }
-    /// An xdotool command line for this test's display (given up after a minute).
-    std::string Xdo(const std::string& args) {
-        return "DISPLAY=" + m_display + " timeout 60 xdotool " + args + " 2>/dev/null";
-    }
-
     std::unique_ptr<Program> m_program;
-    std::string m_display, m_dir, m_log, m_window;
+    std::string m_window;
 };
 
 TEST_F(WindowJoystick, KeysSetTheDirectionAndLettingGoCentresIt) {

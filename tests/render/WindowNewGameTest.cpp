@@ -43,9 +43,8 @@ bool NewGameSaved(const std::string& file) {
 
 TEST(WindowNewGame, ConfirmingSetsTheSaveAsideAndANewGameStartsInTheSameWindow) {
     std::string why;
-    const std::string display = Display::Private(why);
-    if (display.empty()) GTEST_SKIP() << "no window can be opened here: " << why;
-    if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    const std::string display = PrivateDisplay(why, true);
+    if (display.empty()) GTEST_SKIP() << why;
     const std::string dir = ScratchDir("newgame"), log = dir + "/log.txt", save = dir + "/save";
     const std::string recording = dir + "/run.jsonl";
     Program program(

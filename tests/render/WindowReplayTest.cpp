@@ -7,27 +7,16 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "WindowTestSupport.h"
+#include "WindowGameTest.h"
 
 namespace {
 
 using namespace window_test;
 
-class WindowReplay : public ::testing::Test {
+class WindowReplay : public WindowGameTest {
   protected:
-    void SetUp() override {
-        std::string why;
-        m_display = Display::Private(why);
-        if (m_display.empty()) GTEST_SKIP() << "no window can be opened here: " << why;
-        if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-        m_dir = ScratchDir("replay");
-        m_log = m_dir + "/window.log";
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { OpenDisplay("replay", true); }
 
-    std::string Xdo(const std::string& args) const {
-        return "DISPLAY=" + m_display + " timeout 60 xdotool " + args + " 2>/dev/null";
-    }
     /// Where `line` ends in the log at or after `from`, waiting up to five seconds; npos if absent.
     std::size_t LogHas(const std::string& line, std::size_t from) const {
         for (int wait = 0; wait < 50; ++wait) {
@@ -61,26 +50,6 @@ class WindowReplay : public ::testing::Test {
                std::to_string(pauses) + " pause lines, last line " +
                (last == std::string::npos ? text : text.substr(last + 1));
     }
-    /// Game seconds the recording holds so far (the sum of its frame times), waiting up to a minute for
-    /// it to reach `seconds`; what it holds at the end.
-    static double RecordedSeconds(const std::string& recording, double seconds) {
-        double total = 0;
-        for (int wait = 0; wait < 600 && total < seconds; ++wait) {
-            if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            total = 0;
-            const std::string text = ReadFile(recording);
-            for (std::size_t at = text.find("\"dt\":"); at != std::string::npos;
-                 at = text.find("\"dt\":", at + 1))
-                total += std::strtod(text.c_str() + at + 5, nullptr);
-        }
-        return total;
-    }
-    static nlohmann::json Report(const std::string& path) {
-        const std::string text = ReadFile(path);
-        return text.empty() ? nlohmann::json() : nlohmann::json::parse(text);
-    }
-
-    std::string m_display, m_dir, m_log;
 };
 
 } // namespace
@@ -114,7 +83,7 @@ TEST_F(WindowReplay, AWindowGameMovedWithXdotoolReplaysToTheSameStateHash) {
         EXPECT_EQ(game.Wait(std::chrono::seconds(60)), 0) << ReadFile(m_log);
         Shell(Xdo("keyup d"));
     }
-    const nlohmann::json recorded = Report(m_dir + "/window.json");
+    const nlohmann::json recorded = ReadReport(m_dir + "/window.json");
     ASSERT_TRUE(recorded.is_object()) << ReadFile(m_log);
     const std::string text = ReadFile(file);
     EXPECT_NE(text.find("\"feed\":\"pointer\""), std::string::npos);
@@ -123,24 +92,14 @@ TEST_F(WindowReplay, AWindowGameMovedWithXdotoolReplaysToTheSameStateHash) {
     EXPECT_NE(text.find("\"back\":true"), std::string::npos);
 
     // Headless, from the file alone.
-    Program headless({BATHHOUSE_BINARY, "--headless", "--replay", file, "--report", m_dir + "/headless.json"},
-                     m_dir + "/headless.log", m_display);
-    ASSERT_EQ(headless.Wait(std::chrono::seconds(120)), 0) << ReadFile(m_dir + "/headless.log");
-    const nlohmann::json replayed = Report(m_dir + "/headless.json");
-    ASSERT_TRUE(replayed.is_object()) << ReadFile(m_dir + "/headless.log");
-    EXPECT_EQ(replayed["state_hash"], recorded["state_hash"]);
-    EXPECT_EQ(replayed["frames"], recorded["frames"]);
+    nlohmann::json replayed;
+    ASSERT_NO_FATAL_FAILURE(ExpectReplayOf(recorded, file, "headless", {"--headless"}, replayed));
     EXPECT_EQ(replayed["replay_of"], file);
     EXPECT_EQ(recorded.count("replay_of"), 0u);
 
     // In the window: it ends by itself after the last recorded frame.
-    Program shown({BATHHOUSE_BINARY, "--replay", file, "--no-vsync", "--report", m_dir + "/shown.json"},
-                  m_dir + "/shown.log", m_display);
-    ASSERT_EQ(shown.Wait(std::chrono::seconds(120)), 0) << ReadFile(m_dir + "/shown.log");
-    const nlohmann::json shownReport = Report(m_dir + "/shown.json");
-    ASSERT_TRUE(shownReport.is_object()) << ReadFile(m_dir + "/shown.log");
-    EXPECT_EQ(shownReport["state_hash"], recorded["state_hash"]);
-    EXPECT_EQ(shownReport["frames"], recorded["frames"]);
+    nlohmann::json shown;
+    ASSERT_NO_FATAL_FAILURE(ExpectReplayOf(recorded, file, "shown", {"--no-vsync"}, shown));
 }
 
 TEST_F(WindowReplay, AWindowGameThatBuysTheCounterReplaysHeadlessToTheSameStateHash) {
@@ -168,17 +127,12 @@ TEST_F(WindowReplay, AWindowGameThatBuysTheCounterReplaysHeadlessToTheSameStateH
         game.Signal(SIGTERM);
         EXPECT_EQ(game.Wait(std::chrono::seconds(60)), 0) << ReadFile(m_log);
     }
-    const nlohmann::json recorded = Report(m_dir + "/window.json");
+    const nlohmann::json recorded = ReadReport(m_dir + "/window.json");
     ASSERT_TRUE(recorded.is_object()) << ReadFile(m_log);
     EXPECT_EQ(recorded["facilities"]["1000"], 1) << recorded.dump();
 
-    Program headless({BATHHOUSE_BINARY, "--headless", "--replay", file, "--report", m_dir + "/headless.json"},
-                     m_dir + "/headless.log", m_display);
-    ASSERT_EQ(headless.Wait(std::chrono::seconds(120)), 0) << ReadFile(m_dir + "/headless.log");
-    const nlohmann::json replayed = Report(m_dir + "/headless.json");
-    ASSERT_TRUE(replayed.is_object()) << ReadFile(m_dir + "/headless.log");
-    EXPECT_EQ(replayed["state_hash"], recorded["state_hash"]);
-    EXPECT_EQ(replayed["frames"], recorded["frames"]);
+    nlohmann::json replayed;
+    ASSERT_NO_FATAL_FAILURE(ExpectReplayOf(recorded, file, "headless", {"--headless"}, replayed));
     EXPECT_EQ(replayed["facilities"], recorded["facilities"]);
     EXPECT_EQ(replayed["purchases"], recorded["purchases"]);
 }

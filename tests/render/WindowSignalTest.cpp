@@ -25,9 +25,8 @@ bool WindowShows(const std::string& display, pid_t pid) {
 
 TEST(WindowSignal, SigtermAndSighupQuitTheWindowAndSave) {
     std::string why;
-    const std::string display = Display::Private(why);
-    if (display.empty()) GTEST_SKIP() << "no window can be opened here: " << why;
-    if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    const std::string display = PrivateDisplay(why, true);
+    if (display.empty()) GTEST_SKIP() << why;
     for (int sig : {SIGHUP, SIGTERM}) {
         SCOPED_TRACE(::strsignal(sig));
         const std::string dir = ScratchDir("window-signal-" + std::to_string(sig));

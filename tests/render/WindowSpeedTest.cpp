@@ -9,27 +9,17 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "WindowTestSupport.h"
+#include "WindowGameTest.h"
 
 namespace {
 
 using namespace window_test;
 
-class WindowSpeed : public ::testing::Test {
+class WindowSpeed : public WindowGameTest {
   protected:
     void SetUp() override {
-        std::string why;
-        m_display = Display::Private(why);
-        if (m_display.empty()) GTEST_SKIP() << "no window can be opened here: " << why;
-        if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-        m_dir = ScratchDir("speed");
+        OpenDisplay("speed", true);
         m_file = m_dir + "/speed.jsonl";
-        m_log = m_dir + "/window.log";
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    std::string Xdo(const std::string& args) const {
-        return "DISPLAY=" + m_display + " timeout 60 xdotool " + args + " 2>/dev/null";
     }
     /// Presses `key` in the focused window until the recording holds `line` at or after `from`
     /// (a busy machine may drop a key); where the line ends, or npos.
@@ -59,12 +49,7 @@ class WindowSpeed : public ::testing::Test {
         }
         return false;
     }
-    static nlohmann::json Report(const std::string& path) {
-        const std::string text = ReadFile(path);
-        return text.empty() ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
-    }
-
-    std::string m_display, m_dir, m_file, m_log;
+    std::string m_file;
 };
 
 /// The recording's lines after the header, parsed.
@@ -109,7 +94,7 @@ TEST_F(WindowSpeed, FourAndPInARecordedGameReplayToTheSameStateHash) {
         game.Signal(SIGTERM);
         ASSERT_EQ(game.Wait(std::chrono::seconds(60)), 0) << ReadFile(m_log);
     }
-    const nlohmann::json recorded = Report(m_dir + "/window.json");
+    const nlohmann::json recorded = ReadReport(m_dir + "/window.json");
     ASSERT_TRUE(recorded.is_object()) << ReadFile(m_log);
 
     // Steps of one drawn frame share its real time: one a drawn frame at x1, up to eight at x8; the
@@ -152,22 +137,9 @@ TEST_F(WindowSpeed, FourAndPInARecordedGameReplayToTheSameStateHash) {
         EXPECT_EQ(n, 1) << "the back action went to " << n << " steps of the drawn frame at " << rt;
 
     // Headless from the file alone, then in the window at the recorded pace.
-    Program headless(
-        {BATHHOUSE_BINARY, "--headless", "--replay", m_file, "--report", m_dir + "/headless.json"},
-        m_dir + "/headless.log", m_display);
-    ASSERT_EQ(headless.Wait(std::chrono::seconds(120)), 0) << ReadFile(m_dir + "/headless.log");
-    const nlohmann::json replayed = Report(m_dir + "/headless.json");
-    ASSERT_TRUE(replayed.is_object()) << ReadFile(m_dir + "/headless.log");
-    EXPECT_EQ(replayed["state_hash"], recorded["state_hash"]);
-    EXPECT_EQ(replayed["frames"], recorded["frames"]);
-
-    Program shown({BATHHOUSE_BINARY, "--replay", m_file, "--no-vsync", "--report", m_dir + "/shown.json"},
-                  m_dir + "/shown.log", m_display);
-    ASSERT_EQ(shown.Wait(std::chrono::seconds(120)), 0) << ReadFile(m_dir + "/shown.log");
-    const nlohmann::json shownReport = Report(m_dir + "/shown.json");
-    ASSERT_TRUE(shownReport.is_object()) << ReadFile(m_dir + "/shown.log");
-    EXPECT_EQ(shownReport["state_hash"], recorded["state_hash"]);
-    EXPECT_EQ(shownReport["frames"], recorded["frames"]);
+    nlohmann::json replayed, shown;
+    ASSERT_NO_FATAL_FAILURE(ExpectReplayOf(recorded, m_file, "headless", {"--headless"}, replayed));
+    ASSERT_NO_FATAL_FAILURE(ExpectReplayOf(recorded, m_file, "shown", {"--no-vsync"}, shown));
 }
 
 #endif

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 
 namespace window_test {
@@ -264,6 +265,42 @@ struct Picture {
         return n ? static_cast<double>(unlike) / static_cast<double>(n) : 0;
     }
 };
+
+/// The private display for a test window, or "" with what is missing in `why` (also xdotool, when the
+/// test `needsXdotool`).
+inline std::string PrivateDisplay(std::string& why, bool needsXdotool) {
+    const std::string display = Display::Private(why);
+    if (display.empty()) {
+        why = "no window can be opened here: " + why;
+        return "";
+    }
+    if (needsXdotool && !OnPath("xdotool")) {
+        why = "xdotool is not installed";
+        return "";
+    }
+    return display;
+}
+
+/// Game seconds the recording holds (the sum of its frame times), waiting up to a minute for it to
+/// reach `seconds`; what it holds at the end.
+inline double RecordedSeconds(const std::string& recording, double seconds) {
+    double total = 0;
+    for (int wait = 0; wait < 600 && total < seconds; ++wait) {
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        total = 0;
+        const std::string text = ReadFile(recording);
+        for (std::size_t at = text.find("\"dt\":"); at != std::string::npos;
+             at = text.find("\"dt\":", at + 1))
+            total += std::strtod(text.c_str() + at + 5, nullptr);
+    }
+    return total;
+}
+
+/// The run's report at `path`; not an object when there is none or it does not parse.
+inline nlohmann::json ReadReport(const std::string& path) {
+    const std::string text = ReadFile(path);
+    return text.empty() ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
+}
 
 /// A fresh folder for one test's files.
 inline std::string ScratchDir(const std::string& name) {

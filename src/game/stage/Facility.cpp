@@ -9,10 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/StateHasher.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/nav/GraphUpdateScene.h"
+#include "engine/nav/NavAgent.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/people/AIController.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/EffectManager.h"
 #include "game/presentation/Tween.h"
@@ -164,8 +167,7 @@ void Facility::OpenPay() {
     const int lv = m_facilityLv + 1;
     for (FacilityUpgradeEffect& e : m_facilityUpgradeEffects) {
         if (e.Lv != lv) continue;
-        DataManager* tables = DataManager::instance();
-        const FacilityInfo* row = tables ? tables->GetFacilityInfo(m_facilityNo, lv) : nullptr;
+        const FacilityInfo* row = LevelRow(lv);
         if (!row || !e.Pay) {
             engine::Log::Error("FacilityNo " + std::to_string(m_facilityNo) + " / FacilityLv " +
                                std::to_string(lv));
@@ -225,6 +227,38 @@ void Facility::CompleteClean() {
 void Facility::GenerateEmoji(float ratio, engine::GameObject& parent) {
     if (EffectManager* effects = EffectManager::instance())
         effects->GenerateRandomEmoji(parent, ratio, m_exitEmojis);
+}
+
+const FacilityInfo* Facility::LevelRow(int lv) const {
+    DataManager* tables = DataManager::instance();
+    return tables ? tables->GetFacilityInfo(m_facilityNo, lv) : nullptr;
+}
+
+void Facility::ReadLimits(float& time, int& capacity, int& dirtyCondition) const {
+    const FacilityInfo* row = LevelRow(m_facilityLv);
+    if (!row) return;
+    time = row->Time;
+    capacity = row->CustomerCapacity;
+    dirtyCondition = row->DirtyCondition;
+}
+
+void Facility::CollectLevelSeats(std::vector<engine::Transform*>& seats) const {
+    seats.clear();
+    for (const FacilityUpgradeEffect& e : m_facilityUpgradeEffects) {
+        if (e.Lv != m_facilityLv) continue;
+        for (engine::GameObject* o : e.FacilityObjects)
+            if (o && std::find(seats.begin(), seats.end(), &o->GetTransform()) == seats.end())
+                seats.push_back(&o->GetTransform());
+        return; // the first record of the level holds its whole seat set
+    }
+}
+
+void Facility::FaceAlong(AIController& customer, WaitingLineAtFirst* slot) {
+    customer.SetState(HumanState::Idle, false);
+    engine::Transform* at = slot ? slot->CustomerTransform() : nullptr;
+    if (!at) return;
+    customer.GetTransform().SetRotation(at->Rotation());
+    if (engine::NavAgent* agent = customer.AI()) agent->SetRotation(at->Rotation());
 }
 
 void Facility::RemapReferences(const engine::CloneMap& map) {

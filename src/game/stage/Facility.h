@@ -8,10 +8,15 @@
 #include "game/core/GameEnums.h"
 #include "game/stage/FacilityUpgradeEffect.h"
 
+namespace engine {
+class Transform;
+}
+class AIController;
 class CleanInteraction;
 class CustomerController;
 class WaitingLineAtFirst;
 class WaitingLineConroller;
+struct FacilityInfo;
 struct FacilityUnlockInfo;
 
 /// Base of every facility of the bath house: its number and level, the records of its levels with
@@ -74,6 +79,9 @@ class Facility : public engine::Cloneable<Facility, engine::Behaviour> {
         return true;
     }
 
+    /// The table row of level `lv` of this facility; nullptr without tables or without such a row.
+    const FacilityInfo* LevelRow(int lv) const;
+
     /// Adds the tag bits of the regions of the current level's record to `tag`.
     void GetGraphUpdateTag(int& tag) const;
     /// The cleaning spots' callback: clean again once no spot is shown.
@@ -88,6 +96,14 @@ class Facility : public engine::Cloneable<Facility, engine::Behaviour> {
   protected:
     /// With chance `ratio`, one of `m_exitEmojis` over `parent` (a leaving customer).
     void GenerateEmoji(float ratio, engine::GameObject& parent);
+    /// A customer who cannot go on yet waits idle, turned along `slot` (its line's slot).
+    static void FaceAlong(AIController& customer, WaitingLineAtFirst* slot);
+    /// A seated room's limits from the current level's row: Time, CustomerCapacity and DirtyCondition
+    /// (all three left as they are without a row).
+    void ReadLimits(float& time, int& capacity, int& dirtyCondition) const;
+    /// Into `seats`: the placements of the current level's seat set (the objects of the level's first
+    /// record, each once, in order); empty without such a record.
+    void CollectLevelSeats(std::vector<engine::Transform*>& seats) const;
 
   private:
     /// The camera has reached level `lv`: its records' objects, motions and celebration.

@@ -32,8 +32,7 @@ void Facility_AI::Unlock(bool init) {
                                engine::EnumText(m_npcType) + " could be hired");
     }
     Facility::Unlock(init);
-    DataManager* tables = DataManager::instance();
-    const FacilityInfo* row = tables ? tables->GetFacilityInfo(m_facilityNo, FacilityLv()) : nullptr;
+    const FacilityInfo* row = LevelRow(FacilityLv());
     if (m_worker && row) m_worker->SetSpeed(row->MoveSpeed, row->CleanSpeed);
 }
 

@@ -8,7 +8,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/StateHasher.h"
 #include "engine/core/Transform.h"
-#include "engine/nav/NavAgent.h"
 #include "game/core/GameManager.h"
 #include "game/core/VariableManager.h"
 #include "game/data/DataManager.h"
@@ -25,11 +24,6 @@ namespace {
 Stage* CurrentStage() {
     GameManager* game = GameManager::instance();
     return game ? game->CurrentStage() : nullptr;
-}
-
-const FacilityInfo* RowOf(int facilityNo, int lv) {
-    DataManager* tables = DataManager::instance();
-    return tables ? tables->GetFacilityInfo(facilityNo, lv) : nullptr;
 }
 
 bool Holds(const std::vector<Bed*>& list, const Bed* bed) {
@@ -58,7 +52,7 @@ std::vector<Bed*> Facility_Bed::Beds() const {
 }
 
 void Facility_Bed::ReadRow(int lv) {
-    const FacilityInfo* row = RowOf(m_facilityNo, lv);
+    const FacilityInfo* row = LevelRow(lv);
     if (!row) return;
     m_maxTime = row->Time > 0 ? row->Time : kMinTime;
     m_maxCustomerCount = row->CustomerCapacity;
@@ -123,11 +117,7 @@ void Facility_Bed::Unlock(bool init) {
 void Facility_Bed::EnterFirstWaitLine(CustomerController& customer) {
     const int inside = static_cast<int>(m_customerList.size());
     if (inside >= m_maxCustomerCount || inside >= m_bedCount || m_availableBedList.empty()) {
-        customer.SetState(HumanState::Idle, false);
-        if (engine::Transform* at = m_firstWaitingLine ? m_firstWaitingLine->CustomerTransform() : nullptr) {
-            customer.GetTransform().SetRotation(at->Rotation());
-            if (engine::NavAgent* agent = customer.AI()) agent->SetRotation(at->Rotation());
-        }
+        FaceAlong(customer, m_firstWaitingLine);
         return;
     }
     const int pick = engine::Random::Range(0, static_cast<int>(m_availableBedList.size()));
@@ -159,7 +149,7 @@ void Facility_Bed::EndBedAction(CustomerController& customer) {
 
 void Facility_Bed::PayBundles() {
     VariableManager* vars = VariableManager::instance();
-    const FacilityInfo* row = RowOf(m_facilityNo, FacilityLv());
+    const FacilityInfo* row = LevelRow(FacilityLv());
     const int perBundle = vars ? vars->MoneyPerBundle : 0;
     const int n = perBundle > 0 && row && row->Income_2 > 0 ? row->Income_2 / perBundle : 0;
     ObjectManager* objects = ObjectManager::instance();

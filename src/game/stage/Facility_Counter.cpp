@@ -69,8 +69,7 @@ void Facility_Counter::Unlock(bool init) {
 }
 
 float Facility_Counter::ServiceTime(int lv) const {
-    DataManager* tables = DataManager::instance();
-    const FacilityInfo* row = tables ? tables->GetFacilityInfo(m_facilityNo, lv) : nullptr;
+    const FacilityInfo* row = LevelRow(lv);
     if (!row) return kMinServiceTime; // locked: nobody queues here yet
     if (row->Time > 0) return row->Time;
     engine::Log::Error("FacilityNo " + std::to_string(m_facilityNo) + " / FacilityLv " + std::to_string(lv) +

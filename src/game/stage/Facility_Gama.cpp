@@ -80,8 +80,7 @@ void Facility_Gama::Initialize() {
 }
 
 void Facility_Gama::ReadRow(int lv) {
-    DataManager* tables = DataManager::instance();
-    if (const FacilityInfo* row = tables ? tables->GetFacilityInfo(m_facilityNo, lv) : nullptr) {
+    if (const FacilityInfo* row = LevelRow(lv)) {
         m_maxCustomerCount = row->CustomerCapacity;
         m_maxTime = row->Time;
     }

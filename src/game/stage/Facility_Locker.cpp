@@ -5,10 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/StateHasher.h"
 #include "engine/core/Transform.h"
-#include "engine/nav/NavAgent.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
 #include "game/people/CustomerController.h"
@@ -25,11 +23,6 @@ Stage* CurrentStage() {
     return game ? game->CurrentStage() : nullptr;
 }
 
-const FacilityInfo* RowOf(int facilityNo, int lv) {
-    DataManager* tables = DataManager::instance();
-    return tables ? tables->GetFacilityInfo(facilityNo, lv) : nullptr;
-}
-
 bool Holds(const std::vector<Locker*>& list, const Locker* locker) {
     return std::find(list.begin(), list.end(), locker) != list.end();
 }
@@ -37,7 +30,7 @@ bool Holds(const std::vector<Locker*>& list, const Locker* locker) {
 } // namespace
 
 bool Facility_Locker::CanAdmit() const {
-    if (!Open() || m_dirtyList.size() >= m_useCountDictionary.size() || !m_watingLineController) return false;
+    if (!Open() || m_dirtyList.size() >= m_lockers.Uses().size() || !m_watingLineController) return false;
     // Every customer holding a slot or walking to one will stand in a slot of its own.
     const std::vector<WaitingLine*>& slots = m_watingLineController->WaitingLineList();
     std::size_t claimed = 0;
@@ -60,74 +53,40 @@ void Facility_Locker::Initialize() {
     else
         engine::Log::Error("Facility_Locker " + GetGameObject().Name() +
                            ": no m_watingLineController, so no line to the lockers");
-    InitializeLockers();
-    if (const FacilityInfo* row = RowOf(m_facilityNo, FacilityLv())) {
+    m_lockers.SetUp(m_facilityUpgradeEffects, FacilityLv(), "Facility_Locker " + GetGameObject().Name(),
+                    "Locker", [this](Locker& locker) {
+                        locker.m_room = this;
+                        locker.Initialize(nullptr, nullptr);
+                        locker.Initialize([this](CleanFacilityObject& cleaned) { CleanLocker(cleaned); });
+                        locker.SetCallback(
+                            [this, at = &locker](CustomerController& c) { LeaveLocker(*at, &c); });
+                    });
+    if (const FacilityInfo* row = LevelRow(FacilityLv())) {
         m_dirtyCondition = row->DirtyCondition;
-        for (Locker* locker : m_enableUseList)
-            locker->SetTime(row->Time);
-    }
-}
-
-void Facility_Locker::InitializeLockers() {
-    for (std::size_t i = 0; i < m_facilityUpgradeEffects.size(); ++i) {
-        const FacilityUpgradeEffect& e = m_facilityUpgradeEffects[i];
-        for (engine::GameObject* o : e.FacilityObjects) {
-            Locker* locker = o ? o->GetComponent<Locker>() : nullptr;
-            if (!locker) {
-                engine::Log::Error("Facility_Locker " + GetGameObject().Name() +
-                                   ": m_facilityUpgradeEffects/" + std::to_string(i) +
-                                   "/FacilityObjects: " + (o ? o->Name() : "(none)") + " is not a Locker");
-                continue;
-            }
-            locker->m_room = this;
-            locker->Initialize(nullptr, nullptr);
-            locker->Initialize([this](CleanFacilityObject& cleaned) { CleanLocker(cleaned); });
-            locker->SetCallback([this, locker](CustomerController& c) { LeaveLocker(*locker, &c); });
-            if (FacilityLv() >= e.Lv && !m_useCountDictionary.count(locker)) {
-                m_enableUseList.push_back(locker);
-                m_useCountDictionary[locker] = 0;
-            }
-        }
+        m_lockers.SetFreeTime(row->Time);
     }
 }
 
 void Facility_Locker::Unlock(bool init) {
     Facility::Unlock(init);
     if (init) return;
-    const int lv = FacilityLv();
-    const FacilityInfo* row = RowOf(m_facilityNo, lv);
-    for (const FacilityUpgradeEffect& e : m_facilityUpgradeEffects) {
-        if (e.Lv > lv) continue;
-        for (engine::GameObject* o : e.FacilityObjects) {
-            Locker* locker = o ? o->GetComponent<Locker>() : nullptr;
-            if (!locker) continue;
-            if (row) locker->SetTime(row->Time); // a locker in use keeps its running change
-            if (e.Lv == lv && !m_useCountDictionary.count(locker)) {
-                m_enableUseList.push_back(locker);
-                m_useCountDictionary[locker] = 0;
-            }
-        }
-    }
+    const FacilityInfo* row = LevelRow(FacilityLv());
+    // A locker in use keeps its running change.
+    m_lockers.LevelUp(m_facilityUpgradeEffects, FacilityLv(),
+                      row ? std::optional<float>(row->Time) : std::nullopt);
     if (row) m_dirtyCondition = row->DirtyCondition;
     UpdateDirty();
     RetryHead();
 }
 
 void Facility_Locker::EnterFirstWaitLine(CustomerController& customer) {
-    if (m_enableUseList.empty()) {
-        customer.SetState(HumanState::Idle, false);
-        if (engine::Transform* at = m_firstWaitingLine ? m_firstWaitingLine->CustomerTransform() : nullptr) {
-            customer.GetTransform().SetRotation(at->Rotation());
-            if (engine::NavAgent* agent = customer.AI()) agent->SetRotation(at->Rotation());
-        }
+    if (m_lockers.FreeList().empty()) {
+        FaceAlong(customer, m_firstWaitingLine);
         return;
     }
     if (m_firstWaitingLine && m_firstWaitingLine->WaitingHuman() == &customer)
         m_firstWaitingLine->MoveHuman();
-    const int pick = engine::Random::Range(0, static_cast<int>(m_enableUseList.size()));
-    Locker* locker = m_enableUseList[static_cast<std::size_t>(pick)];
-    m_enableUseList.erase(m_enableUseList.begin() + pick);
-    customer.SetDestination(locker, true);
+    customer.SetDestination(m_lockers.TakeRandom(), true);
 }
 
 void Facility_Locker::LeaveLocker(CustomerController& customer) {
@@ -138,14 +97,14 @@ void Facility_Locker::LeaveLocker(CustomerController& customer) {
 }
 
 void Facility_Locker::LeaveLocker(Locker& locker, CustomerController* customer) {
-    auto count = m_useCountDictionary.find(&locker);
-    if (count == m_useCountDictionary.end()) {
+    int* uses = m_lockers.UsesOf(&locker);
+    if (!uses) {
         engine::Log::Error("Facility_Locker: " + locker.GetGameObject().Name() + " is not in service");
-    } else if (++count->second < m_dirtyCondition) {
-        Free(locker);
+    } else if (++*uses < m_dirtyCondition) {
+        m_lockers.Free(locker);
     } else if (!Holds(m_dirtyList, &locker)) {
         if (::CleanInteraction* spot = locker.CleanInteraction()) spot->SetActiveDirty(true, false);
-        std::erase(m_enableUseList, &locker); // out of service until cleaned, however it was reached
+        m_lockers.Withdraw(locker); // out of service until cleaned, however it was reached
         m_dirtyList.push_back(&locker);
         UpdateDirty();
     }
@@ -165,7 +124,7 @@ void Facility_Locker::LeaveLocker(Locker& locker, CustomerController* customer) 
 }
 
 void Facility_Locker::ReleaseLocker(Locker& locker) {
-    if (m_useCountDictionary.count(&locker) && !Holds(m_dirtyList, &locker)) Free(locker);
+    if (m_lockers.InService(&locker) && !Holds(m_dirtyList, &locker)) m_lockers.Free(locker);
     RetryHead();
 }
 
@@ -174,19 +133,15 @@ void Facility_Locker::CleanLocker(CleanFacilityObject& cleaned) {
     auto dirty = std::find(m_dirtyList.begin(), m_dirtyList.end(), locker);
     if (locker && dirty != m_dirtyList.end()) {
         m_dirtyList.erase(dirty);
-        m_useCountDictionary[locker] = 0;
-        Free(*locker);
+        if (int* uses = m_lockers.UsesOf(locker)) *uses = 0;
+        m_lockers.Free(*locker);
     }
     UpdateDirty();
     RetryHead();
 }
 
-void Facility_Locker::Free(Locker& locker) {
-    if (!Holds(m_enableUseList, &locker)) m_enableUseList.push_back(&locker);
-}
-
 void Facility_Locker::UpdateDirty() {
-    const bool dirty = !m_useCountDictionary.empty() && m_dirtyList.size() >= m_useCountDictionary.size();
+    const bool dirty = !m_lockers.Uses().empty() && m_dirtyList.size() >= m_lockers.Uses().size();
     if (dirty != Dirty()) SetDirty(dirty);
 }
 
@@ -199,27 +154,23 @@ void Facility_Locker::RetryHead() {
 void Facility_Locker::RemapReferences(const engine::CloneMap& map) {
     Facility::RemapReferences(map);
     m_firstWaitingLine = map.Remap(m_firstWaitingLine);
-    for (auto* list : {&m_enableUseList, &m_dirtyList})
-        for (Locker*& l : *list)
-            l = map.Remap(l);
-    std::map<Locker*, int> counts;
-    for (auto [locker, uses] : m_useCountDictionary)
-        counts[map.Remap(locker)] = uses;
-    m_useCountDictionary.swap(counts);
+    m_lockers.RemapReferences(map);
+    for (Locker*& l : m_dirtyList)
+        l = map.Remap(l);
 }
 
 void Facility_Locker::HashState(engine::StateHasher& hasher) const {
     Facility::HashState(hasher);
     hasher.Int(m_dirtyCondition);
     // By the lockers' scene order: their addresses differ from run to run.
-    for (const auto* list : {&m_enableUseList, &m_dirtyList}) {
+    for (const auto* list : {&m_lockers.FreeList(), &m_dirtyList}) {
         hasher.Int(static_cast<std::int64_t>(list->size()));
         for (const Locker* l : *list)
             hasher.Int(static_cast<std::int64_t>(l->GetGameObject().Serial()));
     }
     for (const FacilityUpgradeEffect& e : m_facilityUpgradeEffects)
         for (const engine::GameObject* o : e.FacilityObjects) {
-            auto uses = m_useCountDictionary.find(o ? o->GetComponent<Locker>() : nullptr);
-            if (uses != m_useCountDictionary.end()) hasher.Int(uses->second);
+            auto uses = m_lockers.Uses().find(StationSet<Locker>::On(o));
+            if (uses != m_lockers.Uses().end()) hasher.Int(uses->second);
         }
 }

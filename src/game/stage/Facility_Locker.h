@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/stage/Facility.h"
+#include "game/stage/StationSet.h"
 
 class CleanFacilityObject;
 class CustomerController;
@@ -17,9 +18,9 @@ class WaitingLineAtFirst;
 class Facility_Locker : public engine::Cloneable<Facility_Locker, Facility> {
   public:
     WaitingLineAtFirst* FirstWaitingLine() const { return m_firstWaitingLine; }
-    const std::vector<Locker*>& EnableUseList() const { return m_enableUseList; }
+    const std::vector<Locker*>& EnableUseList() const { return m_lockers.FreeList(); }
     const std::vector<Locker*>& DirtyList() const { return m_dirtyList; }
-    const std::map<Locker*, int>& UseCountDictionary() const { return m_useCountDictionary; }
+    const std::map<Locker*, int>& UseCountDictionary() const { return m_lockers.Uses(); }
     int DirtyCondition() const { return m_dirtyCondition; }
     /// Open, some locker in service is not dirty, and the line has a free slot.
     bool CanAdmit() const;
@@ -46,16 +47,11 @@ class Facility_Locker : public engine::Cloneable<Facility_Locker, Facility> {
     void LeaveLocker(Locker& locker, CustomerController* customer);
     /// A locker whose customer went back to the pool before the door closed: free again, no use counted.
     void ReleaseLocker(Locker& locker);
-    /// Puts a locker (in service, not dirty) back among the free ones, once.
-    void Free(Locker& locker);
-    /// Sets up the lockers of every level and puts those of the current level in service.
-    void InitializeLockers();
     /// Dirty exactly while every locker in service is dirty.
     void UpdateDirty();
 
     WaitingLineAtFirst* m_firstWaitingLine = nullptr;
-    std::vector<Locker*> m_enableUseList;
+    StationSet<Locker> m_lockers;
     std::vector<Locker*> m_dirtyList;
     int m_dirtyCondition = 0;
-    std::map<Locker*, int> m_useCountDictionary;
 };

@@ -23,8 +23,7 @@ void Facility_Sauna::Seated(CustomerController& customer, float dt) {
 
 void Facility_Sauna::Finished(CustomerController& customer) {
     (void)customer;
-    DataManager* tables = DataManager::instance();
-    const FacilityInfo* row = tables ? tables->GetFacilityInfo(m_facilityNo, FacilityLv()) : nullptr;
+    const FacilityInfo* row = LevelRow(FacilityLv());
     VariableManager* vars = VariableManager::instance();
     const int perBundle = vars ? vars->MoneyPerBundle : 0;
     const int income = row ? row->Income_2 : 0;

@@ -9,7 +9,6 @@
 #include "engine/core/StateHasher.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/nav/NavAgent.h"
 #include "game/core/GameManager.h"
 #include "game/data/DataManager.h"
 #include "game/people/CustomerController.h"
@@ -57,7 +56,7 @@ void Facility_Seated::Initialize() {
             GenerateLine(m_watingLineController, 0, [this](CustomerController& c) { EnterFirstWaitLine(c); });
     else
         engine::Log::Error(Name() + ": no m_watingLineController, so no line to the seats");
-    ReadRow();
+    ReadLimits(m_maxTime, m_maxCustomerCount, m_dirtyCondition);
     // Room for the busiest level's customers, so that admitting one never allocates.
     const auto room = static_cast<std::size_t>(std::max(TopCustomerCapacity(), 0));
     m_customerList.reserve(room);
@@ -70,33 +69,16 @@ void Facility_Seated::Unlock(bool init) {
     Facility::Unlock(init);
     if (!init) {
         BuildSeats();
-        ReadRow();
+        ReadLimits(m_maxTime, m_maxCustomerCount, m_dirtyCondition);
         RetryHead(); // the head customer waiting for a place gets one of the new seats at once
     }
     GameManager* game = GameManager::instance();
     if (Stage* stage = game ? game->CurrentStage() : nullptr) stage->AddUnlockFacilityObject(this);
 }
 
-void Facility_Seated::ReadRow() {
-    DataManager* tables = DataManager::instance();
-    const FacilityInfo* row = tables ? tables->GetFacilityInfo(m_facilityNo, FacilityLv()) : nullptr;
-    if (!row) return;
-    m_maxTime = row->Time;
-    m_maxCustomerCount = row->CustomerCapacity;
-    m_dirtyCondition = row->DirtyCondition;
-}
-
 void Facility_Seated::BuildSeats() {
-    m_seats.clear();
+    CollectLevelSeats(m_seats);
     m_availableSeatList.clear();
-    for (const FacilityUpgradeEffect& e : m_facilityUpgradeEffects) {
-        if (e.Lv != FacilityLv()) continue;
-        for (engine::GameObject* o : e.FacilityObjects) {
-            if (!o || Holds(m_seats, &o->GetTransform())) continue;
-            m_seats.push_back(&o->GetTransform());
-        }
-        break; // the first record of the level holds its whole seat set
-    }
     // A seat somebody sits on or walks to is handed out again only once it is given back.
     std::set<const engine::Transform*> held;
     for (const auto& [customer, seat] : m_customerSeatDictionary)
@@ -112,11 +94,7 @@ bool Facility_Seated::IsSeat(const engine::Transform* seat) const {
 void Facility_Seated::EnterFirstWaitLine(CustomerController& customer) {
     if (Dirty() || static_cast<int>(m_customerList.size()) >= m_maxCustomerCount ||
         m_availableSeatList.empty()) {
-        customer.SetState(HumanState::Idle, false);
-        if (engine::Transform* at = m_firstWaitingLine ? m_firstWaitingLine->CustomerTransform() : nullptr) {
-            customer.GetTransform().SetRotation(at->Rotation());
-            if (engine::NavAgent* agent = customer.AI()) agent->SetRotation(at->Rotation());
-        }
+        FaceAlong(customer, m_firstWaitingLine);
         return;
     }
     const int pick = engine::Random::Range(0, static_cast<int>(m_availableSeatList.size()));

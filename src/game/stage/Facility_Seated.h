@@ -99,8 +99,6 @@ class Facility_Seated : public Facility {
     void EnterFirstWaitLine(CustomerController& customer);
     /// Offers the head's idle customer a seat again.
     void RetryHead();
-    /// Reads Time, CustomerCapacity and DirtyCondition of the current level.
-    void ReadRow();
     /// The seats of the current level's record; free unless a customer holds or walks to one.
     void BuildSeats();
     /// Forgets admitted customers whose journey ended elsewhere, freeing their seats.

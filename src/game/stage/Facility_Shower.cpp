@@ -4,10 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/StateHasher.h"
-#include "engine/core/Transform.h"
-#include "engine/nav/NavAgent.h"
 #include "game/core/GameManager.h"
 #include "game/core/VariableManager.h"
 #include "game/data/DataManager.h"
@@ -24,15 +21,6 @@ Stage* CurrentStage() {
     return game ? game->CurrentStage() : nullptr;
 }
 
-const FacilityInfo* RowOf(int facilityNo, int lv) {
-    DataManager* tables = DataManager::instance();
-    return tables ? tables->GetFacilityInfo(facilityNo, lv) : nullptr;
-}
-
-Shower* HeadOn(const engine::GameObject* o) {
-    return o ? o->GetComponent<Shower>() : nullptr;
-}
-
 } // namespace
 
 void Facility_Shower::Initialize() {
@@ -43,51 +31,26 @@ void Facility_Shower::Initialize() {
     else
         engine::Log::Error("Facility_Shower " + GetGameObject().Name() +
                            ": no m_watingLineController, so no line to the showers");
-    InitializeShowers();
-    if (const FacilityInfo* row = RowOf(m_facilityNo, FacilityLv())) {
+    m_heads.SetUp(m_facilityUpgradeEffects, FacilityLv(), "Facility_Shower " + GetGameObject().Name(),
+                  "Shower", [this](Shower& head) {
+                      head.m_room = this;
+                      head.Initialize(nullptr, nullptr);
+                      head.Initialize([this](CleanFacilityObject& cleaned) { CleanShower(cleaned); });
+                      head.SetCallback([this](CustomerController& c) { LeaveFacility(c); });
+                  });
+    if (const FacilityInfo* row = LevelRow(FacilityLv())) {
         m_dirtyCondition = row->DirtyCondition;
-        for (Shower* head : m_enableUseList)
-            head->SetTime(row->Time);
+        m_heads.SetFreeTime(row->Time);
     }
-}
-
-void Facility_Shower::InitializeShowers() {
-    for (const FacilityUpgradeEffect& e : m_facilityUpgradeEffects)
-        for (engine::GameObject* o : e.FacilityObjects) {
-            Shower* head = HeadOn(o);
-            if (!head) {
-                engine::Log::Error("Facility_Shower " + GetGameObject().Name() + ": " +
-                                   (o ? o->Name() : "(none)") + " is not a Shower");
-                continue;
-            }
-            head->m_room = this;
-            head->Initialize(nullptr, nullptr);
-            head->Initialize([this](CleanFacilityObject& cleaned) { CleanShower(cleaned); });
-            head->SetCallback([this](CustomerController& c) { LeaveFacility(c); });
-            if (FacilityLv() >= e.Lv && !m_useCountDictionary.count(head)) {
-                m_enableUseList.push_back(head);
-                m_useCountDictionary[head] = 0;
-            }
-        }
 }
 
 void Facility_Shower::Unlock(bool init) {
     Facility::Unlock(init);
     if (!init) {
-        const int lv = FacilityLv();
-        const FacilityInfo* row = RowOf(m_facilityNo, lv);
-        for (const FacilityUpgradeEffect& e : m_facilityUpgradeEffects) {
-            if (e.Lv > lv) continue;
-            for (engine::GameObject* o : e.FacilityObjects) {
-                Shower* head = HeadOn(o);
-                if (!head) continue;
-                if (row) head->SetTime(row->Time); // a shower under way keeps its running time
-                if (e.Lv == lv && !m_useCountDictionary.count(head)) {
-                    m_enableUseList.push_back(head);
-                    m_useCountDictionary[head] = 0;
-                }
-            }
-        }
+        const FacilityInfo* row = LevelRow(FacilityLv());
+        // A shower under way keeps its running time.
+        m_heads.LevelUp(m_facilityUpgradeEffects, FacilityLv(),
+                        row ? std::optional<float>(row->Time) : std::nullopt);
         if (row) m_dirtyCondition = row->DirtyCondition;
         RetryHead();
     }
@@ -95,20 +58,13 @@ void Facility_Shower::Unlock(bool init) {
 }
 
 void Facility_Shower::EnterFirstWaitLine(CustomerController& customer) {
-    if (m_enableUseList.empty()) {
-        customer.SetState(HumanState::Idle, false);
-        if (engine::Transform* at = m_firstWaitingLine ? m_firstWaitingLine->CustomerTransform() : nullptr) {
-            customer.GetTransform().SetRotation(at->Rotation());
-            if (engine::NavAgent* agent = customer.AI()) agent->SetRotation(at->Rotation());
-        }
+    if (m_heads.FreeList().empty()) {
+        FaceAlong(customer, m_firstWaitingLine);
         return;
     }
     if (m_firstWaitingLine && m_firstWaitingLine->WaitingHuman() == &customer)
         m_firstWaitingLine->MoveHuman();
-    const int pick = engine::Random::Range(0, static_cast<int>(m_enableUseList.size()));
-    Shower* head = m_enableUseList[static_cast<std::size_t>(pick)];
-    m_enableUseList.erase(m_enableUseList.begin() + pick);
-    customer.SetDestination(head, true);
+    customer.SetDestination(m_heads.TakeRandom(), true);
     customer.AddUseFacility(m_facilityNo);
 }
 
@@ -120,14 +76,14 @@ void Facility_Shower::LeaveFacility(CustomerController& customer) {
 }
 
 void Facility_Shower::LeaveFacility(Shower& head, CustomerController& customer) {
-    auto count = m_useCountDictionary.find(&head);
-    if (count == m_useCountDictionary.end()) {
+    int* uses = m_heads.UsesOf(&head);
+    if (!uses) {
         engine::Log::Error("Facility_Shower: " + head.GetGameObject().Name() + " is not in service");
-    } else if (++count->second < m_dirtyCondition) {
-        Free(head);
+    } else if (++*uses < m_dirtyCondition) {
+        m_heads.Free(head);
     } else {
         // Out of service until cleaned, however it was reached.
-        std::erase(m_enableUseList, &head);
+        m_heads.Withdraw(head);
         if (::CleanInteraction* spot = head.CleanInteraction()) spot->SetActiveDirty(true, false);
     }
 
@@ -138,22 +94,17 @@ void Facility_Shower::LeaveFacility(Shower& head, CustomerController& customer) 
 }
 
 void Facility_Shower::ReleaseShower(Shower& head) {
-    if (m_useCountDictionary.count(&head) && !SpotShown(head)) Free(head);
+    if (m_heads.InService(&head) && !SpotShown(head)) m_heads.Free(head);
     RetryHead();
 }
 
 void Facility_Shower::CleanShower(CleanFacilityObject& cleaned) {
     auto* head = dynamic_cast<Shower*>(&cleaned);
-    auto count = m_useCountDictionary.find(head);
-    if (count == m_useCountDictionary.end()) return;
-    count->second = 0;
-    Free(*head);
+    int* uses = m_heads.UsesOf(head);
+    if (!uses) return;
+    *uses = 0;
+    m_heads.Free(*head);
     RetryHead();
-}
-
-void Facility_Shower::Free(Shower& head) {
-    if (std::find(m_enableUseList.begin(), m_enableUseList.end(), &head) == m_enableUseList.end())
-        m_enableUseList.push_back(&head);
 }
 
 bool Facility_Shower::SpotShown(const Shower& head) {
@@ -181,9 +132,9 @@ bool Facility_Shower::CheckInvariants(std::string& what) const {
     std::size_t inService = 0;
     for (const FacilityUpgradeEffect& e : m_facilityUpgradeEffects)
         for (const engine::GameObject* o : e.FacilityObjects) {
-            Shower* head = HeadOn(o);
+            Shower* head = StationSet<Shower>::On(o);
             if (!head) continue;
-            const bool serves = m_useCountDictionary.count(head) > 0;
+            const bool serves = m_heads.InService(head);
             if (serves != (FacilityLv() >= e.Lv)) {
                 what = nameOf(head) + (serves ? " is in service above the room's level"
                                               : " of a level bought is not in service");
@@ -199,19 +150,20 @@ bool Facility_Shower::CheckInvariants(std::string& what) const {
                 return false;
             }
         }
-    if (inService != m_useCountDictionary.size()) {
+    if (inService != m_heads.Uses().size()) {
         what = room() + " has heads in service that none of its levels brings";
         return false;
     }
-    for (const Shower* head : m_enableUseList)
-        if (!m_useCountDictionary.count(const_cast<Shower*>(head))) {
+    for (const Shower* head : m_heads.FreeList())
+        if (!m_heads.InService(head)) {
             what = "shower head '" + head->GetGameObject().Name() + "' is free in " + room() +
                    " but not in service";
             return false;
         }
     // Each head in service is in one state: free, walked to, showered under or dirty.
-    for (const auto& [head, uses] : m_useCountDictionary) {
-        const int free = static_cast<int>(std::count(m_enableUseList.begin(), m_enableUseList.end(), head));
+    const std::vector<Shower*>& freeList = m_heads.FreeList();
+    for (const auto& [head, uses] : m_heads.Uses()) {
+        const int free = static_cast<int>(std::count(freeList.begin(), freeList.end(), head));
         const CustomerController* holder = head->WaitingHuman();
         int walkers = 0;
         for (const CustomerHandle& h : head->CommingList())
@@ -249,24 +201,19 @@ bool Facility_Shower::CheckInvariants(std::string& what) const {
 void Facility_Shower::RemapReferences(const engine::CloneMap& map) {
     Facility::RemapReferences(map);
     m_firstWaitingLine = map.Remap(m_firstWaitingLine);
-    for (Shower*& head : m_enableUseList)
-        head = map.Remap(head);
-    std::map<Shower*, int> counts;
-    for (auto [head, uses] : m_useCountDictionary)
-        counts[map.Remap(head)] = uses;
-    m_useCountDictionary.swap(counts);
+    m_heads.RemapReferences(map);
 }
 
 void Facility_Shower::HashState(engine::StateHasher& hasher) const {
     Facility::HashState(hasher);
     hasher.Int(m_dirtyCondition);
     // By the heads' scene order: their addresses differ from run to run.
-    hasher.Int(static_cast<std::int64_t>(m_enableUseList.size()));
-    for (const Shower* head : m_enableUseList)
+    hasher.Int(static_cast<std::int64_t>(m_heads.FreeList().size()));
+    for (const Shower* head : m_heads.FreeList())
         hasher.Int(static_cast<std::int64_t>(head->GetGameObject().Serial()));
     for (const FacilityUpgradeEffect& e : m_facilityUpgradeEffects)
         for (const engine::GameObject* o : e.FacilityObjects) {
-            auto uses = m_useCountDictionary.find(HeadOn(o));
-            hasher.Int(uses != m_useCountDictionary.end() ? uses->second : -1);
+            auto uses = m_heads.Uses().find(StationSet<Shower>::On(o));
+            hasher.Int(uses != m_heads.Uses().end() ? uses->second : -1);
         }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/stage/Facility.h"
+#include "game/stage/StationSet.h"
 
 class CleanFacilityObject;
 class CustomerController;
@@ -19,9 +20,9 @@ class Facility_Shower : public engine::Cloneable<Facility_Shower, Facility> {
   public:
     WaitingLineAtFirst* FirstWaitingLine() const { return m_firstWaitingLine; }
     /// Clean heads that nobody uses or walks to.
-    const std::vector<Shower*>& EnableUseList() const { return m_enableUseList; }
+    const std::vector<Shower*>& EnableUseList() const { return m_heads.FreeList(); }
     /// Every head in service, with its uses since it was last cleaned.
-    const std::map<Shower*, int>& UseCountDictionary() const { return m_useCountDictionary; }
+    const std::map<Shower*, int>& UseCountDictionary() const { return m_heads.Uses(); }
     int DirtyCondition() const { return m_dirtyCondition; }
 
     void Initialize() override;
@@ -51,14 +52,9 @@ class Facility_Shower : public engine::Cloneable<Facility_Shower, Facility> {
     void LeaveFacility(Shower& head, CustomerController& customer);
     /// A head whose customer went back to the pool mid-shower: free again, no use counted.
     void ReleaseShower(Shower& head);
-    /// Puts a head (in service, clean) among the free ones, once.
-    void Free(Shower& head);
-    /// The heads of every level: set up, and those of the current level put in service.
-    void InitializeShowers();
     static bool SpotShown(const Shower& head);
 
     WaitingLineAtFirst* m_firstWaitingLine = nullptr;
-    std::vector<Shower*> m_enableUseList;
+    StationSet<Shower> m_heads;
     int m_dirtyCondition = 0;
-    std::map<Shower*, int> m_useCountDictionary;
 };

@@ -11,7 +11,6 @@
 #include "engine/core/StateHasher.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/nav/NavAgent.h"
 #include "game/core/GameManager.h"
 #include "game/core/VariableManager.h"
 #include "game/data/DataManager.h"
@@ -68,7 +67,7 @@ void Facility_Spa::Initialize() {
         slot->SetTime(0); // the callback runs as the customer arrives
         slot->SetCallback([this, callback](CustomerController& c) { (this->*callback)(c); });
     }
-    ReadRow();
+    ReadLimits(m_maxTime, m_maxCustomerCount, m_dirtyCondition);
     // Room for the busiest level's customers, so that admitting one never allocates.
     const auto room = static_cast<std::size_t>(std::max(TopCustomerCapacity(), 0));
     m_customerList.reserve(room);
@@ -82,36 +81,21 @@ void Facility_Spa::Unlock(bool init) {
     Facility::Unlock(init);
     if (!init) {
         ReadSeats();
-        ReadRow();
+        ReadLimits(m_maxTime, m_maxCustomerCount, m_dirtyCondition);
     }
     if (Stage* stage = CurrentStage()) stage->AddUnlockFacilityObject(this);
     if (!init) OfferHead(); // a bigger level may have room for the head
 }
 
-void Facility_Spa::ReadRow() {
-    DataManager* tables = DataManager::instance();
-    if (const FacilityInfo* row = tables ? tables->GetFacilityInfo(m_facilityNo, FacilityLv()) : nullptr) {
-        m_maxTime = row->Time;
-        m_maxCustomerCount = row->CustomerCapacity;
-        m_dirtyCondition = row->DirtyCondition;
-    }
-}
-
 void Facility_Spa::ReadSeats() {
-    m_seats.clear();
+    CollectLevelSeats(m_seats);
     m_availableSeatList.clear();
-    for (const FacilityUpgradeEffect& e : m_facilityUpgradeEffects) {
-        if (e.Lv != FacilityLv()) continue;
-        for (engine::GameObject* o : e.FacilityObjects) {
-            if (!o || Holds(m_seats, &o->GetTransform())) continue;
-            m_seats.push_back(&o->GetTransform());
-            // A seat that a bather still holds or swims to is not handed out twice.
-            bool held = false;
-            for (const auto& [customer, seat] : m_customerSeatDictionary)
-                held = held || seat == &o->GetTransform();
-            if (!held) m_availableSeatList.push_back(&o->GetTransform());
-        }
-        break;
+    for (engine::Transform* seat : m_seats) {
+        // A seat that a bather still holds or swims to is not handed out twice.
+        bool held = false;
+        for (const auto& [customer, at] : m_customerSeatDictionary)
+            held = held || at == seat;
+        if (!held) m_availableSeatList.push_back(seat);
     }
 }
 
@@ -148,14 +132,6 @@ bool Facility_Spa::Listed(const CustomerController* customer) const {
     for (const Admitted& a : m_customerList)
         if (a.customer == customer) return true;
     return false;
-}
-
-void Facility_Spa::FaceAlong(CustomerController& customer, WaitingLineAtFirst* slot) {
-    customer.SetState(HumanState::Idle, false);
-    engine::Transform* at = slot ? slot->CustomerTransform() : nullptr;
-    if (!at) return;
-    customer.GetTransform().SetRotation(at->Rotation());
-    if (engine::NavAgent* agent = customer.AI()) agent->SetRotation(at->Rotation());
 }
 
 void Facility_Spa::EnterFirstWaitLine(CustomerController& customer) {

@@ -80,8 +80,6 @@ class Facility_Spa : public engine::Cloneable<Facility_Spa, Facility> {
 
     /// The level's seats, free unless a customer holds or swims to one.
     void ReadSeats();
-    /// Time, CustomerCapacity and DirtyCondition of the current level's row.
-    void ReadRow();
     /// The head's customer, when one waits idle there.
     void OfferHead();
     /// A free seat drawn at random, taken off the free list; nullptr when none is free.
@@ -93,8 +91,6 @@ class Facility_Spa : public engine::Cloneable<Facility_Spa, Facility> {
     /// Drops entry `i` of m_customerList with its timers and seat (freed when it is this level's).
     void Forget(std::size_t i);
     bool Listed(const CustomerController* customer) const;
-    /// Turns an idle customer along its slot.
-    static void FaceAlong(CustomerController& customer, WaitingLineAtFirst* slot);
 
     std::vector<engine::Transform*> m_seats;
     WaitingLineAtFirst* m_firstWaitingLine = nullptr;
