@@ -61,6 +61,11 @@ void Facility_Locker::Initialize() {
         engine::Log::Error("Facility_Locker " + GetGameObject().Name() +
                            ": no m_watingLineController, so no line to the lockers");
     InitializeLockers();
+    // Every locker of every level may wait for its cleaning at once.
+    std::size_t lockers = 0;
+    for (const FacilityUpgradeEffect& e : m_facilityUpgradeEffects)
+        lockers += e.FacilityObjects.size();
+    m_dirtyList.reserve(lockers);
     if (const FacilityInfo* row = RowOf(m_facilityNo, FacilityLv())) {
         m_dirtyCondition = row->DirtyCondition;
         for (Locker* locker : m_enableUseList)
