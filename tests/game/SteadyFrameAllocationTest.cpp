@@ -62,10 +62,10 @@ TEST(SteadyFrameAllocation, TheWholeBathHouseAtItsOwnLimitAllocatesNothingOnceEv
 }
 
 TEST(SteadyFrameAllocation, ACrowdOf400AllocatesNothingOnceItHasGoneRoundTheHouse) {
-    // Four hundred customers, one every 0.1 s: the emoji over their heads, the bundles on the piles
-    // and the piles' slots peak well above what the house's own limit ever needs. Three minutes of
-    // play, then a minute with none.
+    // The whole bath house held at 400 customers (one comes each frame while there is room): the
+    // emoji over their heads, the bundles on the piles and in flight peak far above what the house's
+    // own limit ever needs. Three minutes of play, then a minute with none.
     int saves = 0;
-    EXPECT_EQ(AllocationsOfSteadyFrames(400, 0.1f, 3 * 60 * 60, 60 * 60, saves), 0u);
+    EXPECT_EQ(AllocationsOfSteadyFrames(400, 0.01f, 3 * 60 * 60, 60 * 60, saves), 0u);
     EXPECT_GT(saves, 0);
 }
