@@ -15,14 +15,18 @@ std::size_t IdleBundles(T& t) {
     return t.objects->Pool(ObjectType::Money).size();
 }
 
-/// The pool holds `n` idle bundles, so that taking them can be counted; in the order it hands them out.
+/// The pool holds at least `n` idle bundles (the pile has had its own made already), so that taking
+/// them can be counted; the first `n`, in the order it hands them out.
 std::vector<engine::GameObject*> StockBundles(T& t, int n) {
     std::vector<engine::GameObject*> made;
-    for (int i = 0; i < n; ++i)
+    while (IdleBundles(t) + made.size() < static_cast<std::size_t>(n))
         made.push_back(t.objects->GenerateObject(ObjectType::Money));
     for (engine::GameObject* b : made)
         t.objects->ReturnObject(ObjectType::Money, b);
-    return made;
+    std::vector<engine::GameObject*> first;
+    for (int i = 0; i < n; ++i)
+        first.push_back(t.objects->Pool(ObjectType::Money)[static_cast<std::size_t>(i)]);
+    return first;
 }
 
 bool InRoomLine(T& t, CustomerController* c) {
@@ -43,12 +47,13 @@ TEST(CounterPayment, IncomeOverMoneyPerBundleInBundlesTakenOnceFromTheChestOntoT
         t.vars->MoneyPerBundle = c.perBundle;
         t.Start();
         const std::vector<engine::GameObject*> bundles = StockBundles(t, 10);
+        const std::size_t stocked = IdleBundles(t);
         CustomerController* a = t.Customer("A");
         t.Arrive(a, t.Head());
         t.counter->SeatWorker(t.player);
         ASSERT_GT(t.SecondsUntil([&] { return t.Head()->WaitingHuman() != a; }), 0) << "never paid";
 
-        EXPECT_EQ(IdleBundles(t), 10u - c.bundles) << "bundles taken from the pool";
+        EXPECT_EQ(IdleBundles(t), stocked - c.bundles) << "bundles taken from the pool";
         EXPECT_EQ(t.pile->m_moneyStack_Parts[0]->StackCount(), static_cast<std::size_t>(c.bundles));
         EXPECT_EQ(t.ledger->PaidByCustomers(), c.bundles * c.perBundle);
         EXPECT_TRUE(InRoomLine(t, a)) << "served and sent to the locker room";
@@ -194,6 +199,7 @@ TEST(CounterPayment, ACustomerBackInThePoolBeforeItsTurnEndsPaysNothing) {
     T t({.counterTime = 1});
     t.Start();
     StockBundles(t, 10);
+    const std::size_t stocked = IdleBundles(t);
     CustomerController* a = t.Customer("A");
     t.Arrive(a, t.Head());
     t.counter->SeatWorker(t.player);
@@ -201,7 +207,7 @@ TEST(CounterPayment, ACustomerBackInThePoolBeforeItsTurnEndsPaysNothing) {
     t.pool.Return(*a);
     a->SetHandle(t.pool.HandleOf(*t.pool.Take())); // out again, as somebody else
     t.Frames(60);
-    EXPECT_EQ(IdleBundles(t), 10u);
+    EXPECT_EQ(IdleBundles(t), stocked);
     EXPECT_FALSE(InRoomLine(t, a));
 }
 

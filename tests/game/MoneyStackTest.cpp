@@ -145,6 +145,58 @@ TEST(MoneyStack, WalkingThroughAColumnCollectsEveryBundleAsTheyArrive) {
     }
 }
 
+TEST(MoneyStack, APileMakesTheBundlesItCanHoldWhenItIsSetUp) {
+    PileScene t; // three columns of 10 slots: 20 bundle objects each, and as many again in flight
+    const auto idle = t.objects->Pool(ObjectType::Money);
+    ASSERT_EQ(idle.size(), 3u * 2 * 20);
+    std::vector<engine::GameObject*> made;
+    for (std::size_t i = 0; i < idle.size(); ++i)
+        made.push_back(idle[i]);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(t.objects->GenerateObject(ObjectType::Money), made[i]) << "taken, none instantiated";
+}
+
+TEST(MoneyStack, PastTwiceItsSlotsAColumnFoldsTheMoneyIntoItsLastBundleAndCollectingPaysItAll) {
+    PileScene t;
+    t.vars->MoneyPerBundle = 5;
+    t.data->SetMoney(100);
+    t.Fill({0, 20, 20});
+    std::vector<engine::GameObject*> bundles;
+    for (int i = 0; i < 19; ++i)
+        bundles.push_back(t.Add()); // onto the first column, the one holding fewest
+    EXPECT_FALSE(t.pile->FoldBundle()) << "the first column has room for one more object";
+    bundles.push_back(t.Add());
+    ASSERT_EQ(t.columns[0]->StackCount(), 20u);
+    // Every column keeps twice its slots: the next bundles go into the first column, without objects.
+    const std::size_t idle = t.objects->Pool(ObjectType::Money).size();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(t.pile->FoldBundle());
+    EXPECT_EQ(t.objects->Pool(ObjectType::Money).size(), idle) << "no bundle taken";
+    EXPECT_EQ(t.columns[0]->StackCount(), 20u);
+    EXPECT_EQ(t.columns[0]->BundleCount(), 24u);
+    EXPECT_EQ(t.columns[1]->BundleCount(), 20u);
+    EXPECT_EQ(t.columns[0]->Slots().back()->ChildCount(), 11u) << "the top slot: the 10th and those past";
+
+    t.PlayerTo(t.ColumnAt(0) - Vector3{0, 0.5f, 0});
+    t.Frame();
+    EXPECT_EQ(t.columns[0]->BundleCount(), 0u);
+    std::size_t carried = 0;
+    for (engine::GameObject* b : bundles) {
+        carried += b->GetComponent<SpreadFlyObject>()->Bundles();
+        EXPECT_EQ(b->GetTransform().Parent(), nullptr) << "off its slot while it flies";
+    }
+    EXPECT_EQ(carried, 24u);
+    EXPECT_EQ(bundles.back()->GetComponent<SpreadFlyObject>()->Bundles(), 5u)
+        << "the last carries the folded";
+    for (engine::Transform* slot : t.columns[0]->Slots())
+        EXPECT_EQ(slot->ChildCount(), 0u);
+    t.PlayerTo({0, 0, 0});
+    ArrivalTimes(t, bundles);
+    EXPECT_EQ(t.data->Money(), 100 + 24 * 5);
+
+    EXPECT_FALSE(t.pile->FoldBundle()) << "the emptied column takes objects again";
+}
+
 TEST(MoneyStack, ABundleAddedWhileThePlayerStandsThereLeavesNextFrame) {
     PileScene t;
     t.PlayerTo(t.ColumnAt(0) - Vector3{0, 0.5f, 0});

@@ -209,3 +209,28 @@ TEST(NPCManagerStart, TheStageStartSwitchesGenerationOnAndNotesTheStartMoney) {
     t.Frame();
     EXPECT_EQ(t.Customers(), 1);
 }
+
+TEST(NPCManagerSpawn, EachCustomerMadeBringsOneEmojiOfEveryKindSoACrowdShowsThemWithoutMakingMore) {
+    Spawning t;
+    std::vector<CustomerController*> customers;
+    for (int i = 0; i < 3; ++i)
+        customers.push_back(t.npc->GenerateCustomer());
+    for (int e = static_cast<int>(EffectType::Emoji_Common); e < EffectTypeCount; ++e) {
+        const auto kind = static_cast<EffectType>(e);
+        SCOPED_TRACE(engine::EnumText(kind));
+        const auto idle = t.manager->Pool(kind);
+        ASSERT_EQ(idle.size(), 3u) << "one for each customer there is";
+        std::vector<Effect*> ready;
+        for (std::size_t i = 0; i < idle.size(); ++i)
+            ready.push_back(idle[i]);
+        // Every customer shows this kind at once: the pool hands out what it made, nothing new.
+        const EffectType only[] = {kind};
+        for (CustomerController* c : customers) {
+            Effect* shown = t.manager->GenerateRandomEmoji(c->GetGameObject(), 1, only);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_NE(std::find(ready.begin(), ready.end(), shown), ready.end());
+        }
+        for (CustomerController* c : customers)
+            t.manager->ClearEmoji(&c->GetGameObject());
+    }
+}

@@ -17,12 +17,13 @@ namespace {
 
 int* volatile g_sink = nullptr; // stored through, so the allocation cannot be left out
 
-/// Allocations in `frames` frames after the crowd of `limit` (0: the stage's own) has settled for
-/// `settleFrames`, leaving out the frames that write the save (at most one every few seconds, each a
-/// disk write of the whole record); `saves` gets their count.
-std::uint64_t AllocationsOfSteadyFrames(int limit, int settleFrames, int frames, int& saves) {
+/// Allocations in `frames` frames after the crowd of `limit` (0: the stage's own) arriving every
+/// `spawnInterval` seconds has settled for `settleFrames`, leaving out the frames that write the save
+/// (at most one every few seconds, each a disk write of the whole record); `saves` gets their count.
+std::uint64_t AllocationsOfSteadyFrames(int limit, float spawnInterval, int settleFrames, int frames,
+                                        int& saves) {
     startup_test::LogCapture log; // a log line would allocate; there should be none
-    open_all::OpenAllCrowd crowd(session_test::ContentDir(), 7, limit, 0.01f, false);
+    open_all::OpenAllCrowd crowd(session_test::ContentDir(), 7, limit, spawnInterval, false);
     crowd.Fill(settleFrames);
     EXPECT_EQ(crowd.Error(), "");
     engine::SaveStore& store = crowd.Scene().FindObjectOfType<UserDataManager>()->Store();
@@ -55,7 +56,16 @@ TEST(SteadyFrameAllocation, TheWholeBathHouseAtItsOwnLimitAllocatesNothingOnceEv
     // Eight minutes: the customers have paid, changed and gone round the facilities, the piles have
     // been collected (the saved money changes, so the game saves every 5 s).
     int saves = 0;
-    EXPECT_EQ(AllocationsOfSteadyFrames(0, 8 * 60 * 60, 60 * 60, saves), 0u);
+    EXPECT_EQ(AllocationsOfSteadyFrames(0, 0.01f, 8 * 60 * 60, 60 * 60, saves), 0u);
     EXPECT_GT(saves, 0);
     EXPECT_LE(saves, 60 / 5 + 1) << "the game saves every 5 s at the most";
+}
+
+TEST(SteadyFrameAllocation, ACrowdOf400AllocatesNothingOnceItHasGoneRoundTheHouse) {
+    // The whole bath house held at 400 customers (one comes each frame while there is room): the
+    // emoji over their heads, the bundles on the piles and in flight peak far above what the house's
+    // own limit ever needs. Three minutes of play, then a minute with none.
+    int saves = 0;
+    EXPECT_EQ(AllocationsOfSteadyFrames(400, 0.01f, 3 * 60 * 60, 60 * 60, saves), 0u);
+    EXPECT_GT(saves, 0);
 }

@@ -349,8 +349,14 @@ SaveStore::LoadStatus SaveStore::Load(std::string_view key, nlohmann::json& docu
 }
 
 bool SaveStore::Upsert(std::string_view key, const nlohmann::json& document, int formatVersion) {
-    // Bad UTF-8 in a text is replaced rather than thrown about.
-    std::string text = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Bad UTF-8 in a text is replaced rather than thrown about. Written into the text kept from the
+    // last write, which grows only when a record is longer than any before.
+    if (!m_writer)
+        m_writer = std::make_unique<nlohmann::detail::serializer<nlohmann::json>>(
+            nlohmann::detail::output_adapter<char>(m_text), ' ', nlohmann::json::error_handler_t::replace);
+    m_text.clear();
+    m_writer->dump(document, false, false, 0);
+    const std::string& text = m_text;
     sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(m_upsert, 2, formatVersion);
     sqlite3_bind_text(m_upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
@@ -110,6 +111,9 @@ class SaveStore {
     sqlite3_stmt* m_select = nullptr;
     sqlite3_stmt* m_exists = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
+    // A record's text and the writer that fills it, kept between writes so that their room is reused.
+    std::string m_text;
+    std::unique_ptr<nlohmann::detail::serializer<nlohmann::json>> m_writer;
     bool m_readOnly = false;
     std::vector<std::string> m_reports;
     std::uint64_t m_writes = 0;

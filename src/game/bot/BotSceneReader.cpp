@@ -94,9 +94,9 @@ bool BotSceneReader::Read(BotSituation& out) {
         out.jobs.push_back(job);
     }
     for (MoneyStack_Part* pile : m_piles) {
-        if (!pile->GetGameObject().ActiveInHierarchy() || pile->StackCount() == 0) continue;
+        if (!pile->GetGameObject().ActiveInHierarchy() || pile->BundleCount() == 0) continue;
         BotJob job = JobAt(BotJobKind::Pile, *pile);
-        job.amount = static_cast<int>(pile->StackCount());
+        job.amount = static_cast<int>(pile->BundleCount());
         out.jobs.push_back(job);
     }
     for (WorkerSeat* seat : m_seats)

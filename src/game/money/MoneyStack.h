@@ -25,8 +25,19 @@ class MoneyStack : public engine::Cloneable<MoneyStack, engine::Behaviour> {
     /// The slot in which the caller must place `bundle` (directly, or when its arc flight ends); nullptr
     /// for a pile without columns.
     engine::Transform* AddObject(engine::GameObject& bundle);
+    /// When the column the next bundle would go to keeps all the objects it may, folds the bundle's
+    /// money into it and answers true: the caller makes no bundle (MoneyStack_Part).
+    bool FoldBundle();
+    /// Money objects the pile can hold at once: on its columns and, just collected, in flight.
+    std::size_t BundleRoom() const;
     /// The player stands in one of the columns.
     bool IsEnterPlayer() const;
 
     void RemapReferences(const engine::CloneMap& map) override;
+
+  private:
+    /// The column the next bundle goes to: the one holding fewest, ties to the earlier.
+    MoneyStack_Part* NextColumn() const;
+
+    bool m_roomMade = false; // the pool has made this pile's bundles
 };

@@ -29,8 +29,11 @@ void MoneyStack_Part::Initialize(float height) {
         slot->GetTransform().SetLocalPosition({0, height * static_cast<float>(i), 0});
         m_moneytParentList.push_back(&slot->GetTransform());
     }
-    // Room for a column and a half, so a steady game does not grow the list.
-    m_moneyStackList.reserve(static_cast<std::size_t>(count) * 3 / 2 + 1);
+    m_moneyStackList.reserve(StackObjectLimit());
+    // A slot holds only the bundles resting in it: one, and the top one all those past the others.
+    for (std::size_t i = 0; i < m_moneytParentList.size(); ++i)
+        m_moneytParentList[i]->ReserveChildren(i + 1 < m_moneytParentList.size() ? 1
+                                                                                 : StackObjectLimit() - i);
 }
 
 engine::Transform* MoneyStack_Part::AddObject(engine::GameObject& bundle) {
@@ -48,12 +51,21 @@ void MoneyStack_Part::Update() {
     if (!m_playerController || m_moneyStackList.empty()) return;
     engine::Transform* target = m_playerController->MoneyTarget();
     if (!target) target = &m_playerController->GetTransform();
+    SpreadFlyObject* last = nullptr;
     for (const Bundle& b : m_moneyStackList) {
         engine::GameObject* bundle = b.Get();
         if (!bundle) continue; // went back to the pool while it lay here
+        // Off its slot where it is (the flight sets its place in the world), so that a slot never
+        // lists more than the bundles resting in it, however fast the column is collected.
+        bundle->GetTransform().SetParent(nullptr, true);
         SpreadFlyObject* spread = bundle->GetComponent<SpreadFlyObject>();
         if (!spread) spread = bundle->AddComponent<SpreadFlyObject>();
         spread->SetSpread(target, kSpreadHeight, kSpreadRadius);
+        last = spread;
+    }
+    if (last) { // the folded money rides with the last bundle; without one it waits for the next
+        last->AddBundles(m_folded);
+        m_folded = 0;
     }
     m_moneyStackList.clear();
 }
@@ -70,6 +82,7 @@ void MoneyStack_Part::OnTriggerExit(engine::Collider& other) {
 
 void MoneyStack_Part::HashState(engine::StateHasher& h) const {
     h.Word(m_moneyStackList.size());
+    h.Word(m_folded);
     h.Word(m_moneytParentList.size());
     h.Bool(m_playerController != nullptr);
 }

@@ -16,9 +16,14 @@ class PlayerController;
 
 /// One column of a money pile: a stack of slots ("T" objects, bottom first) and, on the same object,
 /// the trigger volume that the player walks into. Bundles put on the column wait in it; in the first
-/// frame in which the player stands in the volume, all of them take off towards the player (spread
-/// flight) and the column is empty again. Only the player's own collider counts: other characters
+/// frame in which the player stands in the volume, all of them leave their slots and take off towards
+/// the player (spread flight) and the column is empty again. Only the player's own collider counts: other characters
 /// passing through neither record nor clear the player.
+///
+/// A full column piles further bundles onto its top slot, where they cannot be told apart. Past
+/// twice its slots it keeps no more objects: a further bundle's money is folded into the column
+/// (FoldBundle) and rides with the last bundle to take off, which credits it all on arrival. So a
+/// pile nobody collects costs a fixed number of objects, and the money stays exact.
 class MoneyStack_Part : public engine::Cloneable<MoneyStack_Part, engine::Behaviour> {
   public:
     engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Money; }
@@ -35,6 +40,14 @@ class MoneyStack_Part : public engine::Cloneable<MoneyStack_Part, engine::Behavi
 
     std::size_t StackCount() const { return m_moneyStackList.size(); }
     std::size_t StackMaxCount() const { return m_moneytParentList.size(); }
+    /// The most bundle objects the column keeps: twice its slots.
+    std::size_t StackObjectLimit() const { return 2 * StackMaxCount(); }
+    /// The column keeps as many bundle objects as it may: the next one is to be folded.
+    bool Full() const { return StackMaxCount() > 0 && StackCount() >= StackObjectLimit(); }
+    /// One more bundle's money on a full column, without an object.
+    void FoldBundle() { ++m_folded; }
+    /// Bundles the column holds, folded ones included: what collecting it pays, in bundles.
+    std::size_t BundleCount() const { return StackCount() + m_folded; }
     /// The player stands in the column's volume.
     bool IsEnter() const { return m_playerController != nullptr; }
     const std::vector<engine::Transform*>& Slots() const { return m_moneytParentList; }
@@ -55,4 +68,5 @@ class MoneyStack_Part : public engine::Cloneable<MoneyStack_Part, engine::Behavi
     std::vector<Bundle> m_moneyStackList;
     std::vector<engine::Transform*> m_moneytParentList;
     PlayerController* m_playerController = nullptr;
+    std::size_t m_folded = 0; // bundles' money folded in past the object limit
 };

@@ -27,6 +27,7 @@ void SpreadFlyObject::SetSpread(engine::Transform* target, float spreadHegiht, f
     if (FlyObject* arc = GetGameObject().GetComponent<FlyObject>(); arc && arc->Enabled()) arc->Stop();
     m_state = State::Spread;
     m_target = target;
+    m_bundles = 1;
     engine::Transform& t = GetTransform();
     m_startPosition = t.Position();
     m_startRotation = t.Rotation();
@@ -88,10 +89,13 @@ void SpreadFlyObject::Arrive() {
     // A bundle stands for MoneyPerBundle, the same amount its payer put into it.
     const VariableManager* vars = VariableManager::instance();
     if (UserDataManager* data = UserDataManager::instance()) {
-        const int amount = vars ? vars->MoneyPerBundle : kDefaultMoneyPerBundle;
+        const std::int64_t amount =
+            static_cast<std::int64_t>(vars ? vars->MoneyPerBundle : kDefaultMoneyPerBundle) *
+            static_cast<std::int64_t>(m_bundles);
         data->AddMoney(amount);
         MoneyLedger::Collected(amount);
     }
+    m_bundles = 1;
     engine::AudioEvents::Play(engine::SoundId::BundleCollected);
     if (UIManager* ui = UIManager::instance())
         if (UIGlobal* global = ui->UIGlobal()) global->RefreshGold(false);
@@ -104,4 +108,5 @@ void SpreadFlyObject::HashState(engine::StateHasher& h) const {
     h.Float(m_curTime, engine::StateHasher::kSeconds);
     h.Float(m_waitTime, engine::StateHasher::kSeconds);
     h.Point(m_spreadPosition);
+    h.Word(m_bundles);
 }

@@ -12,8 +12,9 @@ class Transform;
 /// The spread flight of a money bundle, the way the player collects money: the bundle bursts up to a
 /// random point around a fixed height, spinning and shrinking (0.35 s), waits a random moment (up to
 /// 0.5 s), then flies into the player's money target (0.4 s). On arrival it credits `MoneyPerBundle`
-/// to the saved money, lets the money counter count up and goes back to the pool. Runs only between
-/// SetSpread and arrival; a reused bundle carries nothing over from an earlier flight.
+/// for each bundle it stands for (one, or more when a full pile folded some into it) to the saved money, lets
+/// the money counter count up and goes back to the pool. Runs only between SetSpread and arrival; a reused
+/// bundle carries nothing over from an earlier flight.
 class SpreadFlyObject : public engine::Cloneable<SpreadFlyObject, engine::Behaviour> {
   public:
     enum class State : int { Spread = 0, Wait = 1, Get = 2 };
@@ -30,6 +31,11 @@ class SpreadFlyObject : public engine::Cloneable<SpreadFlyObject, engine::Behavi
     /// Starts a flight to `target` bursting to around world height `spreadHegiht`, within
     /// `spreadRadius` of the point above the start.
     void SetSpread(engine::Transform* target, float spreadHegiht, float spreadRadius);
+
+    /// This flight also carries `bundles` bundles' money that have no object (a full pile's).
+    void AddBundles(std::size_t bundles) { m_bundles += bundles; }
+    /// Bundles this flight credits on arrival.
+    std::size_t Bundles() const { return m_bundles; }
 
     State FlyState() const { return m_state; }
     engine::Vector3 SpreadPosition() const { return m_spreadPosition; }
@@ -53,4 +59,5 @@ class SpreadFlyObject : public engine::Cloneable<SpreadFlyObject, engine::Behavi
     float m_curTime = 0;
     float m_maxTime = kSpreadTime;
     float m_waitTime = 0;
+    std::size_t m_bundles = 1;
 };

@@ -87,11 +87,15 @@ CustomerController* NPCManager::GenerateCustomer() {
             GetGameObject().GetScene().Instantiate(*m_customer, stage->GetRandomNPCGenerateTransform());
         customer = made->GetComponent<CustomerController>();
         m_customerPool.Adopt(*customer);
-        // A dust cloud and a homecoming effect for every customer there is, so that a crowd never
-        // instantiates one mid-game.
-        if (EffectManager* effects = EffectManager::instance())
+        // A dust cloud, a homecoming effect and one emoji of every kind for every customer there is
+        // (a customer shows one emoji at a time, but any kind), so that a crowd never instantiates
+        // one mid-game.
+        if (EffectManager* effects = EffectManager::instance()) {
             for (EffectType carried : {EffectType::Dust, EffectType::Homecomming})
                 effects->Reserve(carried, m_customerPool.Size());
+            for (int e = static_cast<int>(EffectType::Emoji_Common); e < EffectTypeCount; ++e)
+                effects->Reserve(static_cast<EffectType>(e), m_customerPool.Size());
+        }
     }
 
     DataManager* tables = DataManager::instance();

@@ -31,6 +31,12 @@ Effect* EffectManager::makeEffect(EffectType type) {
     Effect* effect = made->GetComponent<Effect>();
     effect->Initialize(type);
     effectDictionary[type].Adopt(*effect);
+    // Every effect there is may be in use at once, each emoji over a character of its own: the lists
+    // grow with the pools, never in a frame that only reuses.
+    if (useList.capacity() < ++m_made) {
+        useList.reserve(std::max<std::size_t>(m_made, useList.capacity() * 2));
+        m_useEmojiList.reserve(useList.capacity());
+    }
     return effect;
 }
 

@@ -77,4 +77,5 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     std::vector<engine::GameObject*> m_useEmojiList;
     std::map<EffectType, engine::FifoPool<Effect>> effectDictionary;
     std::vector<Effect*> useList;
+    std::size_t m_made = 0; // effects instantiated, in use or idle
 };

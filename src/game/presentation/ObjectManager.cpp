@@ -22,6 +22,10 @@ engine::GameObject* ObjectManager::GenerateObject(ObjectType type) {
         obj->SetActive(true);
         return obj;
     }
+    return makeObject(type, pool->second);
+}
+
+engine::GameObject* ObjectManager::makeObject(ObjectType type, engine::FifoPool<engine::GameObject>& pool) {
     const int index = static_cast<int>(type);
     engine::GameObject* original =
         index >= 0 && index < static_cast<int>(m_objects.size()) ? m_objects[index] : nullptr;
@@ -30,8 +34,31 @@ engine::GameObject* ObjectManager::GenerateObject(ObjectType type) {
         return nullptr;
     }
     engine::GameObject* made = GetGameObject().GetScene().Instantiate(*original, &GetTransform());
-    pool->second.Adopt(*made);
+    pool.Adopt(*made);
+    // Every object of the pool may be idle under the manager at once; its child list, with the
+    // empty places leavers leave, is at most about twice that long.
+    std::size_t objects = 0;
+    for (const auto& [kind, each] : m_objectDictionary)
+        objects += each.Size();
+    const engine::Transform& home = GetTransform();
+    if (home.Children().capacity() < 2 * objects + 1) home.ReserveChildren(2 * objects + 1);
     return made;
+}
+
+bool ObjectManager::Reserve(ObjectType type, std::size_t more) {
+    auto pool = m_objectDictionary.find(type);
+    if (pool == m_objectDictionary.end()) {
+        engine::Log::Error("ObjectManager: object type " + std::to_string(static_cast<int>(type)) +
+                           " is not pooled");
+        return false;
+    }
+    pool->second.Reserve(pool->second.Size() + more);
+    for (std::size_t i = 0; i < more; ++i) {
+        engine::GameObject* made = makeObject(type, pool->second);
+        if (!made) return false;
+        ReturnObject(type, made); // idle, under the manager, inactive
+    }
+    return true;
 }
 
 void ObjectManager::ReturnObject(ObjectType type, engine::GameObject* obj) {

@@ -26,6 +26,10 @@ class ObjectManager : public engine::Cloneable<ObjectManager, SceneSingleton<Obj
     /// An idle object of `type` (the one returned longest ago), activated; or a new one made under the
     /// manager, as the template has it. nullptr, with an error line, for a type that is not served.
     engine::GameObject* GenerateObject(ObjectType type);
+    /// Makes `more` idle objects of `type` besides those there are (each money pile asks for what it
+    /// can hold), so that that many more come without instantiating; false, with an error line, when
+    /// the type is not served or has no template.
+    bool Reserve(ObjectType type, std::size_t more);
     /// Back under the manager at scale 1, position zero and no rotation, idle, inactive; the handles of
     /// its turn go stale. A second return of an idle object is refused with an error line and changes
     /// nothing, so an object is never handed out twice at once.
@@ -39,5 +43,8 @@ class ObjectManager : public engine::Cloneable<ObjectManager, SceneSingleton<Obj
     void HashState(engine::StateHasher& hasher) const override;
 
   private:
+    /// A new object of `type` under the manager, out, adopted by `pool`; nullptr without a template.
+    engine::GameObject* makeObject(ObjectType type, engine::FifoPool<engine::GameObject>& pool);
+
     std::map<ObjectType, engine::FifoPool<engine::GameObject>> m_objectDictionary;
 };

@@ -155,6 +155,10 @@ void Facility_Bed::PayBundles() {
     ObjectManager* objects = ObjectManager::instance();
     int made = 0;
     for (int i = 0; i < n && objects && m_moneyStack; ++i) {
+        if (m_moneyStack->FoldBundle()) { // a full pile: the money without an object
+            ++made;
+            continue;
+        }
         engine::GameObject* bundle = objects->GenerateObject(ObjectType::Money);
         if (!bundle) break;
         engine::Transform* slot = m_moneyStack->AddObject(*bundle);

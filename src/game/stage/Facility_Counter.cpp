@@ -112,6 +112,11 @@ void Facility_Counter::EnterFirstWaitLine(CustomerController& customer) {
     const engine::Vector3 chest = ChestOf(customer);
     int made = 0;
     for (int i = 0; i < n && objects; ++i) {
+        // Onto a full pile the money goes without an object.
+        if (m_moneyStack && !m_moneyStack->IsEnterPlayer() && m_moneyStack->FoldBundle()) {
+            ++made;
+            continue;
+        }
         engine::GameObject* bundle = objects->GenerateObject(ObjectType::Money);
         if (!bundle) break;
         bundle->GetTransform().SetPosition(chest);

@@ -61,6 +61,11 @@ void Facility_Locker::Initialize() {
                         locker.SetCallback(
                             [this, at = &locker](CustomerController& c) { LeaveLocker(*at, &c); });
                     });
+    // Every locker of every level may wait for its cleaning at once.
+    std::size_t lockers = 0;
+    for (const FacilityUpgradeEffect& e : m_facilityUpgradeEffects)
+        lockers += e.FacilityObjects.size();
+    m_dirtyList.reserve(lockers);
     if (const FacilityInfo* row = LevelRow(FacilityLv())) {
         m_dirtyCondition = row->DirtyCondition;
         m_lockers.SetFreeTime(row->Time);

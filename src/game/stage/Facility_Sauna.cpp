@@ -31,6 +31,10 @@ void Facility_Sauna::Finished(CustomerController& customer) {
     ObjectManager* objects = ObjectManager::instance();
     int made = 0;
     for (int i = 0; i < n && objects && m_moneyStack; ++i) {
+        if (m_moneyStack->FoldBundle()) { // a full pile: the money without an object
+            ++made;
+            continue;
+        }
         engine::GameObject* bundle = objects->GenerateObject(ObjectType::Money);
         if (!bundle) break;
         engine::Transform* place = m_moneyStack->AddObject(*bundle);
