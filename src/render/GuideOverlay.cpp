@@ -2,22 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-
-#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/camera/Camera.h"
 #include "game/presentation/ScreenEdge.h"
 #include "render/FontAtlas.h"
-#include "render/ShaderSources.h"
 
 namespace render {
 
 namespace {
-
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
-}
 
 using engine::Color;
 using engine::Vector2;
@@ -35,26 +27,8 @@ constexpr float kBadgeRadius = 42.0f, kBadgeInset = 66.0f;
 
 } // namespace
 
-GuideOverlay::~GuideOverlay() {
-    if (!m_vao) return;
-    glDeleteVertexArrays(1, &m_vao);
-    glDeleteBuffers(1, &m_vbo);
-}
-
 bool GuideOverlay::Init(std::string& error) {
-    if (!m_program.Build("guide", shader_source::kColoredVertex, shader_source::kColoredFragment, error) ||
-        !m_badges.Init(error))
-        return false;
-    m_viewProj = m_program.Uniform("uViewProj");
-    glGenVertexArrays(1, &m_vao);
-    glBindVertexArray(m_vao);
-    glGenBuffers(1, &m_vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(3 * sizeof(float)));
-    glBindVertexArray(0);
+    if (!m_triangles.Init(error) || !m_badges.Init(error)) return false;
     m_arrow.reserve(64);
     return true;
 }
@@ -88,7 +62,7 @@ void GuideOverlay::DrawArrow(const engine::Scene& scene, const ViewSetup& view, 
     // A point `along` metres towards the zone and `side` metres to its left.
     auto at = [&](float along, float side, Color c) {
         along += sway;
-        return Vertex{
+        return LineVertex{
             from.x + dx * along - dz * side, y, from.z + dz * along + dx * side, {c.r, c.g, c.b, c.a}};
     };
     m_arrow.clear();
@@ -96,34 +70,22 @@ void GuideOverlay::DrawArrow(const engine::Scene& scene, const ViewSetup& view, 
     for (auto [grow, c] : {std::pair{0.05f, kArrowEdge}, std::pair{0.0f, kArrowColor}}) {
         const float lift = grow > 0 ? 0.0f : 0.005f;
         auto v = [&](float along, float side) {
-            Vertex p = at(along, side, c);
+            LineVertex p = at(along, side, c);
             p.y += lift;
             return p;
         };
         const float s0 = kArrowStart - grow, s1 = kShaftEnd, w = kShaftHalfWidth + grow;
         const float hw = kHeadHalfWidth + grow * 1.6f, tip = kHeadEnd + grow * 1.8f;
-        for (Vertex p : {v(s0, -w), v(s1, -w), v(s1, w), v(s0, -w), v(s1, w), v(s0, w)})
+        for (LineVertex p : {v(s0, -w), v(s1, -w), v(s1, w), v(s0, -w), v(s1, w), v(s0, w)})
             m_arrow.push_back(p);
-        for (Vertex p : {v(s1 - grow, -hw), v(tip, 0), v(s1 - grow, hw)})
+        for (LineVertex p : {v(s1 - grow, -hw), v(tip, 0), v(s1 - grow, hw)})
             m_arrow.push_back(p);
     }
 
-    m_program.Use();
-    glUniformMatrix4fv(m_viewProj, 1, GL_FALSE, glm::value_ptr(view.ViewProjection()));
-    glViewport(view.viewport[0], view.viewport[1], view.viewport[2], view.viewport[3]);
-    glEnable(GL_DEPTH_TEST);
+    // The arrow lies flat and is seen from either side, and its rim and face lie close together.
     glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_arrow.size() * sizeof(Vertex)), m_arrow.data(),
-                 GL_DYNAMIC_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_arrow.size()));
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    m_triangles.Draw(m_arrow, view, GL_TRIANGLES);
 }
 
 void GuideOverlay::DrawBadge(WaitingWork::Kind kind, Vector2 c, Vector2 d, float scale,

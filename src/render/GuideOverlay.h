@@ -5,7 +5,7 @@
 
 #include "game/presentation/GuideTarget.h"
 #include "game/presentation/WaitingWork.h"
-#include "render/ShaderProgram.h"
+#include "render/LinePass.h"
 #include "render/UiBatch.h"
 #include "render/ViewSetup.h"
 
@@ -27,7 +27,6 @@ class GuideOverlay {
     GuideOverlay() = default;
     GuideOverlay(const GuideOverlay&) = delete;
     GuideOverlay& operator=(const GuideOverlay&) = delete;
-    ~GuideOverlay();
 
     bool Init(std::string& error);
     /// The arrow in the world (depth-tested against it), then the edge badges on a screen this size.
@@ -35,20 +34,14 @@ class GuideOverlay {
               int width, int height);
 
   private:
-    struct Vertex {
-        float x, y, z;
-        float color[4];
-    };
     void DrawArrow(const engine::Scene& scene, const ViewSetup& view, double time);
     void DrawBadge(WaitingWork::Kind kind, engine::Vector2 at, engine::Vector2 towards, float scale,
                    const FontAtlas& font);
 
     GuideTarget m_target;
     WaitingWork m_work;
-    ShaderProgram m_program;
-    GLuint m_vao = 0, m_vbo = 0;
-    GLint m_viewProj = -1;
-    std::vector<Vertex> m_arrow;
+    LinePass m_triangles;
+    std::vector<LineVertex> m_arrow;
     UiBatch m_badges;
 };
 

@@ -38,7 +38,7 @@ bool LinePass::Init(std::string& error) {
     return true;
 }
 
-void LinePass::Draw(const std::vector<LineVertex>& lines, const ViewSetup& view) {
+void LinePass::Draw(const std::vector<LineVertex>& lines, const ViewSetup& view, GLenum mode) {
     if (lines.empty()) return;
     m_program.Use();
     glUniformMatrix4fv(m_viewProj, 1, GL_FALSE, glm::value_ptr(view.ViewProjection()));
@@ -54,7 +54,7 @@ void LinePass::Draw(const std::vector<LineVertex>& lines, const ViewSetup& view)
                  GL_DYNAMIC_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(lines.size() * sizeof(LineVertex)),
                     lines.data());
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size()));
+    glDrawArrays(mode, 0, static_cast<GLsizei>(lines.size()));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }

@@ -13,7 +13,8 @@ struct LineVertex {
     float color[4];
 };
 
-/// Draws coloured line segments in the world (pairs of vertices), for developer views.
+/// Draws coloured vertices in the world, blended over it and depth-tested without writing depth: line
+/// segments (pairs of vertices) for developer views, or triangles (threes) for the guide's arrow.
 class LinePass {
   public:
     LinePass() = default;
@@ -22,7 +23,8 @@ class LinePass {
     ~LinePass();
 
     bool Init(std::string& error);
-    void Draw(const std::vector<LineVertex>& lines, const ViewSetup& view);
+    /// `mode` is GL_LINES or GL_TRIANGLES.
+    void Draw(const std::vector<LineVertex>& vertices, const ViewSetup& view, GLenum mode = GL_LINES);
 
   private:
     ShaderProgram m_program;
