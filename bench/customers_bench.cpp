@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "../tests/game/ClosedLoopPlayer.h"
+#include "../tests/game/CrowdChores.h"
 #include "app/AllocationCounter.h"
 #include "engine/core/FifoPool.h"
 #include "engine/core/Log.h"
@@ -93,19 +94,9 @@ class Crowd {
     /// every 10 s the player walks through the counter's pile (it enters its columns for a frame), so
     /// that the bundles go round their pool instead of piling up.
     void Frame(float dt) {
-        if (m_counter && m_counter->m_moneyStack && m_player && ++m_frames % 600 < 2)
-            for (MoneyStack_Part* column : m_counter->m_moneyStack->m_moneyStack_Parts) {
-                if (m_frames % 600 == 0)
-                    column->OnTriggerEnter(*m_player);
-                else
-                    column->OnTriggerExit(*m_player);
-            }
-        if (m_room)
-            for (const FacilityUpgradeEffect& level : m_room->UpgradeEffects())
-                for (const engine::GameObject* o : level.FacilityObjects)
-                    if (Locker* locker = o ? o->GetComponent<Locker>() : nullptr)
-                        if (CleanInteraction* spot = locker->CleanInteraction(); spot && spot->Active())
-                            spot->SetActiveDirty(false, false);
+        if (m_counter && m_counter->m_moneyStack && m_player)
+            crowd_chores::VisitPile(*m_counter->m_moneyStack, *m_player, ++m_frames);
+        if (m_room) crowd_chores::CleanLockers(*m_room);
         m_time += dt;
         m_session->RunFrame(dt, m_time);
     }

@@ -12,17 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "CrowdChores.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameSession.h"
 #include "game/core/OpenAllSave.h"
 #include "game/money/MoneyStack.h"
-#include "game/money/MoneyStack_Part.h"
 #include "game/people/NPCManager.h"
 #include "game/people/PlayerController.h"
-#include "game/queues/CleanInteraction.h"
 #include "game/stage/Facility_Locker.h"
-#include "game/stage/Locker.h"
 #include "game/stage/Stage.h"
 
 namespace open_all {
@@ -105,20 +103,12 @@ class OpenAllCrowd {
 
     /// One frame of `dt`, after the crowd-mode chores (once StartChores was called).
     void Frame(float dt = kFrame) {
-        if (m_player && ++m_frames % 600 < 2)
-            for (MoneyStack* pile : m_piles)
-                for (MoneyStack_Part* column : pile->m_moneyStack_Parts) {
-                    if (m_frames % 600 == 0)
-                        column->OnTriggerEnter(*m_player);
-                    else
-                        column->OnTriggerExit(*m_player);
-                }
-        if (m_room)
-            for (const FacilityUpgradeEffect& level : m_room->UpgradeEffects())
-                for (const engine::GameObject* o : level.FacilityObjects)
-                    if (Locker* locker = o ? o->GetComponent<Locker>() : nullptr)
-                        if (CleanInteraction* spot = locker->CleanInteraction(); spot && spot->Active())
-                            spot->SetActiveDirty(false, false);
+        if (m_player) {
+            ++m_frames;
+            for (const MoneyStack* pile : m_piles)
+                crowd_chores::VisitPile(*pile, *m_player, m_frames);
+        }
+        if (m_room) crowd_chores::CleanLockers(*m_room);
         m_time += dt;
         m_session->RunFrame(dt, m_time);
     }
