@@ -38,11 +38,10 @@ TEST(PileRestartCli, TheLedgerBalancesAcrossAQuitAndARestartWithMoneyOnThePiles)
     ASSERT_TRUE(second.is_object());
     const json& after = second["money_ledger"];
     SCOPED_TRACE(after.dump());
-    EXPECT_EQ(after["start"], first["money"]);
-    EXPECT_EQ(after["on_piles_at_start"], before["on_piles"]);
+    auto at = [&after](const char* key) { return after.value(key, -1); };
+    EXPECT_EQ(at("start"), first["money"].get<int>());
+    EXPECT_EQ(at("on_piles_at_start"), before.value("on_piles", -1));
     // Everything that lay on the piles or was paid onto them was collected or still lies there.
-    EXPECT_EQ(after["on_piles_at_start"].get<int>() + after["paid_by_customers"].get<int>(),
-              after["collected"].get<int>() + after["on_piles"].get<int>());
-    EXPECT_EQ(after["start"].get<int>() + after["collected"].get<int>() - after["spent"].get<int>(),
-              second["money"].get<int>());
+    EXPECT_EQ(at("on_piles_at_start") + at("paid_by_customers"), at("collected") + at("on_piles"));
+    EXPECT_EQ(at("start") + at("collected") - at("spent"), second["money"].get<int>());
 }

@@ -124,9 +124,9 @@ TEST(PileRestart, MoneyLeftOnAPileIsBackOnItAfterAQuitAndCollectingItPaysIt) {
     EXPECT_EQ(again.OnColumns(), 0u);
     EXPECT_EQ(again.data().Money(), money + 7 * kPerBundle);
     const json ledger = RunReport::Collect(again.session->StateHash())["money_ledger"];
-    EXPECT_EQ(ledger["on_piles_at_start"], 7 * kPerBundle) << ledger.dump();
-    EXPECT_EQ(ledger["collected"], 7 * kPerBundle) << ledger.dump();
-    EXPECT_EQ(ledger["on_piles"], 0) << ledger.dump();
+    EXPECT_EQ(ledger.value("on_piles_at_start", -1), 7 * kPerBundle) << ledger.dump();
+    EXPECT_EQ(ledger.value("collected", -1), 7 * kPerBundle) << ledger.dump();
+    EXPECT_EQ(ledger.value("on_piles", -1), 0) << ledger.dump();
     EXPECT_EQ(again.Broken(), "");
 }
 
@@ -135,14 +135,18 @@ TEST(PileRestart, BundlesOnTheirWayToThePlayerCountOnThePileAndEverySaveHoldsEac
     startup_test::TempDir save;
     session_test::Launch::Buy(save.Path(), {{kCounter, 1}});
     const int perBundle = kPerBundle, bundles = 6;
-    int total = 0, flying = 0;
+    int total = 0, flying = 0, saves = 0, badSaves = 0;
+    std::string firstBad;
     // After every frame the game saves, as the last save before a kill might come at any frame: the
     // money and the pile on disk always add up to the same.
     auto everySave = [&](Game& game) {
-        return [&game, &save, &total] {
+        return [&game, &save, &total, &saves, &badSaves, &firstBad] {
             game.data().SaveAll();
             const OnDisk d = ReadSave(save.Path());
-            EXPECT_EQ(d.money + d.pile, total) << "money " << d.money << ", pile " << d.pile;
+            ++saves;
+            if (d.money + d.pile != total && badSaves++ == 0)
+                firstBad = "save " + std::to_string(saves) + ": money " + std::to_string(d.money) +
+                           ", pile " + std::to_string(d.pile);
         };
     };
     {
@@ -167,6 +171,7 @@ TEST(PileRestart, BundlesOnTheirWayToThePlayerCountOnThePileAndEverySaveHoldsEac
     again.Collect(everySave(again));
     EXPECT_EQ(again.data().Money(), total);
     EXPECT_EQ(ReadSave(save.Path()).pile, 0);
+    EXPECT_EQ(badSaves, 0) << "of " << saves << " saves; the first: " << firstBad << ", not " << total;
     EXPECT_EQ(again.Broken(), "");
 }
 
