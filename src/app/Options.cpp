@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -321,6 +323,8 @@ ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& e
     // --help and --version are answered only once every argument has been read and found good.
     ParseStatus asked = ParseStatus::Ok;
     std::string_view replaySets; // the first flag given that a replay takes from its file
+    // Each flag once: a second value would silently take the place of the first.
+    std::vector<std::string_view> given;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string_view name = arg;
@@ -338,6 +342,12 @@ ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& e
                                          : "unexpected argument '" + std::string(arg) + "'";
             return ParseStatus::Error;
         }
+        const std::string_view same = flag->name == "-h" ? "--help" : flag->name;
+        if (std::find(given.begin(), given.end(), same) != given.end()) {
+            error = std::string(same) + ": given more than once; give it once";
+            return ParseStatus::Error;
+        }
+        given.push_back(same);
         if (flag->kind == ValueKind::None) {
             if (inlineValue) {
                 error = std::string(name) + ": takes no value, got '" + std::string(value) + "'";
@@ -465,7 +475,8 @@ std::string HelpText() {
            "  -h, --help         show this text and exit\n"
            "  --version          show the version and exit\n"
            "\n"
-           "Values follow the flag (--frames 120) or join it with '=' (--frames=120).\n"
+           "Values follow the flag (--frames 120) or join it with '=' (--frames=120); each flag\n"
+           "may be given once.\n"
            "A bad flag anywhere is an error (exit status 2), also next to --help or --version.\n";
 }
 

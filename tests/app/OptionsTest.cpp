@@ -84,7 +84,6 @@ TEST(Options, EveryFlagSetsItsField) {
         {{"--no-vsync"}, [](const Options& o) { return !o.vsync; }},
         {{"--frame-time", "0.1"}, [](const Options& o) { return o.frameTime == 0.1; }},
         {{"--content", "c"}, [](const Options& o) { return o.contentDir == "c"; }},
-        {{"--seed", "5", "--seed", "6"}, [](const Options& o) { return o.seed == 6; }}, // the last one wins
         {{"--speed", "20"}, [](const Options& o) { return o.speed == 20; }},
         // More steps a frame, each of the frame time: no limit from the longest step.
         {{"--speed", "1000"}, [](const Options& o) { return o.speed == kMaxSpeed; }},
@@ -195,6 +194,15 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
          "--spawn-interval: the replay file does not keep it; not with --record"},
         {{"--replay", "r.jsonl", "--spawn-interval", "1"},
          "--spawn-interval: a replay plays the game as it was recorded; not with --replay"},
+        // A flag given twice is refused, whichever way its value is written, and switches too.
+        {{"--seed", "5", "--seed", "6"}, "--seed: given more than once; give it once"},
+        {{"--seed=5", "--seed", "5"}, "--seed: given more than once; give it once"},
+        {{"--frames", "1", "--headless", "--frames=2"}, "--frames: given more than once; give it once"},
+        {{"--report", "a.json", "--report", "b.json"}, "--report: given more than once; give it once"},
+        {{"--save-dir", "a", "--save-dir", "b"}, "--save-dir: given more than once; give it once"},
+        {{"--headless", "--headless"}, "--headless: given more than once; give it once"},
+        {{"--help", "-h"}, "--help: given more than once; give it once"},
+        {{"--version", "--version"}, "--version: given more than once; give it once"},
     };
     for (const auto& [args, want] : cases) {
         Parsed r = Parse(args);
