@@ -15,7 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/FileIdentity.h"
 #include "engine/core/Time.h"
+#include "engine/save/SaveDirLock.h"
+#include "game/data/UserDataManager.h"
 
 #ifndef BATHHOUSE_CONTENT_DIR
 #define BATHHOUSE_CONTENT_DIR "content"
@@ -310,6 +313,47 @@ bool CheckTogether(const Options& o, std::string& error) {
     return true;
 }
 
+/// The files that make up the save in a save folder: the database, its journals and the folder's lock.
+std::vector<std::string> SaveFiles(const std::string& saveDir) {
+    const std::string db = saveDir + "/" + UserDataManager::kSaveFile;
+    return {db, db + "-wal", db + "-shm", db + "-journal", saveDir + "/" + engine::SaveDirLock::kFileName};
+}
+
+/// No file the run writes may be the save (or its journals or lock) under any name, nor another file
+/// of the run: writing one would destroy the other. Compared by identity, so links, hard links and `..`
+/// are seen through.
+bool CheckOutputsApart(const Options& o, std::string& error) {
+    struct Named {
+        std::string_view flag;
+        const std::string* path;
+    };
+    std::vector<Named> written;
+    for (const Named n : {Named{"--record", &o.recordFile}, Named{"--report", &o.reportFile},
+                          Named{"--screenshot", &o.screenshotFile}})
+        if (!n.path->empty()) written.push_back(n);
+    const std::vector<std::string> save = SaveFiles(o.saveDir);
+    for (const Named& w : written) {
+        const FileIdentity id = FileIdentity::Of(*w.path);
+        for (const std::string& file : save)
+            if (id == FileIdentity::Of(file)) {
+                error = std::string(w.flag) + ": '" + *w.path + "' is the save's own file '" + file +
+                        "'; writing it would destroy the save; give another file";
+                return false;
+            }
+    }
+    // The replay file is read at the start, and a report written over it at the end would replace it.
+    if (!o.replayFile.empty()) written.insert(written.begin(), Named{"--replay", &o.replayFile});
+    for (std::size_t i = 0; i < written.size(); ++i)
+        for (std::size_t j = i + 1; j < written.size(); ++j)
+            if (FileIdentity::Of(*written[i].path) == FileIdentity::Of(*written[j].path)) {
+                error = std::string(written[i].flag) + " '" + *written[i].path + "' and " +
+                        std::string(written[j].flag) + " '" + *written[j].path +
+                        "' are the same file; give two files";
+                return false;
+            }
+    return true;
+}
+
 } // namespace
 
 ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -395,7 +439,8 @@ ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& e
                 std::string(replaySets);
         return ParseStatus::Error;
     }
-    if (!CheckTogether(options, error) || !FillDefaults(options, environment, error))
+    if (!CheckTogether(options, error) || !FillDefaults(options, environment, error) ||
+        !CheckOutputsApart(options, error))
         return ParseStatus::Error;
     return ParseStatus::Ok;
 }
@@ -477,6 +522,9 @@ std::string HelpText() {
            "\n"
            "Values follow the flag (--frames 120) or join it with '=' (--frames=120); each flag\n"
            "may be given once.\n"
+           "The files --report, --record and --screenshot write are never the save's own (save.db,\n"
+           "its -wal, -shm and -journal, the lock), under any name, nor one another or the --replay\n"
+           "file: such a command line is refused before anything is written.\n"
            "A bad flag anywhere is an error (exit status 2), also next to --help or --version.\n";
 }
 
