@@ -27,13 +27,17 @@ class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
     std::int64_t SpentMoney() const { return m_spent; }
     /// The saved money when the run began (set at the stage start).
     std::int64_t StartMoney() const { return m_startMoney; }
-    void SetStartMoney(std::int64_t money) { m_startMoney = money; }
+    void SetStartMoney(std::int64_t money) {
+        m_startMoney = money;
+        m_started = true;
+    }
 
     void Awake() override { s_current = this; }
     void OnDestroy() override {
         if (s_current == this) s_current = nullptr;
     }
-    /// Adds "money_ledger": {"start", "paid_by_customers", "collected", "spent"}.
+    /// Adds "money_ledger": {"start", "paid_by_customers", "collected", "spent"}. Before the stage has
+    /// started nothing has moved, so its start is the report's "money" (the saved money, added before).
     static void ContributeReport(nlohmann::json& report);
     void HashState(engine::StateHasher& hasher) const override;
 
@@ -43,4 +47,5 @@ class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
     std::int64_t m_collected = 0;
     std::int64_t m_spent = 0;
     std::int64_t m_startMoney = 0;
+    bool m_started = false; // the stage start has set the start money
 };
