@@ -34,7 +34,8 @@ FileIdentity FileIdentity::Of(const std::string& given, int hops) {
         return id;
     }
     if (hops >= kMostHops) { // a loop of links, or no folder at all: what is left is its spelling
-        id.m_below = std::filesystem::absolute(path).lexically_normal().string();
+        std::error_code ec;
+        id.m_below = std::filesystem::absolute(path, ec).lexically_normal().string();
         return id;
     }
     const std::filesystem::path p(path);

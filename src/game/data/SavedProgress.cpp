@@ -14,17 +14,17 @@ SavedProgress SavedProgress::Read(const std::string& path, int startMoney) {
     engine::SaveStore store;
     if (!std::filesystem::exists(path, ec) || !store.Open(path, engine::SaveStore::Access::Inspect))
         return saved;
-    nlohmann::json doc, extras;
+    nlohmann::json doc, userExtras, stageExtras; // kept by the game, not reported
     int version = 0;
     std::string error;
     if (store.Load(UserDataManager::USER_DATA, doc, version) == engine::SaveStore::LoadStatus::Ok) {
         UserData user;
         bool clamped = false;
-        if (UserData::FromJson(doc, user, extras, error, clamped)) saved.m_user = user;
+        if (UserData::FromJson(doc, user, userExtras, error, clamped)) saved.m_user = user;
     }
     if (store.Load(UserDataManager::STAGE_DATA, doc, version) == engine::SaveStore::LoadStatus::Ok) {
         StageData stage;
-        if (StageData::FromJson(doc, stage, extras, error)) saved.m_stage = stage;
+        if (StageData::FromJson(doc, stage, stageExtras, error)) saved.m_stage = stage;
     }
     return saved;
 }
