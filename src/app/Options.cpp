@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -9,11 +10,15 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/FileIdentity.h"
 #include "engine/core/Time.h"
+#include "engine/save/SaveDirLock.h"
+#include "game/data/UserDataManager.h"
 
 #ifndef BATHHOUSE_CONTENT_DIR
 #define BATHHOUSE_CONTENT_DIR "content"
@@ -308,6 +313,47 @@ bool CheckTogether(const Options& o, std::string& error) {
     return true;
 }
 
+/// The files that make up the save in a save folder: the database, its journals and the folder's lock.
+std::vector<std::string> SaveFiles(const std::string& saveDir) {
+    const std::string db = saveDir + "/" + UserDataManager::kSaveFile;
+    return {db, db + "-wal", db + "-shm", db + "-journal", saveDir + "/" + engine::SaveDirLock::kFileName};
+}
+
+/// No file the run writes may be the save (or its journals or lock) under any name, nor another file
+/// of the run: writing one would destroy the other. Compared by identity, so links, hard links and `..`
+/// are seen through.
+bool CheckOutputsApart(const Options& o, std::string& error) {
+    struct Named {
+        std::string_view flag;
+        const std::string* path;
+    };
+    std::vector<Named> written;
+    for (const Named n : {Named{"--record", &o.recordFile}, Named{"--report", &o.reportFile},
+                          Named{"--screenshot", &o.screenshotFile}})
+        if (!n.path->empty()) written.push_back(n);
+    const std::vector<std::string> save = SaveFiles(o.saveDir);
+    for (const Named& w : written) {
+        const FileIdentity id = FileIdentity::Of(*w.path);
+        for (const std::string& file : save)
+            if (id == FileIdentity::Of(file)) {
+                error = std::string(w.flag) + ": '" + *w.path + "' is the save's own file '" + file +
+                        "'; writing it would destroy the save; give another file";
+                return false;
+            }
+    }
+    // The replay file is read at the start, and a report written over it at the end would replace it.
+    if (!o.replayFile.empty()) written.insert(written.begin(), Named{"--replay", &o.replayFile});
+    for (std::size_t i = 0; i < written.size(); ++i)
+        for (std::size_t j = i + 1; j < written.size(); ++j)
+            if (FileIdentity::Of(*written[i].path) == FileIdentity::Of(*written[j].path)) {
+                error = std::string(written[i].flag) + " '" + *written[i].path + "' and " +
+                        std::string(written[j].flag) + " '" + *written[j].path +
+                        "' are the same file; give two files";
+                return false;
+            }
+    return true;
+}
+
 } // namespace
 
 ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -321,6 +367,8 @@ ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& e
     // --help and --version are answered only once every argument has been read and found good.
     ParseStatus asked = ParseStatus::Ok;
     std::string_view replaySets; // the first flag given that a replay takes from its file
+    // Each flag once: a second value would silently take the place of the first.
+    std::vector<std::string_view> given;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string_view name = arg;
@@ -338,6 +386,12 @@ ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& e
                                          : "unexpected argument '" + std::string(arg) + "'";
             return ParseStatus::Error;
         }
+        const std::string_view same = flag->name == "-h" ? "--help" : flag->name;
+        if (std::find(given.begin(), given.end(), same) != given.end()) {
+            error = std::string(same) + ": given more than once; give it once";
+            return ParseStatus::Error;
+        }
+        given.push_back(same);
         if (flag->kind == ValueKind::None) {
             if (inlineValue) {
                 error = std::string(name) + ": takes no value, got '" + std::string(value) + "'";
@@ -385,7 +439,8 @@ ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& e
                 std::string(replaySets);
         return ParseStatus::Error;
     }
-    if (!CheckTogether(options, error) || !FillDefaults(options, environment, error))
+    if (!CheckTogether(options, error) || !FillDefaults(options, environment, error) ||
+        !CheckOutputsApart(options, error))
         return ParseStatus::Error;
     return ParseStatus::Ok;
 }
@@ -465,7 +520,11 @@ std::string HelpText() {
            "  -h, --help         show this text and exit\n"
            "  --version          show the version and exit\n"
            "\n"
-           "Values follow the flag (--frames 120) or join it with '=' (--frames=120).\n"
+           "Values follow the flag (--frames 120) or join it with '=' (--frames=120); each flag\n"
+           "may be given once.\n"
+           "The files --report, --record and --screenshot write are never the save's own (save.db,\n"
+           "its -wal, -shm and -journal, the lock), under any name, nor one another or the --replay\n"
+           "file: such a command line is refused before anything is written.\n"
            "A bad flag anywhere is an error (exit status 2), also next to --help or --version.\n";
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Time.h"
+
 /// What the command line asked for. Every field has the value the program uses: defaults are filled in
 /// by ParseOptions, so nothing downstream needs to know where a value came from.
 struct Options {
@@ -53,6 +55,8 @@ struct Options {
 /// The least game time one step may advance: below it the game clock barely moves (in single
 /// precision it may not move at all) and a time limit would never be reached.
 inline constexpr double kMinGameStep = 1e-4;
+static_assert(static_cast<float>(kMinGameStep) == engine::Time::kMinFrameStep,
+              "a replay plays every frame time --frame-time allows");
 /// The range of --speed, steps of the frame time a headless frame runs.
 inline constexpr double kMinSpeed = 0.01;
 inline constexpr double kMaxSpeed = 1000;

@@ -302,7 +302,8 @@ int WindowRunner::Impl::Run() {
             input.Update(realTime);
             if (!idle)
                 RunSteps(Counted() ? kCountedFrameSeconds
-                                   : std::clamp(realDt, 0.0, double{engine::Time::kMaxFrameStep}),
+                                   : std::clamp(realDt, double{engine::Time::kMinFrameStep},
+                                                double{engine::Time::kMaxFrameStep}),
                          realTime);
         }
         renderer->Badge().SetText(speed.Label());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -84,7 +85,6 @@ TEST(Options, EveryFlagSetsItsField) {
         {{"--no-vsync"}, [](const Options& o) { return !o.vsync; }},
         {{"--frame-time", "0.1"}, [](const Options& o) { return o.frameTime == 0.1; }},
         {{"--content", "c"}, [](const Options& o) { return o.contentDir == "c"; }},
-        {{"--seed", "5", "--seed", "6"}, [](const Options& o) { return o.seed == 6; }}, // the last one wins
         {{"--speed", "20"}, [](const Options& o) { return o.speed == 20; }},
         // More steps a frame, each of the frame time: no limit from the longest step.
         {{"--speed", "1000"}, [](const Options& o) { return o.speed == kMaxSpeed; }},
@@ -195,6 +195,15 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
          "--spawn-interval: the replay file does not keep it; not with --record"},
         {{"--replay", "r.jsonl", "--spawn-interval", "1"},
          "--spawn-interval: a replay plays the game as it was recorded; not with --replay"},
+        // A flag given twice is refused, whichever way its value is written, and switches too.
+        {{"--seed", "5", "--seed", "6"}, "--seed: given more than once; give it once"},
+        {{"--seed=5", "--seed", "5"}, "--seed: given more than once; give it once"},
+        {{"--frames", "1", "--headless", "--frames=2"}, "--frames: given more than once; give it once"},
+        {{"--report", "a.json", "--report", "b.json"}, "--report: given more than once; give it once"},
+        {{"--save-dir", "a", "--save-dir", "b"}, "--save-dir: given more than once; give it once"},
+        {{"--headless", "--headless"}, "--headless: given more than once; give it once"},
+        {{"--help", "-h"}, "--help: given more than once; give it once"},
+        {{"--version", "--version"}, "--version: given more than once; give it once"},
     };
     for (const auto& [args, want] : cases) {
         Parsed r = Parse(args);
@@ -208,6 +217,79 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
     EXPECT_EQ(longStep.status, ParseStatus::Error);
     EXPECT_EQ(longStep.error,
               "--frame-time: 0.5 s of game time is too long a step; a step may advance at most 1/3 s");
+}
+
+TEST(Options, NoFileTheRunWritesMayBeTheSaveOrAnotherOfItsFiles) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("bathhouse-outputs-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const std::string top = root.string(), save = top + "/save", db = save + "/save.db";
+    fs::create_directories(save + "/sub");
+    std::ofstream(db) << "saved";
+    std::ofstream(top + "/run.jsonl") << "recorded";
+    fs::create_symlink(db, top + "/link.json");
+    fs::create_hard_link(db, top + "/hard.json");
+    fs::create_symlink(save + "/save.db-wal", top + "/dangling.json"); // leads to a file not there yet
+    fs::create_symlink(save, top + "/folder");
+    fs::create_symlink("run.jsonl", top + "/run-link.jsonl");
+    const std::string given = "--save-dir", where = save;
+    auto isSave = [](const std::string& flag, const std::string& path, const std::string& file) {
+        return flag + ": '" + path + "' is the save's own file '" + file +
+               "'; writing it would destroy the save; give another file";
+    };
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--headless", "--report", db}, isSave("--report", db, db)},
+        {{"--record", db}, isSave("--record", db, db)},
+        {{"--record", save + "/save.db-wal"}, isSave("--record", save + "/save.db-wal", db + "-wal")},
+        {{"--headless", "--report", save + "/save.db-shm"},
+         isSave("--report", save + "/save.db-shm", db + "-shm")},
+        {{"--record", save + "/lock"}, isSave("--record", save + "/lock", save + "/lock")},
+        {{"--headless", "--report", save + "/sub/../save.db"},
+         isSave("--report", save + "/sub/../save.db", db)},
+        {{"--headless", "--report", top + "/link.json"}, isSave("--report", top + "/link.json", db)},
+        {{"--record", top + "/hard.json"}, isSave("--record", top + "/hard.json", db)},
+        {{"--record", top + "/dangling.json"}, isSave("--record", top + "/dangling.json", db + "-wal")},
+        {{"--record", top + "/folder/save.db-shm"},
+         isSave("--record", top + "/folder/save.db-shm", db + "-shm")},
+        {{"--screenshot", top + "/folder/save.db", "--frames", "1"},
+         isSave("--screenshot", top + "/folder/save.db", db)},
+        // One file under two names, there already or not yet.
+        {{"--record", top + "/new.jsonl", "--headless", "--report", top + "/folder/../new.jsonl"},
+         "--record '" + top + "/new.jsonl' and --report '" + top +
+             "/folder/../new.jsonl' are the same file; give two files"},
+        {{"--record", top + "/run.jsonl", "--headless", "--report", top + "/run-link.jsonl"},
+         "--record '" + top + "/run.jsonl' and --report '" + top +
+             "/run-link.jsonl' are the same file; give two files"},
+        {{"--replay", top + "/run.jsonl", "--headless", "--report", top + "/run.jsonl"},
+         "--replay '" + top + "/run.jsonl' and --report '" + top +
+             "/run.jsonl' are the same file; give two files"},
+    };
+    for (const auto& [args, want] : cases) {
+        std::vector<std::string> all = args;
+        if (args[0] != "--replay") all.insert(all.end(), {given, where});
+        Parsed r = Parse(all);
+        EXPECT_EQ(r.status, ParseStatus::Error) << want;
+        EXPECT_EQ(r.error, want);
+    }
+    // The default save folder counts as well, also for a replay (which plays a copy of its own save).
+    const std::map<std::string, std::string> env = {{"XDG_DATA_HOME", top}};
+    fs::create_directories(top + "/bathhouse");
+    Parsed byDefault = Parse({"--headless", "--report", top + "/bathhouse/save.db"}, env);
+    EXPECT_EQ(byDefault.error, isSave("--report", top + "/bathhouse/save.db", top + "/bathhouse/save.db"));
+    Parsed replay = Parse({"--replay", top + "/run.jsonl", "--report", top + "/bathhouse/lock"}, env);
+    EXPECT_EQ(replay.error, isSave("--report", top + "/bathhouse/lock", top + "/bathhouse/lock"));
+    // Files beside the save, or named like it elsewhere, are fine.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--record", save + "/run.jsonl", "--headless", "--report",
+                                   save + "/r.json"},
+          {"--headless", "--report", save + "/save.db.json"},
+          {"--headless", "--report", top + "/save.db"}}) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {given, where});
+        Parsed r = Parse(all);
+        EXPECT_EQ(r.status, ParseStatus::Ok) << args[1] << ": " << r.error;
+    }
+    fs::remove_all(root);
 }
 
 TEST(Options, AReplayTakesItsStartAndFramesFromItsFile) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ProgramTestSupport.h"
 #include "app/Options.h"
+#include "engine/save/SaveStore.h"
 
 namespace {
 
@@ -18,6 +21,14 @@ Outcome RunProgram(const Scratch& dir, const std::vector<std::string>& args) {
     Program p(args, dir.File("out.txt"), dir.File("err.txt"));
     int code = p.Wait(std::chrono::seconds(120));
     return {code, p.Out(), p.Err()};
+}
+
+/// Every file in `folder` with its bytes.
+std::map<std::string, std::string> Files(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        files[e.path().filename().string()] = ReadFile(e.path().string());
+    return files;
 }
 
 } // namespace
@@ -47,6 +58,41 @@ TEST(ProgramErrorLines, ABadCommandLineIsOneLineAndStatusTwo) {
         EXPECT_EQ(r.code, 2) << line;
         EXPECT_EQ(Lines(r.err), std::vector<std::string>{line});
         EXPECT_EQ(r.out, "") << line;
+    }
+}
+
+TEST(ProgramErrorLines, ACommandLineAimedAtTheSaveLeavesItAsItWas) {
+    Scratch dir("aimed-at-save");
+    const std::string save = dir.File("save"), db = save + "/save.db";
+    {
+        engine::SaveStore store;
+        ASSERT_TRUE(store.Open(db));
+        ASSERT_TRUE(store.Save("userdata", {{"Money", 777}}, 1));
+    }
+    std::filesystem::create_symlink(db, dir.File("report.json"));
+    const std::map<std::string, std::string> before = Files(save);
+    const std::string why = "' is the save's own file '";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--report", dir.File("report.json")},
+         "bathhouse: --report: '" + dir.File("report.json") + why + db +
+             "'; writing it would destroy the save; give another file (see bathhouse --help)"},
+        {{"--record", save + "/save.db-wal"},
+         "bathhouse: --record: '" + save + "/save.db-wal" + why + db +
+             "-wal'; writing it would destroy the save; give another file (see bathhouse --help)"},
+        {{"--record", dir.File("run.jsonl"), "--report", save + "/../run.jsonl"},
+         "bathhouse: --record '" + dir.File("run.jsonl") + "' and --report '" + save +
+             "/../run.jsonl' are the same file; give two files (see bathhouse --help)"},
+        {{"--seed", "1", "--seed", "2"},
+         "bathhouse: --seed: given more than once; give it once (see bathhouse --help)"},
+    };
+    for (const auto& [flags, line] : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "400", "--save-dir", save};
+        args.insert(args.end(), flags.begin(), flags.end());
+        Outcome r = RunProgram(dir, args);
+        EXPECT_EQ(r.code, 2) << line;
+        EXPECT_EQ(Lines(r.err), std::vector<std::string>{line});
+        EXPECT_TRUE(Files(save) == before) << line;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("run.jsonl"))) << line;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/input/ReplayHeader.h"
 #include "engine/input/ReplayReader.h"
 #include "engine/input/ReplayWriter.h"
@@ -79,7 +80,11 @@ TEST_F(ReplayFile, WhatIsWrittenReadsBackBitForBit) {
     std::vector<ReplayEntry> written;
     for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
         ReplayEntry e;
-        e.clock = {written.size() + 1, std::fabs(values[i]), static_cast<double>(values[i + 1]) * 1e-3 + 0.1};
+        // A frame time is one a run may have: the value itself when it is one, else one made from it.
+        float dt = std::fabs(values[i]);
+        if (!(dt >= Time::kMinFrameStep && dt <= Time::kMaxFrameStep))
+            dt = Time::kMinFrameStep + std::fmod(dt, Time::kMaxFrameStep - Time::kMinFrameStep);
+        e.clock = {written.size() + 1, dt, static_cast<double>(values[i + 1]) * 1e-3 + 0.1};
         switch (i % 6) {
         case 0:
             e.input.stick = {StickFeed::Direct, false, {}, {}, {values[i], values[i + 1]}};
@@ -230,6 +235,22 @@ TEST_F(ReplayFile, BadFilesAreRefusedWithTheLineAndByteWhereTheyBreak) {
          "line 3 (byte " + std::to_string(line3) + "): /stick/dir/0: expected a number, got null"},
         {replaceLine(line3, "{\"f\":2,\"dt\":1e999,\"rt\":0.5}"),
          "line 3 (byte " + std::to_string(line3) + "): /dt: a number out of range"},
+        // A frame advances what --frame-time allows: 0.0001 to 1/3 s.
+        {replaceLine(line3, "{\"f\":2,\"dt\":1e9,\"rt\":0.5}"),
+         "line 3 (byte " + std::to_string(line3) +
+             "): /dt: frame 2 advances 1e+09 s of game time; a frame advances 0.0001 to 1/3 s"},
+        {replaceLine(line3, "{\"f\":2,\"dt\":0.33334,\"rt\":0.5}"),
+         "line 3 (byte " + std::to_string(line3) +
+             "): /dt: frame 2 advances 0.33334 s of game time; a frame advances 0.0001 to 1/3 s"},
+        {replaceLine(line3, "{\"f\":2,\"dt\":9e-05,\"rt\":0.5}"),
+         "line 3 (byte " + std::to_string(line3) +
+             "): /dt: frame 2 advances 9e-05 s of game time; a frame advances 0.0001 to 1/3 s"},
+        {replaceLine(line3, "{\"f\":2,\"dt\":0,\"rt\":0.5}"),
+         "line 3 (byte " + std::to_string(line3) +
+             "): /dt: frame 2 advances 0 s of game time; a frame advances 0.0001 to 1/3 s"},
+        {replaceLine(line3, "{\"f\":2,\"dt\":-0.02,\"rt\":0.5}"),
+         "line 3 (byte " + std::to_string(line3) +
+             "): /dt: frame 2 advances -0.02 s of game time; a frame advances 0.0001 to 1/3 s"},
         {replaceLine(line3, deep),
          "line 3 (byte " + std::to_string(line3) + "): nested deeper than 64 levels"},
         {replaceLine(line4, "{\"end\":5}"),
@@ -250,6 +271,12 @@ TEST_F(ReplayFile, BadFilesAreRefusedWithTheLineAndByteWhereTheyBreak) {
     ReplayReader reader;
     std::string error;
     EXPECT_TRUE(reader.Parse(replaceLine(line3, deepInText), error)) << error;
+    // The ends of the range are frame times a run may have (as floats, the way they are recorded).
+    for (const char* dt : {"0.0001", "9.99999974737875e-05", "0.3333333432674408"}) {
+        EXPECT_TRUE(
+            reader.Parse(replaceLine(line3, std::string("{\"f\":2,\"dt\":") + dt + ",\"rt\":0.5}"), error))
+            << dt << ": " << error;
+    }
     EXPECT_TRUE(reader.Parse(good, error)) << error;
     EXPECT_TRUE(reader.Warnings().empty());
     EXPECT_FALSE(reader.Open(Path("missing.jsonl"), error));

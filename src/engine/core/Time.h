@@ -12,6 +12,10 @@ class Time {
     /// The most game time one frame may advance: a longer frame (a stall, a slow machine) is cut to
     /// this so that the game never jumps far ahead at once; a faster game runs more frames instead.
     static constexpr float kMaxFrameStep = 1.0f / 3.0f;
+    /// The least game time one frame may advance: below it the clock barely moves (in single precision
+    /// it may not move at all). A window frame shorter than this advances this much; a replay frame
+    /// outside kMinFrameStep .. kMaxFrameStep is refused.
+    static constexpr float kMinFrameStep = 1e-4f;
 
     /// Seconds the current frame advances the game (fixed in headless runs).
     static float DeltaTime() { return s_inFixed ? s_fixedDeltaTime : s_deltaTime; }

@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonParser.h"
 #include "engine/content/JsonReader.h"
 #include "engine/core/GameSpeed.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -157,7 +159,15 @@ bool ReplayReader::ParseLine(std::string_view line, std::size_t number, std::siz
                 r.Fail("f", "frame " + std::to_string(e.clock.frame) + " follows frame " +
                                 std::to_string(m_frames));
             r.Read("dt", e.clock.deltaTime);
-            if (e.clock.deltaTime < 0) r.Fail("dt", "expected a frame time of 0 or more");
+            // What --frame-time allows; a longer frame would be cut by the loop, and a shorter one
+            // would hardly move the clock, so neither can be a recorded run's.
+            const float dt = e.clock.deltaTime;
+            if (!(dt >= Time::kMinFrameStep && dt <= Time::kMaxFrameStep)) {
+                std::ostringstream s;
+                s << "frame " << e.clock.frame << " advances " << dt << " s of game time; a frame advances "
+                  << Time::kMinFrameStep << " to 1/3 s";
+                r.Fail("dt", s.str());
+            }
             r.Read("rt", e.clock.realTime);
             if (r.Has("stick")) e.input.stick = ReadStick(r.Child("stick"));
             if (r.Has("taps")) {

@@ -89,11 +89,13 @@ bool SaveStore::Open(const std::string& path, Access access) {
     Close();
     m_path = path;
     m_readOnly = false;
+    m_quiet = access == Access::Inspect;
     std::string why;
-    if (access == Access::ReadOnly) {
+    if (access != Access::ReadWrite) {
         if (OpenReadOnly("it was opened for reading only", why)) return true;
         Close();
-        Log::Error("Save: " + path + " cannot be read (" + why + "); progress will not be saved");
+        if (!m_quiet)
+            Log::Error("Save: " + path + " cannot be read (" + why + "); progress will not be saved");
         return false;
     }
 
@@ -160,14 +162,15 @@ bool SaveStore::OpenReadOnly(const std::string& cause, std::string& why) {
         // one, the file is read as one that nobody changes.
         if (!TryOpen(Mode::Immutable, why, code)) return false;
         std::error_code ec;
-        if (Exists(m_path + "-wal") && fs::file_size(m_path + "-wal", ec) > 0 && !ec)
+        if (!m_quiet && Exists(m_path + "-wal") && fs::file_size(m_path + "-wal", ec) > 0 && !ec)
             Log::Warning("Save: " + m_path +
                          "-wal cannot be read in a folder that cannot be written; what was saved just "
                          "before the game last stopped may be missing");
     }
     m_readOnly = true;
-    Log::Warning("Save: " + m_path + " can be read but not written (" + cause +
-                 "); the saved game is played, but progress will not be saved");
+    if (!m_quiet)
+        Log::Warning("Save: " + m_path + " can be read but not written (" + cause +
+                     "); the saved game is played, but progress will not be saved");
     return true;
 }
 

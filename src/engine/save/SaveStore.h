@@ -30,6 +30,7 @@ class SaveStore {
     enum class Access {
         ReadWrite, ///< read and write; falls back to ReadOnly when the save cannot be written
         ReadOnly,  ///< read only, even where writing would be allowed
+        Inspect,   ///< read only, and nothing said on opening: a look at a save that is not being played
     };
     enum class LoadStatus {
         Ok,        ///< the document was read
@@ -115,6 +116,7 @@ class SaveStore {
     std::string m_text;
     std::unique_ptr<nlohmann::detail::serializer<nlohmann::json>> m_writer;
     bool m_readOnly = false;
+    bool m_quiet = false; // opened to Inspect
     std::vector<std::string> m_reports;
     std::uint64_t m_writes = 0;
 };

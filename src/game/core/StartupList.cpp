@@ -50,12 +50,12 @@ std::vector<GameManager::LoadStep> StartupList::LoadSteps() {
 // 3. Report contributors: the keys of the end-of-run report besides "state_hash".
 std::span<const StartupList::ReportContributor> StartupList::ReportContributors() {
     static constexpr ReportContributor contributors[] = {
-        &UserDataManager::ContributeReport, // money, player_lv, experience, facilities
+        &UserDataManager::ContributeReport, // loaded, money, player_lv, experience, facilities
         &Stage::ContributeReport,           // purchases
         &CustomerStats::ContributeReport,   // customers_spawned, _served, _stuck, longest_wait_s,
                                             // worst_journey_s
         &RunTimeline::ContributeReport,     // player_levels, money_per_minute
-        &MoneyLedger::ContributeReport,     // money_ledger
+        &MoneyLedger::ContributeReport,     // money_ledger (before the stage start, from the money above)
         &MoneyStack::ContributeReport,      // money_ledger's on_piles
     };
     return contributors;

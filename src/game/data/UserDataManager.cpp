@@ -10,6 +10,7 @@
 #include "game/core/VariableManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/SaveRecordRepair.h"
+#include "game/data/SavedProgress.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ Loaded LoadRecord(engine::SaveStore& store, const char* key, int currentVersion,
 UserDataManager::UserDataManager(const UserDataManager& other)
     : engine::Cloneable<UserDataManager, SceneSingleton<UserDataManager>>(other),
       m_saveTime(other.m_saveTime), m_changeUserData(other.m_changeUserData),
-      m_changeStageData(other.m_changeStageData), m_userData(other.m_userData),
+      m_changeStageData(other.m_changeStageData), m_loaded(other.m_loaded), m_userData(other.m_userData),
       m_stageData(other.m_stageData), m_userExtras(other.m_userExtras), m_stageExtras(other.m_stageExtras) {}
 
 engine::SaveStore& UserDataManager::Store() {
@@ -132,6 +133,7 @@ void UserDataManager::Load(Complete complete) {
         m_saveNotice = kReadOnlyNotice;
     else if (reopened)
         m_saveNotice = kNotice;
+    m_loaded = true;
     if (complete) complete();
 }
 
@@ -291,11 +293,16 @@ void UserDataManager::ContributeReport(nlohmann::json& report) {
     engine::Scene* scene = engine::Scene::Current();
     UserDataManager* m = scene ? scene->FindObjectOfType<UserDataManager>() : nullptr;
     if (!m) return;
-    report["money"] = m->Money();
-    report["player_lv"] = m->PlayerLv();
-    report["experience"] = m->PlayerExperience();
+    const SavedProgress onDisk =
+        m->m_loaded ? SavedProgress() : SavedProgress::Read(GamePaths::Save(kSaveFile), StartMoney());
+    const UserData& user = m->m_loaded ? m->m_userData : onDisk.User();
+    const StageData& stage = m->m_loaded ? m->m_stageData : onDisk.Stage();
+    report["loaded"] = m->m_loaded;
+    report["money"] = user.Money;
+    report["player_lv"] = stage.PlayerLv;
+    report["experience"] = stage.Experience;
     nlohmann::json facilities = nlohmann::json::object();
-    for (auto [no, lv] : m->GetStageData().OpenFacilityDictionary)
+    for (auto [no, lv] : stage.OpenFacilityDictionary)
         facilities[std::to_string(no)] = lv;
     report["facilities"] = facilities;
 }

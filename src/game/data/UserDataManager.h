@@ -97,7 +97,11 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     /// new name in `movedTo`, when given; empty when there was nothing); false with `error` otherwise.
     /// Call it before the game's scene starts, with no scene holding the save open.
     static bool StartFresh(const std::string& saveDir, std::string& error, std::string* movedTo = nullptr);
-    /// Adds the saved progress to the end-of-run report: money, player_lv, experience, facilities.
+    /// The load step has run: the records are the save's (or a new game's), no longer the defaults.
+    bool HasLoaded() const { return m_loaded; }
+    /// Adds the saved progress to the end-of-run report: money, player_lv, experience, facilities, and
+    /// "loaded". Before the load step has run they are read from the save on disk (SavedProgress), so
+    /// that a run that ends while the game starts up reports the game it would have played.
     static void ContributeReport(nlohmann::json& report);
 
     /// Both records as the game holds them (the fields above); not when they are due to be written.
@@ -117,6 +121,7 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     float m_saveTime = 0;
     bool m_changeUserData = false;
     bool m_changeStageData = false;
+    bool m_loaded = false;
     UserData m_userData;
     StageData m_stageData;
     nlohmann::json m_userExtras = nlohmann::json::object();

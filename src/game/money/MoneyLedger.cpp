@@ -21,7 +21,10 @@ void MoneyLedger::Restored(std::int64_t amount) {
 void MoneyLedger::ContributeReport(nlohmann::json& report) {
     const MoneyLedger* ledger = s_current;
     if (!ledger) return; // a scene that keeps no accounts has no key for them
-    report["money_ledger"] = {{"start", ledger->m_startMoney},
+    const std::int64_t start = ledger->m_started || !report.contains("money")
+                                   ? ledger->m_startMoney
+                                   : report["money"].get<std::int64_t>();
+    report["money_ledger"] = {{"start", start},
                               {"paid_by_customers", ledger->m_paid},
                               {"collected", ledger->m_collected},
                               {"spent", ledger->m_spent},

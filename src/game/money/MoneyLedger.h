@@ -35,14 +35,18 @@ class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
     std::int64_t OnPilesAtStart() const { return m_onPilesAtStart; }
     /// The saved money when the run began (set at the stage start).
     std::int64_t StartMoney() const { return m_startMoney; }
-    void SetStartMoney(std::int64_t money) { m_startMoney = money; }
+    void SetStartMoney(std::int64_t money) {
+        m_startMoney = money;
+        m_started = true;
+    }
 
     void Awake() override { s_current = this; }
     void OnDestroy() override {
         if (s_current == this) s_current = nullptr;
     }
     /// Adds "money_ledger": {"start", "paid_by_customers", "collected", "spent", "on_piles_at_start"}
-    /// (MoneyStack adds "on_piles").
+    /// (MoneyStack adds "on_piles"). Before the stage has started nothing has moved, so its start is
+    /// the report's "money" (the saved money, added before).
     static void ContributeReport(nlohmann::json& report);
     void HashState(engine::StateHasher& hasher) const override;
 
@@ -53,4 +57,5 @@ class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
     std::int64_t m_spent = 0;
     std::int64_t m_startMoney = 0;
     std::int64_t m_onPilesAtStart = 0;
+    bool m_started = false; // the stage start has set the start money
 };

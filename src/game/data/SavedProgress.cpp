@@ -1,0 +1,30 @@
+#include "game/data/SavedProgress.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+
+#include "engine/save/SaveStore.h"
+#include "game/data/UserDataManager.h"
+
+SavedProgress SavedProgress::Read(const std::string& path, int startMoney) {
+    SavedProgress saved;
+    saved.m_user.Money = std::clamp(startMoney, 0, INT_MAX);
+    std::error_code ec;
+    engine::SaveStore store;
+    if (!std::filesystem::exists(path, ec) || !store.Open(path, engine::SaveStore::Access::Inspect))
+        return saved;
+    nlohmann::json doc, userExtras, stageExtras; // kept by the game, not reported
+    int version = 0;
+    std::string error;
+    if (store.Load(UserDataManager::USER_DATA, doc, version) == engine::SaveStore::LoadStatus::Ok) {
+        UserData user;
+        bool clamped = false;
+        if (UserData::FromJson(doc, user, userExtras, error, clamped)) saved.m_user = user;
+    }
+    if (store.Load(UserDataManager::STAGE_DATA, doc, version) == engine::SaveStore::LoadStatus::Ok) {
+        StageData stage;
+        if (StageData::FromJson(doc, stage, stageExtras, error)) saved.m_stage = stage;
+    }
+    return saved;
+}
