@@ -138,6 +138,34 @@ TEST(SaveDiskTrouble, ASaveHeldByAnotherProgramIsReadAndNotSetAside) {
     EXPECT_EQ(MoneyOnDisk(path), 12347);
 }
 
+TEST(SaveDiskTrouble, ARecordThatCannotBeReadNowLeavesTheSaveAsItIsForTheRun) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    MakeSave(path, false);
+    LogCapture log;
+    FailingDisk disk;
+    SaveStore store;
+    ASSERT_TRUE(store.Open(path));
+    {
+        // Another write, so that the store has to read the file again.
+        SaveStore other;
+        ASSERT_TRUE(other.Open(path));
+        ASSERT_TRUE(other.Save("other", {{"Money", 1}}, 1));
+    }
+    disk.Set(FailingDisk::Fault::ReadError);
+    json doc;
+    int format = 0;
+    EXPECT_EQ(store.Load("userdata", doc, format), SaveStore::LoadStatus::Failed);
+    disk.Set(FailingDisk::Fault::None);
+    // What could not be read may still be there: it is neither set aside nor written over.
+    EXPECT_TRUE(store.IsReadOnly());
+    EXPECT_TRUE(store.Quarantine("the record \"userdata\" cannot be read").empty());
+    EXPECT_FALSE(store.Save("userdata", {{"Money", 1}}, 1));
+    store.Close();
+    EXPECT_FALSE(AnythingSetAside(dir));
+    EXPECT_EQ(MoneyOnDisk(path), 12345);
+}
+
 namespace {
 
 /// The save manager in a scene of its own, on a save folder of its own.

@@ -156,7 +156,8 @@ bool SaveStore::Open(const std::string& path, Access access) {
             Log::Error("Save: cannot make a save at " + path + " (" + why + "); progress will not be saved");
             return false;
         }
-        if (!Broken(readCode)) {
+        // What another program is writing may be read half-written: that is not a broken save.
+        if (!Broken(readCode) || (code & 0xFF) == SQLITE_BUSY) {
             Log::Error("Save: " + path + " cannot be read now (" + readWhy +
                        "); it is left as it is, and progress will not be saved");
             return false;

@@ -33,7 +33,8 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     /// A record that is not valid or lacks fields sets the save aside and starts that record anew; a
     /// value outside what the tables allow is repaired to the nearest allowed one (logged). A save that
     /// can be read but not written is played as it is and never set aside; the notice says that
-    /// progress will not be saved.
+    /// progress will not be saved. One that cannot be written now (a full disk) is played and saved
+    /// at the first periodic save that can write it; the notice says so until then.
     void Load(Complete complete) override;
     /// Write one record if it has changed, then mark it clean.
     void SaveUserData();
