@@ -138,6 +138,27 @@ TEST(SaveDiskTrouble, ASaveHeldByAnotherProgramIsReadAndNotSetAside) {
     EXPECT_EQ(MoneyOnDisk(path), 12347);
 }
 
+TEST(SaveDiskTrouble, AJournalThatFillsTheDiskIsEmptiedIntoTheSaveAndTheWriteLands) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    LogCapture log;
+    FailingDisk disk;
+    SaveStore store;
+    ASSERT_TRUE(store.Open(path));
+    // Room for a dozen writes' worth of journal: the rest of the disk is full.
+    disk.SetJournalRoom(48 * 1024);
+    for (int i = 0; i < 100; ++i) {
+        const json user = {{"Money", i}, {"Pad", std::string(2000, 'p')}}, stage = {{"PlayerLv", i}};
+        const SaveStore::Record records[] = {{"userdata", &user, 1}, {"stagedata", &stage, 1}};
+        ASSERT_TRUE(i % 2 ? store.SaveAll(records) : store.Save("userdata", user, 1)) << "write " << i;
+    }
+    EXPECT_GT(disk.RefusedWrites(), 0) << "the journal never ran out of room";
+    EXPECT_EQ(store.WriteStatus(), SaveStore::WriteState::Writing);
+    EXPECT_EQ(log.Errors(), 0);
+    store.Close();
+    EXPECT_EQ(MoneyOnDisk(path), 99);
+}
+
 TEST(SaveDiskTrouble, ARecordThatCannotBeReadNowLeavesTheSaveAsItIsForTheRun) {
     TempDir dir;
     const std::string path = dir.File("save.db");
