@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -136,6 +137,20 @@ TEST(SaveDiskTrouble, ASaveHeldByAnotherProgramIsReadAndNotSetAside) {
         EXPECT_TRUE(store.Save("userdata", {{"Money", 12347}}, 1));
     }
     EXPECT_EQ(MoneyOnDisk(path), 12347);
+}
+
+TEST(SaveDiskTrouble, TheJournalStaysShortHoweverLongTheGameIsPlayed) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    SaveStore store;
+    ASSERT_TRUE(store.Open(path));
+    std::uintmax_t longest = 0;
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(store.Save("userdata", {{"Money", i}, {"Pad", std::string(500, 'p')}}, 1));
+        longest = std::max(longest, fs::file_size(path + "-wal"));
+    }
+    // A few pages past the mark: the write that crosses it is checkpointed after it lands.
+    EXPECT_LE(longest, (SaveStore::kJournalPages + 8) * 4096u);
 }
 
 TEST(SaveDiskTrouble, AJournalThatFillsTheDiskIsEmptiedIntoTheSaveAndTheWriteLands) {

@@ -332,7 +332,13 @@ bool SaveStore::TryOpen(Mode mode, std::string& why, int& code) {
         code = SQLITE_ERROR;
         return false;
     }
+    // The journal is copied into the save every few writes and kept short, so that on a small or
+    // nearly full disk it never holds the room the save needs.
     if (!Exec("PRAGMA synchronous=FULL", why) ||
+        !Exec(("PRAGMA wal_autocheckpoint=" + std::to_string(kJournalPages) +
+               "; PRAGMA journal_size_limit=" + std::to_string(kJournalPages * 4096))
+                  .c_str(),
+              why) ||
         !Exec("CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY NOT NULL, format INTEGER NOT NULL, "
               "document TEXT NOT NULL) WITHOUT ROWID",
               why)) {

@@ -50,6 +50,10 @@ class SaveStore {
         Failing, ///< the last write (or the open) failed for another reason; the next write tries again
     };
 
+    /// The journal is copied into the save once it holds this many pages (4 KiB each), and cut back
+    /// to that length after, so that it never takes the room the save needs.
+    static constexpr int kJournalPages = 32;
+
     SaveStore() = default;
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
