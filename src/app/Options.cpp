@@ -17,7 +17,6 @@
 
 #include "app/FileIdentity.h"
 #include "engine/core/Time.h"
-#include "engine/save/SaveDirLock.h"
 #include "game/data/UserDataManager.h"
 
 #ifndef BATHHOUSE_CONTENT_DIR
@@ -313,13 +312,14 @@ bool CheckTogether(const Options& o, std::string& error) {
     return true;
 }
 
-/// The files that make up the save in a save folder: the database, its journals and the folder's lock.
+/// The files that make up the save in a save folder: the database and its journals (the folder's lock
+/// is held on the folder itself, so it has no file).
 std::vector<std::string> SaveFiles(const std::string& saveDir) {
     const std::string db = saveDir + "/" + UserDataManager::kSaveFile;
-    return {db, db + "-wal", db + "-shm", db + "-journal", saveDir + "/" + engine::SaveDirLock::kFileName};
+    return {db, db + "-wal", db + "-shm", db + "-journal"};
 }
 
-/// No file the run writes may be the save (or its journals or lock) under any name, nor another file
+/// No file the run writes may be the save (or its journals) under any name, nor another file
 /// of the run: writing one would destroy the other. Compared by identity, so links, hard links and `..`
 /// are seen through.
 bool CheckOutputsApart(const Options& o, std::string& error) {
@@ -523,8 +523,8 @@ std::string HelpText() {
            "Values follow the flag (--frames 120) or join it with '=' (--frames=120); each flag\n"
            "may be given once.\n"
            "The files --report, --record and --screenshot write are never the save's own (save.db,\n"
-           "its -wal, -shm and -journal, the lock), under any name, nor one another or the --replay\n"
-           "file: such a command line is refused before anything is written.\n"
+           "its -wal, -shm and -journal), under any name, nor one another or the --replay file:\n"
+           "such a command line is refused before anything is written.\n"
            "A bad flag anywhere is an error (exit status 2), also next to --help or --version.\n";
 }
 

@@ -243,7 +243,8 @@ TEST(Options, NoFileTheRunWritesMayBeTheSaveOrAnotherOfItsFiles) {
         {{"--record", save + "/save.db-wal"}, isSave("--record", save + "/save.db-wal", db + "-wal")},
         {{"--headless", "--report", save + "/save.db-shm"},
          isSave("--report", save + "/save.db-shm", db + "-shm")},
-        {{"--record", save + "/lock"}, isSave("--record", save + "/lock", save + "/lock")},
+        {{"--record", save + "/save.db-journal"},
+         isSave("--record", save + "/save.db-journal", db + "-journal")},
         {{"--headless", "--report", save + "/sub/../save.db"},
          isSave("--report", save + "/sub/../save.db", db)},
         {{"--headless", "--report", top + "/link.json"}, isSave("--report", top + "/link.json", db)},
@@ -276,8 +277,9 @@ TEST(Options, NoFileTheRunWritesMayBeTheSaveOrAnotherOfItsFiles) {
     fs::create_directories(top + "/bathhouse");
     Parsed byDefault = Parse({"--headless", "--report", top + "/bathhouse/save.db"}, env);
     EXPECT_EQ(byDefault.error, isSave("--report", top + "/bathhouse/save.db", top + "/bathhouse/save.db"));
-    Parsed replay = Parse({"--replay", top + "/run.jsonl", "--report", top + "/bathhouse/lock"}, env);
-    EXPECT_EQ(replay.error, isSave("--report", top + "/bathhouse/lock", top + "/bathhouse/lock"));
+    Parsed replay = Parse({"--replay", top + "/run.jsonl", "--report", top + "/bathhouse/save.db-wal"}, env);
+    EXPECT_EQ(replay.error,
+              isSave("--report", top + "/bathhouse/save.db-wal", top + "/bathhouse/save.db-wal"));
     // Files beside the save, or named like it elsewhere, are fine.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--record", save + "/run.jsonl", "--headless", "--report",
