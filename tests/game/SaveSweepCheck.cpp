@@ -67,6 +67,14 @@ const char* Name(Outcome outcome) {
     return "?";
 }
 
+Progress NewGameSave(const std::string& dir) {
+    session_test::Launch first(dir, false);
+    EXPECT_TRUE(first.stage() && first.stage()->Initialized());
+    Progress progress = ProgressOf(first.data());
+    first.session->Quit();
+    return progress;
+}
+
 void CopyFolder(const std::string& from, const std::string& to) {
     fs::create_directories(to);
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);

@@ -19,6 +19,9 @@ enum class Outcome {
 };
 const char* Name(Outcome outcome);
 
+/// A new game launched on the empty folder `dir` and quit at once, leaving its save there; its progress.
+Progress NewGameSave(const std::string& dir);
+
 /// The files of `from` copied into `to` (made when missing).
 void CopyFolder(const std::string& from, const std::string& to);
 

@@ -71,10 +71,7 @@ class SaveSweep : public ::testing::TestWithParam<std::tuple<Start, Fault, int>>
     void SetUp() override {
         AnalyticsJournal::Clear();
         // A new game's progress, and the save it writes when it quits.
-        session_test::Launch first(saved.Path(), false);
-        ASSERT_TRUE(first.stage() && first.stage()->Initialized());
-        startProgress = save_sweep::ProgressOf(first.data());
-        first.session->Quit();
+        startProgress = save_sweep::NewGameSave(saved.Path());
     }
     void TearDown() override {
         AnalyticsJournal::Clear();
