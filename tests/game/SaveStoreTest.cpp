@@ -92,6 +92,9 @@ TEST(SaveStore, UnusableFilesAreMovedAsideReportedAndReplaced) {
              Sql(p, "PRAGMA application_id=7; CREATE TABLE t(a); INSERT INTO t VALUES(1);");
          },
          "not a save of this game"},
+        {"records the game cannot read",
+         [](const std::string& p) { Sql(p, "PRAGMA journal_mode=WAL; CREATE TABLE records (a, b)"); },
+         "no such column"},
         {"truncated",
          [](const std::string& p) {
              {

@@ -215,7 +215,8 @@ TEST_F(UserDataTest, AWriteThatFailsKeepsTheRecordChangedUntilAWriteSucceeds) {
     m->SetFacilityLv(1000, 1);
     EXPECT_TRUE(m->UserDataChanged()) << "the money did not reach the disk";
     EXPECT_TRUE(m->StageDataChanged()) << "the level did not reach the disk";
-    EXPECT_GE(log.CountContaining("writing a record", engine::LogLevel::Error), 2);
+    // Said once, when writing starts failing, not at every write that fails.
+    EXPECT_EQ(log.CountContaining("writing a record", engine::LogLevel::Error), 1);
 
     exec("DROP TRIGGER no_insert; DROP TRIGGER no_update;");
     sqlite3_close(db);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,11 +50,23 @@ bool Exists(const fs::path& p) {
     return fs::exists(p, ec);
 }
 
-/// The failure says the file or its folder may be read but not written.
+/// The failure says the file holds something SQLite or the game cannot use: the only reason a save is
+/// ever set aside. Everything else (a full disk, an I/O error, a file that cannot be opened or written,
+/// another program holding it) says nothing about what is in the file.
+bool Broken(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+/// The failure says the file or its folder may be read but never written by this process.
 bool CannotWrite(int code) {
     const int primary = code & 0xFF;
-    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
-           primary == SQLITE_AUTH;
+    return primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH;
+}
+
+/// The failure is the disk having no room left.
+bool NoSpace(int code, int systemError) {
+    return (code & 0xFF) == SQLITE_FULL || systemError == ENOSPC;
 }
 
 /// This process may change the file (when it exists) and make files in its folder.
@@ -88,10 +101,12 @@ SaveStore::~SaveStore() {
 bool SaveStore::Open(const std::string& path, Access access) {
     Close();
     m_path = path;
-    m_readOnly = false;
+    m_readOnly = m_writeLater = false;
+    m_failure = WriteState::Writing;
     std::string why;
     if (access == Access::ReadOnly) {
-        if (OpenReadOnly("it was opened for reading only", why)) return true;
+        int code = SQLITE_OK;
+        if (OpenReadOnly("it was opened for reading only", why, code, false)) return true;
         Close();
         Log::Error("Save: " + path + " cannot be read (" + why + "); progress will not be saved");
         return false;
@@ -122,15 +137,28 @@ bool SaveStore::Open(const std::string& path, Access access) {
     } else if (m_db && sqlite3_db_readonly(m_db, "main") == 1) {
         code = SQLITE_READONLY;
     }
+    const bool noSpace = m_db && NoSpace(code, sqlite3_system_errno(m_db));
     Close();
 
-    // A save that cannot be written is still the player's progress: read it, never set it aside.
-    if (CannotWrite(code) || !Writable(path)) {
+    // Nothing says the save is broken, so it is still the player's progress: it is read and played,
+    // never set aside. Unless this process may never write it, the next write tries again.
+    if (!Broken(code)) {
+        const bool forGood = CannotWrite(code) || !Writable(path);
         std::string readWhy;
-        if (OpenReadOnly(why, readWhy)) return true;
+        int readCode = SQLITE_OK;
+        if (OpenReadOnly(why, readWhy, readCode, !forGood)) {
+            m_writeLater = !forGood;
+            if (m_writeLater) m_failure = noSpace ? WriteState::NoSpace : WriteState::Failing;
+            return true;
+        }
         Close();
         if (!Exists(path)) {
             Log::Error("Save: cannot make a save at " + path + " (" + why + "); progress will not be saved");
+            return false;
+        }
+        if (!Broken(readCode)) {
+            Log::Error("Save: " + path + " cannot be read now (" + readWhy +
+                       "); it is left as it is, and progress will not be saved");
             return false;
         }
         why = readWhy;
@@ -152,23 +180,49 @@ bool SaveStore::Open(const std::string& path, Access access) {
     return false;
 }
 
-bool SaveStore::OpenReadOnly(const std::string& cause, std::string& why) {
-    int code = SQLITE_OK;
-    if (!TryOpen(Mode::ReadOnly, why, code)) {
-        Close();
-        // A save in WAL mode needs its shared-memory index beside it; where the folder cannot hold
-        // one, the file is read as one that nobody changes.
-        if (!TryOpen(Mode::Immutable, why, code)) return false;
-        std::error_code ec;
-        if (Exists(m_path + "-wal") && fs::file_size(m_path + "-wal", ec) > 0 && !ec)
-            Log::Warning("Save: " + m_path +
-                         "-wal cannot be read in a folder that cannot be written; what was saved just "
-                         "before the game last stopped may be missing");
-    }
+bool SaveStore::OpenReadOnly(const std::string& cause, std::string& why, int& code, bool forNow) {
+    if (!ReadOnlyConnection(why, code, true)) return false;
     m_readOnly = true;
-    Log::Warning("Save: " + m_path + " can be read but not written (" + cause +
-                 "); the saved game is played, but progress will not be saved");
+    if (forNow)
+        Log::Warning("Save: " + m_path + " cannot be written now (" + cause +
+                     "); the saved game is played, and saved as soon as it can be written");
+    else
+        Log::Warning("Save: " + m_path + " can be read but not written (" + cause +
+                     "); the saved game is played, but progress will not be saved");
     return true;
+}
+
+bool SaveStore::ReadOnlyConnection(std::string& why, int& code, bool warn) {
+    if (TryOpen(Mode::ReadOnly, why, code)) return true;
+    Close();
+    // A save in WAL mode needs its shared-memory index beside it; where the folder cannot hold
+    // one, the file is read as one that nobody changes.
+    if (!TryOpen(Mode::Immutable, why, code)) {
+        Close();
+        return false;
+    }
+    std::error_code ec;
+    if (warn && Exists(m_path + "-wal") && fs::file_size(m_path + "-wal", ec) > 0 && !ec)
+        Log::Warning("Save: " + m_path +
+                     "-wal cannot be read in a folder that cannot be written; what was saved just "
+                     "before the game last stopped may be missing");
+    return true;
+}
+
+bool SaveStore::WriteAgain() {
+    Close();
+    std::string why;
+    int code = SQLITE_OK;
+    if (TryOpen(Mode::ReadWrite, why, code) && sqlite3_db_readonly(m_db, "main") != 1) {
+        m_readOnly = m_writeLater = false;
+        return true;
+    }
+    const bool noSpace = m_db && NoSpace(code, sqlite3_system_errno(m_db));
+    Close();
+    m_failure = noSpace ? WriteState::NoSpace : WriteState::Failing;
+    // Back to reading, quietly: the open said once that the save waits to be written.
+    ReadOnlyConnection(why, code, false);
+    return false;
 }
 
 bool SaveStore::Exec(const char* sql, std::string& why) {
@@ -254,10 +308,13 @@ bool SaveStore::TryOpen(Mode mode, std::string& why, int& code) {
         return false;
     }
 
-    auto prepare = [this, &failed](const char* sql, sqlite3_stmt*& st) {
+    auto prepare = [this, &failed, &code](const char* sql, sqlite3_stmt*& st) {
         if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) == SQLITE_OK)
             return true;
-        return failed();
+        failed();
+        // A table of records the statements do not fit: the records cannot be read.
+        if ((code & 0xFF) == SQLITE_ERROR) code = SQLITE_NOTADB;
+        return false;
     };
     if (!writing) {
         // Nothing is changed; a file without our table simply holds no records.
@@ -277,16 +334,22 @@ bool SaveStore::TryOpen(Mode mode, std::string& why, int& code) {
     if (!Exec("PRAGMA synchronous=FULL", why) ||
         !Exec("CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY NOT NULL, format INTEGER NOT NULL, "
               "document TEXT NOT NULL) WITHOUT ROWID",
-              why) ||
-        (appId == 0 && !Exec(kMarkAsOurs, why))) {
+              why)) {
         code = sqlite3_extended_errcode(m_db);
         return false;
     }
-    return prepare("SELECT document, format FROM records WHERE key = ?1", m_select) &&
-           prepare("SELECT 1 FROM records WHERE key = ?1", m_exists) &&
-           prepare("INSERT INTO records (key, format, document) VALUES (?1, ?2, ?3) "
-                   "ON CONFLICT(key) DO UPDATE SET format = excluded.format, document = excluded.document",
-                   m_upsert);
+    if (!prepare("SELECT document, format FROM records WHERE key = ?1", m_select) ||
+        !prepare("SELECT 1 FROM records WHERE key = ?1", m_exists) ||
+        !prepare("INSERT INTO records (key, format, document) VALUES (?1, ?2, ?3) "
+                 "ON CONFLICT(key) DO UPDATE SET format = excluded.format, document = excluded.document",
+                 m_upsert))
+        return false;
+    // Marked as ours only once its records are known to fit.
+    if (appId == 0 && !Exec(kMarkAsOurs, why)) {
+        code = sqlite3_extended_errcode(m_db);
+        return false;
+    }
+    return true;
 }
 
 void SaveStore::Close() {
@@ -306,6 +369,21 @@ void SaveStore::Report(const std::string& line) {
 void SaveStore::LogFailure(const char* what) {
     Log::Error(std::string("Save: ") + what + " failed in " + m_path + ": " +
                (m_db ? sqlite3_errmsg(m_db) : "not open"));
+}
+
+void SaveStore::WriteFailed(const std::string& what) {
+    const bool noSpace = m_db && NoSpace(sqlite3_extended_errcode(m_db), sqlite3_system_errno(m_db));
+    if (m_failure == WriteState::Writing)
+        Log::Error("Save: " + what + " failed in " + m_path + ": " +
+                   (m_db ? sqlite3_errmsg(m_db) : "not open") +
+                   (noSpace ? "; progress is kept in play and saved once space is freed"
+                            : "; progress is kept in play and saved once it can be written"));
+    m_failure = noSpace ? WriteState::NoSpace : WriteState::Failing;
+}
+
+void SaveStore::WriteWorked() {
+    if (m_failure != WriteState::Writing) Log::Info("Save: " + m_path + " can be written again");
+    m_failure = WriteState::Writing;
 }
 
 bool SaveStore::HasKey(std::string_view key) {
@@ -342,6 +420,12 @@ SaveStore::LoadStatus SaveStore::Load(std::string_view key, nlohmann::json& docu
     } else if (rc != SQLITE_DONE) {
         LogFailure("reading a record");
         status = LoadStatus::Failed;
+        // What could not be read now may be there: nothing is written over it in this run.
+        if (!Broken(sqlite3_extended_errcode(m_db))) {
+            Log::Error("Save: " + m_path + " is left as it is; progress will not be saved");
+            m_readOnly = true;
+            m_writeLater = false;
+        }
     }
     sqlite3_reset(m_select);
     sqlite3_clear_bindings(m_select);
@@ -362,33 +446,38 @@ bool SaveStore::Upsert(std::string_view key, const nlohmann::json& document, int
     sqlite3_bind_text(m_upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     int rc = sqlite3_step(m_upsert);
     bool ok = rc == SQLITE_DONE;
-    if (!ok) LogFailure("writing a record");
+    if (!ok) WriteFailed("writing a record");
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);
     return ok;
 }
 
 bool SaveStore::Save(std::string_view key, const nlohmann::json& document, int formatVersion) {
-    if (!m_upsert) return false;
+    if (m_writeLater && !WriteAgain()) return false;
+    if (!m_upsert || m_readOnly) return false;
     // A single statement in autocommit mode is one transaction of its own.
     bool ok = Upsert(key, document, formatVersion);
-    if (ok) ++m_writes;
+    if (ok) {
+        ++m_writes;
+        WriteWorked();
+    }
     return ok;
 }
 
 bool SaveStore::SaveAll(std::span<const Record> records) {
+    if (m_writeLater && !records.empty() && !WriteAgain()) return false;
     if (!m_upsert || m_readOnly || records.empty()) return m_upsert && !m_readOnly;
     if (records.size() == 1) return Save(records[0].key, *records[0].document, records[0].formatVersion);
     std::string why;
     if (!Exec("BEGIN IMMEDIATE", why)) {
-        Log::Error("Save: cannot begin a write in " + m_path + ": " + why);
+        WriteFailed("beginning a write");
         return false;
     }
     bool ok = true;
     for (const Record& r : records)
         if (!(ok = Upsert(r.key, *r.document, r.formatVersion))) break;
     if (ok && !Exec("COMMIT", why)) {
-        Log::Error("Save: cannot finish a write in " + m_path + ": " + why);
+        WriteFailed("finishing a write");
         ok = false;
     }
     if (!ok) {
@@ -397,6 +486,7 @@ bool SaveStore::SaveAll(std::span<const Record> records) {
         return false;
     }
     m_writes += records.size();
+    WriteWorked();
     return true;
 }
 
@@ -422,7 +512,8 @@ int SaveStore::SynchronousMode() {
 }
 
 std::string SaveStore::Quarantine(const std::string& reason) {
-    if (IsReadOnly()) return {};
+    // Only a save the game can write is set aside: one that cannot be written now is kept as it is.
+    if (m_readOnly) return {};
     Close();
     std::string error;
     std::string moved = MoveAside(m_path, "broken", error);

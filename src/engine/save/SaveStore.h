@@ -25,6 +25,12 @@ namespace engine {
 /// A save that can be read but not written (a write-protected file or folder, a read-only disk) is
 /// opened read-only instead: its records load, one log line says that progress will not be saved, and
 /// every write fails quietly. It is never taken for broken and never moved aside.
+///
+/// Only what SQLite finds unusable (not a database, corrupt, failing its integrity check, not ours)
+/// sets a save aside. A save that cannot be written now (a full disk, an I/O error, another program
+/// holding it) is opened for reading the same way, and the next write tries to open it for writing
+/// again. A write that fails is logged once, when writing starts failing, and once more when it works
+/// again; WriteStatus() says how writing goes.
 class SaveStore {
   public:
     enum class Access {
@@ -38,6 +44,12 @@ class SaveStore {
         Failed,    ///< the database could not be read (logged)
     };
 
+    enum class WriteState {
+        Writing, ///< writes work (nothing has failed since the last write that worked)
+        NoSpace, ///< the last write (or the open) found the disk full; the next write tries again
+        Failing, ///< the last write (or the open) failed for another reason; the next write tries again
+    };
+
     SaveStore() = default;
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -49,8 +61,11 @@ class SaveStore {
     bool Open(const std::string& path, Access access = Access::ReadWrite);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
-    /// Open, but only for reading: Save() returns false without a word and Quarantine() does nothing.
-    bool IsReadOnly() const { return m_db != nullptr && m_readOnly; }
+    /// Open, but only for reading for the whole run: Save() returns false without a word and
+    /// Quarantine() does nothing. Not for a save that waits to be written (WriteStatus()).
+    bool IsReadOnly() const { return m_db != nullptr && m_readOnly && !m_writeLater; }
+    /// How writing goes; Writing on a store that has not failed a write (and on a read-only one).
+    WriteState WriteStatus() const { return m_failure; }
     const std::string& Path() const { return m_path; }
 
     bool HasKey(std::string_view key);
@@ -70,7 +85,8 @@ class SaveStore {
 
     /// The open database holds something the game cannot use: closes it, moves it aside with its
     /// journal files, reports `reason`, and opens a new empty database in its place. Returns the name
-    /// the old file was moved to; empty, with nothing done, on a read-only save.
+    /// the old file was moved to; empty, with nothing done, on a save open only for reading (read-only
+    /// or waiting to be written).
     std::string Quarantine(const std::string& reason);
 
     /// Moves the database file at `path` and its "-wal" and "-shm" companions aside as
@@ -98,8 +114,18 @@ class SaveStore {
     enum class Mode { ReadWrite, ReadOnly, Immutable };
     /// One attempt at opening in `mode`; false with `why` and the SQLite result `code` of the failure.
     bool TryOpen(Mode mode, std::string& why, int& code);
-    /// Opens the save for reading only; logs once that progress will not be saved.
-    bool OpenReadOnly(const std::string& cause, std::string& why);
+    /// Opens the save for reading only; logs once that progress will not be saved or, `forNow`, that it
+    /// is saved once the save can be written. False with `why` and the SQLite `code` of the failure.
+    bool OpenReadOnly(const std::string& cause, std::string& why, int& code, bool forNow);
+    /// The read-only connection, as one that nobody changes where the journal's index cannot be made.
+    bool ReadOnlyConnection(std::string& why, int& code, bool warn);
+    /// A save that waits to be written: opens it for writing again; false (and read-only again) when
+    /// it still cannot be written.
+    bool WriteAgain();
+    /// A write failed: logged when writing was working until now.
+    void WriteFailed(const std::string& what);
+    /// A write worked: logged when writing was failing until now.
+    void WriteWorked();
     void Report(const std::string& line);
     void LogFailure(const char* what);
     bool Exec(const char* sql, std::string& why);
@@ -114,7 +140,9 @@ class SaveStore {
     // A record's text and the writer that fills it, kept between writes so that their room is reused.
     std::string m_text;
     std::unique_ptr<nlohmann::detail::serializer<nlohmann::json>> m_writer;
-    bool m_readOnly = false;
+    bool m_readOnly = false;   // the connection only reads
+    bool m_writeLater = false; // ... because the save cannot be written now: the next write tries again
+    WriteState m_failure = WriteState::Writing;
     std::vector<std::string> m_reports;
     std::uint64_t m_writes = 0;
 };
