@@ -352,3 +352,31 @@ TEST_F(UserDataTest, StartFreshMovesTheOldSaveAsideForANewGame) {
     EXPECT_EQ(m->Money(), 77);
     EXPECT_TRUE(m->SaveNotice().empty());
 }
+
+TEST_F(UserDataTest, PileMoneyIsKeptInTheStageRecordAndOlderRecordsWithoutItLoadWithEmptyPiles) {
+    Put(SavePath(), "userdata", kGoodUser);
+    Put(SavePath(), "stagedata", kGoodStage); // written before the piles were kept
+    UserDataManager* m = StartAndLoad();
+    EXPECT_EQ(MovedAside("broken"), 0u);
+    EXPECT_TRUE(m->SaveNotice().empty());
+    EXPECT_EQ(m->GetFacilityLv(1000), 2);
+    EXPECT_EQ(m->GetStackMoney(1000), 0);
+    EXPECT_FALSE(m->StageDataChanged());
+    m->SetStackMoney(1000, 0);
+    EXPECT_FALSE(m->StageDataChanged()) << "an empty pile is what the record already says";
+
+    m->SetStackMoney(1000, 35);
+    m->SetStackMoney(2001, 5);
+    m->SetStackMoney(2001, 0); // collected: kept as empty
+    EXPECT_TRUE(m->StageDataChanged());
+    m->SaveAll();
+    EXPECT_EQ(OnDisk(SavePath(), "stagedata")["StackMoneyDictionary"], json({{"1000", 35}, {"2001", 0}}));
+    m->SetStackMoney(1000, 35);
+    EXPECT_FALSE(m->StageDataChanged());
+
+    s.reset();
+    m = StartAndLoad();
+    EXPECT_EQ(m->GetStackMoney(1000), 35);
+    EXPECT_EQ(m->GetStackMoney(2001), 0);
+    EXPECT_EQ(m->GetFacilityLv(1000), 2);
+}

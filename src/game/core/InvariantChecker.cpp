@@ -12,6 +12,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/money/MoneyLedger.h"
+#include "game/money/MoneyStack.h"
 #include "game/people/CustomerController.h"
 #include "game/people/NPCManager.h"
 #include "game/presentation/Effect.h"
@@ -92,6 +93,8 @@ void InvariantChecker::FindParts(const engine::Scene& scene) {
     m_rooms.clear();
     m_seats.clear();
     m_showers.clear();
+    m_piles.clear();
+    scene.FindObjectsOfType(m_piles, true);
     scene.FindObjectsOfType(m_customers, true);
     scene.FindObjectsOfType(m_slots, true);
     scene.FindObjectsOfType(m_rooms, true);
@@ -400,9 +403,30 @@ bool InvariantChecker::CheckMoney(std::string& what) {
                std::to_string(money);
         return false;
     }
-    if (ledger->CollectedMoney() > ledger->PaidByCustomers()) {
+    if (ledger->CollectedMoney() > ledger->PaidByCustomers() + ledger->OnPilesAtStart()) {
         what = "the player collected " + std::to_string(ledger->CollectedMoney()) +
-               " but customers paid only " + std::to_string(ledger->PaidByCustomers());
+               " but customers paid only " + std::to_string(ledger->PaidByCustomers()) +
+               (ledger->OnPilesAtStart() != 0
+                    ? " and the piles held " + std::to_string(ledger->OnPilesAtStart()) + " at the start"
+                    : "");
+        return false;
+    }
+    std::int64_t onPiles = 0;
+    for (const MoneyStack* pile : m_piles) {
+        onPiles += pile->Money();
+        const int kept = data->GetStackMoney(pile->FacilityNo());
+        if (pile->FacilityNo() != MoneyStack::kNoFacility && kept != pile->Money()) {
+            what = "the pile of facility " + std::to_string(pile->FacilityNo()) + " holds " +
+                   std::to_string(pile->Money()) + " but the save keeps " + std::to_string(kept) + " for it";
+            return false;
+        }
+    }
+    // Without a pile, customers' money can only fly straight to the player: the rule above is all there is.
+    if (!m_piles.empty() &&
+        ledger->OnPilesAtStart() + ledger->PaidByCustomers() != ledger->CollectedMoney() + onPiles) {
+        what = "the piles do not balance: on them at the start " + std::to_string(ledger->OnPilesAtStart()) +
+               " + paid by customers " + std::to_string(ledger->PaidByCustomers()) + " != collected " +
+               std::to_string(ledger->CollectedMoney()) + " + on them now " + std::to_string(onPiles);
         return false;
     }
     return true;

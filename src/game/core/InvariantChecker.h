@@ -20,6 +20,7 @@ class Effect;
 class EffectManager;
 class Facility_Locker;
 class HumanContoller;
+class MoneyStack;
 class NPCManager;
 class ObjectManager;
 class Shower;
@@ -52,7 +53,10 @@ class WorkerSeat;
 /// - nobody sits in two seats, and the counter's head is served (WorkerState 0) exactly while
 ///   somebody sits at one of the counter's seats;
 /// - money is never negative, and once the stage has started the ledger balances: start + collected -
-///   spent = money, and the player never collected more than customers paid.
+///   spent = money, the player never collected more than customers paid and the piles held at the
+///   start, and in a scene with piles what the piles held at the start + what customers paid =
+///   collected + what lies on the piles now (bundles on their way to the player included), so no bundle
+///   is counted twice or lost; the save keeps for every facility's pile what lies on it.
 /// A broken rule is logged as "invariant: frame N: <what differs>"; the run then ends (the runners ask
 /// Failed()). It only watches: it changes nothing and stays out of the state hash.
 class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Behaviour> {
@@ -106,5 +110,6 @@ class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Beha
     std::vector<const Effect*> m_inUse; // sorted
     std::vector<const Effect*> m_held;
     std::vector<Shower*> m_showers;
+    std::vector<MoneyStack*> m_piles;
     std::vector<const engine::GameObject*> m_emojiParents; // of the emoji in use
 };

@@ -7,6 +7,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/money/MoneyLedger.h"
+#include "game/money/MoneyStack.h"
 #include "game/people/CustomerStats.h"
 #include "game/people/NPCManager.h"
 #include "game/presentation/EffectManager.h"
@@ -55,6 +56,7 @@ std::span<const StartupList::ReportContributor> StartupList::ReportContributors(
                                             // worst_journey_s
         &RunTimeline::ContributeReport,     // player_levels, money_per_minute
         &MoneyLedger::ContributeReport,     // money_ledger
+        &MoneyStack::ContributeReport,      // money_ledger's on_piles
     };
     return contributors;
 }

@@ -97,6 +97,15 @@ void SaveRecordFields::Reader::IntMap(const char* name, std::map<int, int>& out)
     out = std::move(map);
 }
 
+void SaveRecordFields::Reader::LaterIntMap(const char* name, std::map<int, int>& out) {
+    if (m_ok && !m_doc.contains(name)) {
+        if (std::find(m_known.begin(), m_known.end(), name) == m_known.end()) m_known.push_back(name);
+        out.clear();
+        return;
+    }
+    IntMap(name, out);
+}
+
 json SaveRecordFields::Reader::Extras() const {
     json extras = json::object();
     for (auto it = m_doc.begin(); it != m_doc.end(); ++it)

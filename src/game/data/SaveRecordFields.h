@@ -16,8 +16,10 @@
 ///       v.IntMap("OpenFacilityDictionary", self.OpenFacilityDictionary);
 ///   }
 /// and Writer and Reader walk that list. Kinds: Int (32-bit whole number), Money (a whole number of any
-/// size clamped to 0..2^31-1), Bool, IntMap (an object keyed by whole numbers, with whole-number values)
-/// and Enum (the number of a value that EnumNames names).
+/// size clamped to 0..2^31-1), Bool, IntMap (an object keyed by whole numbers, with whole-number values),
+/// LaterIntMap (an IntMap that records written before the game kept it lack: absent reads as empty, and
+/// empty is written as absent) and
+/// Enum (the number of a value that EnumNames names).
 class SaveRecordFields {
   public:
     SaveRecordFields() = delete;
@@ -31,6 +33,10 @@ class SaveRecordFields {
         void Money(const char* name, int value) { m_doc[name] = value; }
         void Bool(const char* name, bool value) { m_doc[name] = value; }
         void IntMap(const char* name, const std::map<int, int>& map);
+        /// Left out while empty, so that a record with nothing in it is written as before the field.
+        void LaterIntMap(const char* name, const std::map<int, int>& map) {
+            if (!map.empty()) IntMap(name, map);
+        }
         template <class E> void Enum(const char* name, E value) { m_doc[name] = static_cast<int>(value); }
         nlohmann::json Take() { return std::move(m_doc); }
 
@@ -47,6 +53,8 @@ class SaveRecordFields {
         void Money(const char* name, int& out);
         void Bool(const char* name, bool& out);
         void IntMap(const char* name, std::map<int, int>& out);
+        /// As IntMap, but a missing field reads as an empty map.
+        void LaterIntMap(const char* name, std::map<int, int>& out);
         template <class E> void Enum(const char* name, E& out) {
             int n = 0;
             Int(name, n);

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-/// The stage record, saved under "stagedata": player level and experience and the level of every
-/// facility that has been opened.
+/// The stage record, saved under "stagedata": player level and experience, the level of every
+/// facility that has been opened, what is still owed at the zones and the money lying on the piles.
 struct StageData {
     /// Written with every record so that later versions of the game can migrate old ones.
     static constexpr int kFormatVersion = 1;
@@ -14,6 +14,9 @@ struct StageData {
     int Experience = 0;
     std::map<int, int> OpenFacilityDictionary; // facility number → level; absent means locked
     std::map<int, int> RemainMoneyDictionary;  // facility number → money still owed at its open zone
+    // facility number → money lying on its pile (bundles on their way from it to the player included);
+    // records written before the piles were kept lack it, which reads as empty piles
+    std::map<int, int> StackMoneyDictionary;
 
     /// The record's fields in saved order: the one list that writing, reading and keeping unknown fields
     /// use (see SaveRecordFields).
@@ -22,6 +25,7 @@ struct StageData {
         v.Int("Experience", self.Experience);
         v.IntMap("OpenFacilityDictionary", self.OpenFacilityDictionary);
         v.IntMap("RemainMoneyDictionary", self.RemainMoneyDictionary);
+        v.LaterIntMap("StackMoneyDictionary", self.StackMoneyDictionary);
     }
 
     /// The record's fields by name, over `extras` (fields this version does not know, kept as loaded).

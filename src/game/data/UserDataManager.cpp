@@ -109,8 +109,7 @@ void UserDataManager::Load(Complete complete) {
         // What was good is carried over to the new save at once.
         if (user == Loaded::Ok) MarkUser();
         if (stage == Loaded::Ok) MarkStage();
-        SaveUserData();
-        SaveStageData();
+        SaveAll(); // the money and the piles together
     }
     if (user != Loaded::Ok) {
         m_userData = UserData{};
@@ -225,6 +224,7 @@ void UserDataManager::HashState(engine::StateHasher& h) const {
     h.Int(m_stageData.Experience);
     map(m_stageData.OpenFacilityDictionary);
     map(m_stageData.RemainMoneyDictionary);
+    // Not StackMoneyDictionary: it follows the piles, which hash what lies on them and what flies.
 }
 
 void UserDataManager::SetFacilityLv(int facilityNo, int lv) {
@@ -243,6 +243,19 @@ void UserDataManager::SetRemainMoney(int facilityNo, int remain) {
         m_stageData.RemainMoneyDictionary[facilityNo] = remain;
     else if (m_stageData.RemainMoneyDictionary.erase(facilityNo) == 0)
         return;
+    MarkStage();
+}
+
+int UserDataManager::GetStackMoney(int facilityNo) const {
+    auto it = m_stageData.StackMoneyDictionary.find(facilityNo);
+    return it == m_stageData.StackMoneyDictionary.end() ? 0 : it->second;
+}
+
+void UserDataManager::SetStackMoney(int facilityNo, std::int64_t money) {
+    const int kept = static_cast<int>(std::clamp<std::int64_t>(money, 0, INT_MAX));
+    if (kept == GetStackMoney(facilityNo)) return;
+    // An emptied pile keeps its entry at 0, so that filling it again allocates nothing.
+    m_stageData.StackMoneyDictionary[facilityNo] = kept;
     MarkStage();
 }
 

@@ -69,6 +69,13 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     int GetRemainMoney(int facilityNo) const;
     /// Keeps what is still owed (0 or less forgets it); saved with the money at the next save.
     void SetRemainMoney(int facilityNo, int remain);
+    /// The money lying on a facility's pile (or on its way from there to the player) as last kept; 0 when
+    /// none has been kept.
+    int GetStackMoney(int facilityNo) const;
+    /// Keeps the money lying on a facility's pile, clamped to 0 .. 2^31-1; saved at the next save, in the
+    /// same transaction as the money when both have changed, so a bundle is never on the disk in both
+    /// places or in neither. Setting what is already kept changes nothing (the record stays clean).
+    void SetStackMoney(int facilityNo, std::int64_t money);
 
     const UserData& GetUserData() const { return m_userData; }
     const StageData& GetStageData() const { return m_stageData; }

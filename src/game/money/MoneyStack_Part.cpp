@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/core/VariableManager.h"
+#include "game/money/BundleOrigin.h"
 #include "game/money/SpreadFlyObject.h"
 #include "game/people/PlayerController.h"
 
@@ -52,6 +53,7 @@ void MoneyStack_Part::Update() {
     engine::Transform* target = m_playerController->MoneyTarget();
     if (!target) target = &m_playerController->GetTransform();
     SpreadFlyObject* last = nullptr;
+    std::size_t flown = 0; // bundles that take off, folded ones included
     for (const Bundle& b : m_moneyStackList) {
         engine::GameObject* bundle = b.Get();
         if (!bundle) continue; // went back to the pool while it lay here
@@ -61,13 +63,17 @@ void MoneyStack_Part::Update() {
         SpreadFlyObject* spread = bundle->GetComponent<SpreadFlyObject>();
         if (!spread) spread = bundle->AddComponent<SpreadFlyObject>();
         spread->SetSpread(target, kSpreadHeight, kSpreadRadius);
+        spread->SetOrigin(m_origin);
         last = spread;
+        ++flown;
     }
     if (last) { // the folded money rides with the last bundle; without one it waits for the next
         last->AddBundles(m_folded);
+        flown += m_folded;
         m_folded = 0;
     }
     m_moneyStackList.clear();
+    if (m_origin) m_origin->TookOff(flown);
 }
 
 void MoneyStack_Part::OnTriggerEnter(engine::Collider& other) {

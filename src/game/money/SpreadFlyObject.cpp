@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "game/core/VariableManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/money/BundleOrigin.h"
 #include "game/money/FlyObject.h"
 #include "game/money/MoneyLedger.h"
 #include "game/presentation/ObjectManager.h"
@@ -28,6 +29,7 @@ void SpreadFlyObject::SetSpread(engine::Transform* target, float spreadHegiht, f
     m_state = State::Spread;
     m_target = target;
     m_bundles = 1;
+    m_origin = nullptr;
     engine::Transform& t = GetTransform();
     m_startPosition = t.Position();
     m_startRotation = t.Rotation();
@@ -95,6 +97,9 @@ void SpreadFlyObject::Arrive() {
         data->AddMoney(amount);
         MoneyLedger::Collected(amount);
     }
+    // Off the pile as it lands in the money: the save never holds it in both or in neither.
+    if (m_origin) m_origin->Arrived(m_bundles);
+    m_origin = nullptr;
     m_bundles = 1;
     engine::AudioEvents::Play(engine::SoundId::BundleCollected);
     if (UIManager* ui = UIManager::instance())

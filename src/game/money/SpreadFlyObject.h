@@ -9,12 +9,15 @@ namespace engine {
 class Transform;
 } // namespace engine
 
+class BundleOrigin;
+
 /// The spread flight of a money bundle, the way the player collects money: the bundle bursts up to a
 /// random point around a fixed height, spinning and shrinking (0.35 s), waits a random moment (up to
 /// 0.5 s), then flies into the player's money target (0.4 s). On arrival it credits `MoneyPerBundle`
 /// for each bundle it stands for (one, or more when a full pile folded some into it) to the saved money, lets
 /// the money counter count up and goes back to the pool. Runs only between SetSpread and arrival; a reused
-/// bundle carries nothing over from an earlier flight.
+/// bundle carries nothing over from an earlier flight. A flight that left a pile counts on it (its origin)
+/// until it arrives; the pile is told in the same frame as the money is credited.
 class SpreadFlyObject : public engine::Cloneable<SpreadFlyObject, engine::Behaviour> {
   public:
     enum class State : int { Spread = 0, Wait = 1, Get = 2 };
@@ -36,6 +39,9 @@ class SpreadFlyObject : public engine::Cloneable<SpreadFlyObject, engine::Behavi
     void AddBundles(std::size_t bundles) { m_bundles += bundles; }
     /// Bundles this flight credits on arrival.
     std::size_t Bundles() const { return m_bundles; }
+    /// The pile this flight's bundles count on until they arrive (none after SetSpread).
+    void SetOrigin(BundleOrigin* origin) { m_origin = origin; }
+    BundleOrigin* Origin() const { return m_origin; }
 
     State FlyState() const { return m_state; }
     engine::Vector3 SpreadPosition() const { return m_spreadPosition; }
@@ -60,4 +66,5 @@ class SpreadFlyObject : public engine::Cloneable<SpreadFlyObject, engine::Behavi
     float m_maxTime = kSpreadTime;
     float m_waitTime = 0;
     std::size_t m_bundles = 1;
+    BundleOrigin* m_origin = nullptr; // not hashed: the pile's count follows from the flights
 };

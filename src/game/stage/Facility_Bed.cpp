@@ -60,7 +60,7 @@ void Facility_Bed::ReadRow(int lv) {
 
 void Facility_Bed::Initialize() {
     Facility::Initialize();
-    if (m_moneyStack) m_moneyStack->Initialize();
+    if (m_moneyStack) m_moneyStack->Initialize(FacilityNo());
     if (m_watingLineController)
         m_firstWaitingLine =
             GenerateLine(m_watingLineController, 0, [this](CustomerController& c) { EnterFirstWaitLine(c); });

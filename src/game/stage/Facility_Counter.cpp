@@ -46,7 +46,7 @@ void Land(engine::GameObject& bundle) {
 
 void Facility_Counter::Initialize() {
     Facility_Interaction::Initialize();
-    if (m_moneyStack) m_moneyStack->Initialize();
+    if (m_moneyStack) m_moneyStack->Initialize(FacilityNo());
     if (!m_watingLineController) {
         engine::Log::Error("Facility_Counter " + GetGameObject().Name() +
                            ": no m_watingLineController, so no line to serve");
@@ -123,6 +123,7 @@ void Facility_Counter::EnterFirstWaitLine(CustomerController& customer) {
         auto* spread = bundle->GetComponent<SpreadFlyObject>();
         if (spread && moneyTarget && (!m_moneyStack || m_moneyStack->IsEnterPlayer())) {
             spread->SetSpread(moneyTarget, 3, 0.7f);
+            if (m_moneyStack) m_moneyStack->TakeOff(*spread); // counts there until it arrives
             ++made;
             continue;
         }

@@ -14,7 +14,7 @@
 
 void Facility_Sauna::Initialize() {
     Facility_Seated::Initialize();
-    if (m_moneyStack) m_moneyStack->Initialize();
+    if (m_moneyStack) m_moneyStack->Initialize(FacilityNo());
 }
 
 void Facility_Sauna::Seated(CustomerController& customer, float dt) {
