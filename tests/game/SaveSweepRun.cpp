@@ -108,9 +108,10 @@ int Play(const std::string& saveDir, FailingVfs& vfs, const std::string& notes) 
                      !game.FramesUntil(60 * 90, [pile] { return Bundles(*pile) > 0; }))
                 result = 6;
             else {
-                // Through every column that holds money, then until all of it has reached the player.
+                // Long enough for a save with the money lying on the pile; then through every column
+                // that holds money, and on until all of it has reached the player.
                 const int before = data.Money();
-                game.Seconds(1);
+                game.Seconds(UserDataManager::SAVE_CYCLE_TIME + 1);
                 for (const MoneyStack_Part* column : pile->m_moneyStack_Parts)
                     if (column->BundleCount() > 0 && !game.WalkTo(column->GetTransform().Position()))
                         result = 7;

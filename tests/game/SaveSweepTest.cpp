@@ -20,6 +20,7 @@ using save_sweep::Note;
 using save_sweep::Outcome;
 using save_sweep::Progress;
 using Fault = FailingVfs::Fault;
+using nlohmann::json;
 
 namespace {
 
@@ -106,6 +107,11 @@ TEST_P(SaveSweep, EveryPointLeavesAWholeSaveThatTheNextLaunchGoesOnFrom) {
     for (const Note& n : clean.notes)
         if (n.call) calls.push_back(&n);
     ASSERT_GT(calls.size(), 10u);
+    bool pileSaved = false;
+    for (const Note& n : clean.notes)
+        pileSaved = pileSaved ||
+                    (n.saved && !n.progress["stage"].value("StackMoneyDictionary", json::object()).empty());
+    EXPECT_TRUE(pileSaved) << "the sequence never saved money lying on a pile";
     std::string why;
     ASSERT_EQ(save_sweep::CheckNextStart(cleanDir, startProgress, clean.notes, why), Outcome::Final) << why;
 
