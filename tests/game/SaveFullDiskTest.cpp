@@ -68,17 +68,26 @@ bool Fill(const std::string& filler, off_t room) {
     return ok;
 }
 
+/// What one play on the small disk gives.
+struct Files {
+    std::string out;    ///< the save folder as the play left it, copied out of the small disk
+    std::string notes;  ///< what the play noted
+    std::string reason; ///< why there is no small disk
+    std::string full;   ///< the outcome of a launch made while the disk was still full, and its why
+};
+
 /// In a child: the sequence on the small disk with `roomPages` free, from a copy of `start` (empty:
-/// no save), its save folder copied out to `out` when it is over. The child's exit status.
-int PlayOnSmallDisk(const std::string& disk, const std::string& start, int roomPages, const std::string& out,
-                    const std::string& notes, const std::string& reason) {
+/// no save); its save folder copied out when it is over; then a next launch on the disk filled again
+/// (`progress` is what was saved before the play). The child's exit status.
+int PlayOnSmallDisk(const std::string& disk, const std::string& start, const Progress& progress,
+                    int roomPages, const Files& files) {
     const pid_t child = ::fork();
     if (child == 0) {
         engine::Log::SetConsole(false);
         ::alarm(120);
         std::string why;
         if (!MountSmallDisk(disk, why)) {
-            std::ofstream(reason) << why;
+            std::ofstream(files.reason) << why;
             ::_exit(kNoDisk);
         }
         const std::string dir = disk + "/save";
@@ -87,16 +96,23 @@ int PlayOnSmallDisk(const std::string& disk, const std::string& start, int roomP
         else
             save_sweep::CopyFolder(start, dir);
         if (!Fill(disk + "/filler", static_cast<off_t>(roomPages) * kPage)) {
-            std::ofstream(reason) << "cannot fill the tmpfs";
+            std::ofstream(files.reason) << "cannot fill the tmpfs";
             ::_exit(kNoDisk);
         }
         int status = 1;
         {
             FailingVfs vfs(FailingVfs::Fault::None, 0); // notes the calls; the disk itself fails
-            status = save_sweep::Play(dir, vfs, notes);
+            status = save_sweep::Play(dir, vfs, files.notes);
         }
-        fs::remove(disk + "/filler");
-        save_sweep::CopyFolder(dir, out);
+        save_sweep::CopyFolder(dir, files.out);
+        // The next launch while the disk is still full: not a byte left.
+        why.clear();
+        Outcome outcome = Outcome::Failed;
+        if (Fill(disk + "/filler-again", 0))
+            outcome = save_sweep::CheckNextStart(dir, progress, save_sweep::ReadNotes(files.notes), why);
+        else
+            why = "cannot fill the tmpfs again";
+        std::ofstream(files.full) << save_sweep::Name(outcome) << "\n" << why;
         ::_exit(status);
     }
     int status = 0;
@@ -128,18 +144,22 @@ TEST_P(SaveFullDisk, EveryRoomLeftOnAFullTmpfsLeavesAWholeSaveThatTheNextLaunchG
     std::map<Outcome, std::string> outcomes;
     for (int room = shard; room <= kMostRoomPages; room += kShards) {
         SCOPED_TRACE("with " + std::to_string(room) + " pages free");
-        const std::string out = scratch.File("run-" + std::to_string(room));
-        const std::string notes = out + ".notes", reason = out + ".reason";
-        const int status = PlayOnSmallDisk(disk, fromSave ? saved.Path() : "", room, out, notes, reason);
-        if (status == kNoDisk) GTEST_SKIP() << startup_test::ReadFile(reason);
+        const std::string run = scratch.File("run-" + std::to_string(room));
+        const Files files{run, run + ".notes", run + ".reason", run + ".full"};
+        const int status = PlayOnSmallDisk(disk, fromSave ? saved.Path() : "", startProgress, room, files);
+        if (status == kNoDisk) GTEST_SKIP() << startup_test::ReadFile(files.reason);
         EXPECT_EQ(status, save_sweep::kPlayed) << "the sequence did not go as scripted (step or signal)";
         std::string why;
         const Outcome outcome =
-            save_sweep::CheckNextStart(out, startProgress, save_sweep::ReadNotes(notes), why);
+            save_sweep::CheckNextStart(files.out, startProgress, save_sweep::ReadNotes(files.notes), why);
         EXPECT_NE(outcome, Outcome::Failed) << why;
-        outcomes[outcome] +=
-            (outcomes[outcome].empty() ? "" : " ") + std::to_string(room * kPage / 1024) + "K";
-        fs::remove_all(out);
+        const std::string full = startup_test::ReadFile(files.full);
+        EXPECT_EQ(full.rfind(save_sweep::Name(Outcome::Failed), 0), std::string::npos)
+            << "launched on the full disk: " << full;
+        const std::string onFull = full.substr(0, full.find('\n'));
+        outcomes[outcome] += (outcomes[outcome].empty() ? "" : " ") + std::to_string(room * kPage / 1024) +
+                             "K" + (onFull == save_sweep::Name(outcome) ? "" : "(full: " + onFull + ")");
+        fs::remove_all(run);
     }
     std::printf("[ full     ] %s, room left every %d KiB from %d KiB:\n",
                 fromSave ? "saved game" : "new game", kShards * kPage / 1024, shard * kPage / 1024);
