@@ -115,9 +115,12 @@ int Play(const std::string& saveDir, FailingVfs& vfs, const std::string& notes) 
                 for (const MoneyStack_Part* column : pile->m_moneyStack_Parts)
                     if (column->BundleCount() > 0 && !game.WalkTo(column->GetTransform().Position()))
                         result = 7;
-                if (result == kPlayed &&
-                    !game.FramesUntil(60 * 5, [&] { return data.Money() > before && Bundles(*pile) == 0; }))
-                    result = 8;
+                const auto collected = [&] {
+                    for (auto [facility, money] : data.GetStageData().StackMoneyDictionary)
+                        if (money > 0) return false;
+                    return data.Money() > before && Bundles(*pile) == 0;
+                };
+                if (result == kPlayed && !game.FramesUntil(60 * 5, collected)) result = 8;
             }
             game.session->Quit();
             game.watch();
