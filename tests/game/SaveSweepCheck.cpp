@@ -95,17 +95,18 @@ Outcome CheckNextStart(const std::string& dir, const Progress& start, const std:
         return Outcome::Failed;
     }
 
-    // What the disk may hold: the last progress confirmed saved, or one noted after it (a write that
-    // failed may still have reached the disk). Before the first note it is what was saved before.
+    // What the disk may hold: the last progress confirmed saved, or one that was being written after
+    // it (a write that failed may still have reached the disk). Before the first note it is what was
+    // saved before.
     std::vector<Progress> allowed = {start};
     Progress final = start;
     bool finalSaved = false; // the sequence got to its end and saved it all
     for (const Note& n : notes) {
         if (n.progress.is_null()) continue;
-        if (n.saved) allowed.clear();
-        allowed.push_back(n.progress);
+        if (n.call == 0 && n.saved) allowed.clear();
+        if (n.call != 0 || n.saved) allowed.push_back(n.progress);
         final = n.progress;
-        finalSaved = n.call == 0 ? n.saved : false;
+        finalSaved = n.call == 0 && n.saved;
     }
 
     Progress loaded;

@@ -28,7 +28,7 @@ void CopyFolder(const std::string& from, const std::string& to);
 /// Checks the save folder `dir` that a play left behind, then launches the game on it as the next
 /// start does. `start` is the progress saved before the play; `notes` what the play noted. Failed with
 /// `why` set when the integrity check fails, a save was set aside, the game says the save could not be
-/// read, or the launch shows progress other than the last saved or one written after it.
+/// read, or the launch shows progress other than the last saved or one whose write began after it.
 Outcome CheckNextStart(const std::string& dir, const Progress& start, const std::vector<Note>& notes,
                        std::string& why);
 
