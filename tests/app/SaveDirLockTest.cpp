@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "../game/StartUpTestSupport.h"
 #include "../game/UnprivilegedRun.h"
@@ -120,6 +122,46 @@ TEST(SaveDirLock, ASecondCopyOfTheGameRefusesTheFolderAndLeavesTheLiveSaveInPlac
     EXPECT_EQ(RunGame("--headless --fresh --frames 10 --save-dir '" + save + "'", dir, err), 0) << err;
 }
 
+TEST(SaveDirLock, NoFileRemovedOrRenamedInTheFolderLetsASecondCopyIn) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& save)> change;
+    };
+    const std::vector<Case> cases = {
+        {"every file removed",
+         [](const std::string& save) {
+             for (auto& e : fs::directory_iterator(save))
+                 fs::remove_all(e.path());
+         }},
+        {"every file renamed",
+         [](const std::string& save) {
+             std::vector<fs::path> files;
+             for (auto& e : fs::directory_iterator(save))
+                 files.push_back(e.path());
+             for (const fs::path& f : files)
+                 fs::rename(f, f.string() + ".moved");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string save = dir.File("save");
+        std::string err;
+        ASSERT_EQ(RunGame("--headless --seconds 6 --save-dir '" + save + "'", dir, err), 0) << err;
+        Holder running(save);
+        ASSERT_TRUE(running.Locked());
+        c.change(save);
+
+        SaveDirLock second;
+        EXPECT_EQ(second.Acquire(save, err), SaveDirLock::Status::InUse);
+        second.Release();
+        EXPECT_NE(RunGame("--headless --frames 10 --save-dir '" + save + "'", dir, err), 0);
+        EXPECT_EQ(err,
+                  "bathhouse: the save folder " + save + " is in use by another running copy of the game\n");
+        EXPECT_FALSE(fs::exists(save + "/save.db")) << "the second copy made a save beside the first";
+    }
+}
+
 TEST(SaveDirLock, AFolderThatCannotBeMadeIsPlayedWithoutTheLockAndWithoutSaving) {
     TempDir dir;
     startup_test::WriteFile(dir.File("file"), "x");
@@ -131,30 +173,28 @@ TEST(SaveDirLock, AFolderThatCannotBeMadeIsPlayedWithoutTheLockAndWithoutSaving)
     EXPECT_EQ(err.find("--fresh"), std::string::npos) << err;
 }
 
-TEST(SaveDirLock, AFolderThatCannotBeWrittenIsPlayedWithoutALockOrWithTheOneItHas) {
+TEST(SaveDirLock, AFolderThatCannotBeWrittenIsLockedAndOneThatCannotBeReadIsPlayedWithoutALock) {
     TempDir dir;
     const std::string folder = dir.Path();
-    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                fs::perms::others_read | fs::perms::others_exec);
+    const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec;
     const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    for (bool lockFileThere : {false, true}) {
-        SCOPED_TRACE(lockFileThere ? "the lock file is there" : "no lock file");
-        if (lockFileThere) {
-            fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
-            startup_test::WriteFile(dir.File(SaveDirLock::kFileName), "");
-            fs::permissions(dir.File(SaveDirLock::kFileName), write, fs::perm_options::remove);
-        }
-        fs::permissions(folder, write, fs::perm_options::remove);
+    const auto read = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    for (bool readable : {true, false}) {
+        SCOPED_TRACE(readable ? "the folder cannot be written" : "the folder cannot be read");
+        fs::permissions(folder, open);
+        fs::permissions(folder, readable ? write : read, fs::perm_options::remove);
         startup_test::ChildResult run = startup_test::RunUnprivileged([&](startup_test::ChildChecks& check) {
             startup_test::LogCapture log;
             SaveDirLock lock;
             std::string error;
             const SaveDirLock::Status status = lock.Acquire(folder, error);
-            if (lockFileThere) {
-                check.Expect(status == SaveDirLock::Status::Locked, "a read-only lock file does not lock");
+            if (readable) {
+                check.Expect(status == SaveDirLock::Status::Locked,
+                             "a folder that cannot be written is not locked");
                 SaveDirLock second;
                 check.Expect(second.Acquire(folder, error) == SaveDirLock::Status::InUse,
-                             "the read-only lock does not keep a second copy out");
+                             "the lock does not keep a second copy out");
             } else {
                 check.Expect(status == SaveDirLock::Status::Unlocked, "refused: " + error);
                 check.Expect(log.CountContaining(folder, engine::LogLevel::Warning) == 1,
@@ -162,7 +202,7 @@ TEST(SaveDirLock, AFolderThatCannotBeWrittenIsPlayedWithoutALockOrWithTheOneItHa
             }
             return 0;
         });
-        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+        fs::permissions(folder, open);
         if (run.skipped) GTEST_SKIP() << "running as root, and cannot switch to the nobody account";
         EXPECT_EQ(run.status, 0) << run.failures;
     }

@@ -59,6 +59,8 @@ class FailingDisk {
     FailingDisk& operator=(const FailingDisk&) = delete;
 
     void Set(Fault fault) { m_fault = fault; }
+    /// The disk has room for this many bytes of journal ("-wal") and no more; -1: as much as it needs.
+    void SetJournalRoom(sqlite3_int64 bytes) { m_journalRoom = bytes; }
     /// Writes refused since the disk was made.
     int RefusedWrites() const { return m_refused; }
 
@@ -78,6 +80,10 @@ class FailingDisk {
 
     static int Write(sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
         FailingDisk& d = *Of(f)->disk;
+        if (Of(f)->journal && d.m_journalRoom >= 0 && at + n > d.m_journalRoom) {
+            ++d.m_refused;
+            return SQLITE_FULL;
+        }
         if (d.m_fault == Fault::Full || d.m_fault == Fault::WriteError) {
             ++d.m_refused;
             return d.m_fault == Fault::Full ? SQLITE_FULL : SQLITE_IOERR_WRITE;
@@ -132,6 +138,7 @@ class FailingDisk {
     sqlite3_vfs m_vfs{};
     sqlite3_vfs* m_real = nullptr;
     Fault m_fault = Fault::None;
+    sqlite3_int64 m_journalRoom = -1;
     int m_refused = 0;
 };
 

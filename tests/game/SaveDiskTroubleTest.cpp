@@ -2,12 +2,20 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "FailingDisk.h"
 #include "StartUpTestSupport.h"
 #include "engine/save/SaveStore.h"
+#include "engine/ui/Text.h"
+#include "game/core/GamePaths.h"
+#include "game/core/GameSession.h"
+#include "game/core/VariableManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/ui/UIGlobal.h"
+#include "game/ui/UIManager.h"
 
 using engine::SaveStore;
 using nlohmann::json;
@@ -26,13 +34,17 @@ bool AnythingSetAside(const TempDir& dir) {
 
 /// The money of the saved user record, read on a connection of its own; -1 when there is none.
 int MoneyOnDisk(const std::string& path) {
-    SaveStore store;
-    json doc;
-    int format = 0;
-    if (!store.Open(path, SaveStore::Access::ReadOnly) ||
-        store.Load("userdata", doc, format) != SaveStore::LoadStatus::Ok)
-        return -1;
-    return doc.value("Money", -1);
+    sqlite3* db = nullptr;
+    int money = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT document FROM records WHERE key = 'userdata'", -1, &st, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        money = json::parse(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).value("Money", -1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return money;
 }
 
 /// A good save of 12345 money, closed; with `oldJournal` in the journal mode an older game wrote.
@@ -125,4 +137,186 @@ TEST(SaveDiskTrouble, ASaveHeldByAnotherProgramIsReadAndNotSetAside) {
         EXPECT_TRUE(store.Save("userdata", {{"Money", 12347}}, 1));
     }
     EXPECT_EQ(MoneyOnDisk(path), 12347);
+}
+
+TEST(SaveDiskTrouble, TheJournalStaysShortHoweverLongTheGameIsPlayed) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    SaveStore store;
+    ASSERT_TRUE(store.Open(path));
+    std::uintmax_t longest = 0;
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(store.Save("userdata", {{"Money", i}, {"Pad", std::string(500, 'p')}}, 1));
+        longest = std::max(longest, fs::file_size(path + "-wal"));
+    }
+    // A few pages past the mark: the write that crosses it is checkpointed after it lands.
+    EXPECT_LE(longest, (SaveStore::kJournalPages + 8) * 4096u);
+}
+
+TEST(SaveDiskTrouble, AJournalThatFillsTheDiskIsEmptiedIntoTheSaveAndTheWriteLands) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    LogCapture log;
+    FailingDisk disk;
+    SaveStore store;
+    ASSERT_TRUE(store.Open(path));
+    // Room for a dozen writes' worth of journal: the rest of the disk is full.
+    disk.SetJournalRoom(48 * 1024);
+    for (int i = 0; i < 100; ++i) {
+        const json user = {{"Money", i}, {"Pad", std::string(2000, 'p')}}, stage = {{"PlayerLv", i}};
+        const SaveStore::Record records[] = {{"userdata", &user, 1}, {"stagedata", &stage, 1}};
+        ASSERT_TRUE(i % 2 ? store.SaveAll(records) : store.Save("userdata", user, 1)) << "write " << i;
+    }
+    EXPECT_GT(disk.RefusedWrites(), 0) << "the journal never ran out of room";
+    EXPECT_EQ(store.WriteStatus(), SaveStore::WriteState::Writing);
+    EXPECT_EQ(log.Errors(), 0);
+    store.Close();
+    EXPECT_EQ(MoneyOnDisk(path), 99);
+}
+
+TEST(SaveDiskTrouble, ARecordThatCannotBeReadNowLeavesTheSaveAsItIsForTheRun) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    MakeSave(path, false);
+    LogCapture log;
+    FailingDisk disk;
+    SaveStore store;
+    ASSERT_TRUE(store.Open(path));
+    {
+        // Another write, so that the store has to read the file again.
+        SaveStore other;
+        ASSERT_TRUE(other.Open(path));
+        ASSERT_TRUE(other.Save("other", {{"Money", 1}}, 1));
+    }
+    disk.Set(FailingDisk::Fault::ReadError);
+    json doc;
+    int format = 0;
+    EXPECT_EQ(store.Load("userdata", doc, format), SaveStore::LoadStatus::Failed);
+    disk.Set(FailingDisk::Fault::None);
+    // What could not be read may still be there: it is neither set aside nor written over.
+    EXPECT_TRUE(store.IsReadOnly());
+    EXPECT_TRUE(store.Quarantine("the record \"userdata\" cannot be read").empty());
+    EXPECT_FALSE(store.Save("userdata", {{"Money", 1}}, 1));
+    store.Close();
+    EXPECT_FALSE(AnythingSetAside(dir));
+    EXPECT_EQ(MoneyOnDisk(path), 12345);
+}
+
+namespace {
+
+/// The save manager in a scene of its own, on a save folder of its own.
+class DiskFillsInPlay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_oldContent = GamePaths::ContentDir();
+        m_oldSave = GamePaths::SaveDir();
+        GamePaths::Set(m_oldContent, dir.Path());
+    }
+    void TearDown() override {
+        s.reset();
+        GamePaths::Set(m_oldContent, m_oldSave);
+    }
+    UserDataManager* StartAndLoad() {
+        s = std::make_unique<startup_test::ManualScene>();
+        s->Add<VariableManager>("Variables")->StartMoney = 77;
+        UserDataManager* m = s->Add<UserDataManager>("UserData");
+        s->scene->Begin();
+        m->Load({});
+        return m;
+    }
+    /// Plays for `seconds`: money comes in every frame, something is paid into a zone, and a
+    /// facility is bought every second.
+    void Play(UserDataManager& m, int seconds) {
+        for (int second = 0; second < seconds; ++second) {
+            for (int frame = 0; frame < 60; ++frame) {
+                m.AddMoney(1);
+                m.SetRemainMoney(1000, 60 - frame);
+                s->Frame();
+            }
+            m.SetFacilityLv(2000 + m_bought++, 1);
+        }
+    }
+    int SaveLines() const {
+        int n = 0;
+        for (const std::string& line : log.Texts())
+            n += line.rfind("Save:", 0) == 0;
+        return n;
+    }
+
+    TempDir dir;
+    LogCapture log;
+    FailingDisk disk;
+    std::unique_ptr<startup_test::ManualScene> s;
+
+  private:
+    std::string m_oldContent, m_oldSave;
+    int m_bought = 0;
+};
+
+} // namespace
+
+TEST_F(DiskFillsInPlay, TheGamePlaysOnSaysSoOnceTriesAtTheAutosaveAndSavesWhenSpaceIsFreed) {
+    UserDataManager* m = StartAndLoad();
+    s->RunFor(5.1);
+    ASSERT_EQ(MoneyOnDisk(dir.File("save.db")), 77);
+    EXPECT_TRUE(m->SaveNotice().empty());
+    const std::uint32_t noticeShown = m->SaveNoticeChanges();
+
+    disk.Set(FailingDisk::Fault::Full);
+    Play(*m, 30);
+    EXPECT_EQ(m->Money(), 77 + 30 * 60) << "the money earned in play is gone";
+    EXPECT_EQ(SaveLines(), 1) << "one line when saving starts failing";
+    EXPECT_EQ(log.CountContaining("space is freed", engine::LogLevel::Error), 1);
+    EXPECT_NE(m->SaveNotice().find("until space is freed"), std::string::npos) << m->SaveNotice();
+    EXPECT_EQ(m->SaveNoticeChanges(), noticeShown + 1) << "the notice is said once";
+    // Tried at the periodic saves (every 5 s), not at every purchase or frame.
+    EXPECT_GE(disk.RefusedWrites(), 5);
+    EXPECT_LE(disk.RefusedWrites(), 2 * (30 / 5 + 1));
+    EXPECT_FALSE(AnythingSetAside(dir));
+
+    // Space is freed: the next periodic save writes everything, says so once, and the notice goes.
+    disk.Set(FailingDisk::Fault::None);
+    Play(*m, 6);
+    EXPECT_EQ(MoneyOnDisk(dir.File("save.db")), 77 + 36 * 60);
+    EXPECT_TRUE(m->SaveNotice().empty()) << m->SaveNotice();
+    EXPECT_EQ(log.CountContaining("can be written again", engine::LogLevel::Log), 1);
+    EXPECT_EQ(SaveLines(), 2);
+    EXPECT_FALSE(m->UserDataChanged());
+}
+
+TEST(SaveDiskTrouble, TheMoneyStripSaysTheDiskIsFullWhileItIsAndNoLonger) {
+    const std::string oldContent = GamePaths::ContentDir(), oldSave = GamePaths::SaveDir();
+    TempDir dir;
+    LogCapture log;
+    FailingDisk disk;
+    {
+        GameSession::Settings settings;
+        settings.contentDir = std::string(BATHHOUSE_SOURCE_DIR) + "/content";
+        settings.saveDir = dir.Path();
+        GameSession session(settings);
+        std::string error;
+        ASSERT_TRUE(session.Load(error)) << error;
+        session.Begin();
+        auto frames = [&session](int n) {
+            for (int i = 0; i < n; ++i)
+                session.RunFrame(1.0f / 60.0f, engine::Time::RealTime() + 1.0f / 60.0f);
+        };
+        frames(120);
+        engine::Text* notice = UIManager::instance()->UIGlobal()->noticeText;
+        ASSERT_NE(notice, nullptr);
+        auto shown = [notice] { return notice->GetGameObject().ActiveInHierarchy(); };
+        EXPECT_FALSE(shown());
+
+        disk.Set(FailingDisk::Fault::Full);
+        UserDataManager::instance()->AddMoney(5);
+        frames(6 * 60);
+        EXPECT_TRUE(shown());
+        EXPECT_NE(notice->GetText().find("until space is freed"), std::string::npos) << notice->GetText();
+
+        disk.Set(FailingDisk::Fault::None);
+        frames(6 * 60);
+        EXPECT_FALSE(shown()) << notice->GetText();
+        session.Quit();
+    }
+    GamePaths::Set(oldContent, oldSave);
 }

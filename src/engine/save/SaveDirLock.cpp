@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-bool NoWriteAccess(int error) {
+bool Refused(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
@@ -29,19 +29,15 @@ SaveDirLock::Status SaveDirLock::Acquire(const std::string& folder, std::string&
         error = "the save folder " + folder + " cannot be made" + (ec ? " (" + ec.message() + ")" : "");
         return Status::Failed;
     }
-    const std::string path = folder + "/" + kFileName;
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    // A lock file that cannot be written still locks when it can be read.
-    if (fd < 0 && NoWriteAccess(errno)) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         const int why = errno;
-        if (NoWriteAccess(why) || why == ENOENT) {
-            // Nothing in a folder that cannot be written can be overwritten either.
-            Log::Warning("Save: the save folder " + folder + " cannot hold the lock file (" +
+        if (Refused(why)) {
+            Log::Warning("Save: the save folder " + folder + " cannot be opened to lock it (" +
                          std::strerror(why) + "); it is used without a lock");
             return Status::Unlocked;
         }
-        error = "cannot open " + path + ": " + std::strerror(why);
+        error = "cannot open the save folder " + folder + ": " + std::strerror(why);
         return Status::Failed;
     }
     int rc;
@@ -55,7 +51,7 @@ SaveDirLock::Status SaveDirLock::Acquire(const std::string& folder, std::string&
             error = "the save folder " + folder + " is in use by another running copy of the game";
             return Status::InUse;
         }
-        error = "cannot lock " + path + ": " + std::strerror(why);
+        error = "cannot lock the save folder " + folder + ": " + std::strerror(why);
         return Status::Failed;
     }
     m_fd = fd;

@@ -156,7 +156,8 @@ bool SaveStore::Open(const std::string& path, Access access) {
             Log::Error("Save: cannot make a save at " + path + " (" + why + "); progress will not be saved");
             return false;
         }
-        if (!Broken(readCode)) {
+        // What another program is writing may be read half-written: that is not a broken save.
+        if (!Broken(readCode) || (code & 0xFF) == SQLITE_BUSY) {
             Log::Error("Save: " + path + " cannot be read now (" + readWhy +
                        "); it is left as it is, and progress will not be saved");
             return false;
@@ -331,7 +332,13 @@ bool SaveStore::TryOpen(Mode mode, std::string& why, int& code) {
         code = SQLITE_ERROR;
         return false;
     }
+    // The journal is copied into the save every few writes and kept short, so that on a small or
+    // nearly full disk it never holds the room the save needs.
     if (!Exec("PRAGMA synchronous=FULL", why) ||
+        !Exec(("PRAGMA wal_autocheckpoint=" + std::to_string(kJournalPages) +
+               "; PRAGMA journal_size_limit=" + std::to_string(kJournalPages * 4096))
+                  .c_str(),
+              why) ||
         !Exec("CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY NOT NULL, format INTEGER NOT NULL, "
               "document TEXT NOT NULL) WITHOUT ROWID",
               why)) {
@@ -371,14 +378,12 @@ void SaveStore::LogFailure(const char* what) {
                (m_db ? sqlite3_errmsg(m_db) : "not open"));
 }
 
-void SaveStore::WriteFailed(const std::string& what) {
-    const bool noSpace = m_db && NoSpace(sqlite3_extended_errcode(m_db), sqlite3_system_errno(m_db));
+void SaveStore::WriteFailed() {
     if (m_failure == WriteState::Writing)
-        Log::Error("Save: " + what + " failed in " + m_path + ": " +
-                   (m_db ? sqlite3_errmsg(m_db) : "not open") +
-                   (noSpace ? "; progress is kept in play and saved once space is freed"
-                            : "; progress is kept in play and saved once it can be written"));
-    m_failure = noSpace ? WriteState::NoSpace : WriteState::Failing;
+        Log::Error("Save: " + m_failedWhat + " failed in " + m_path + ": " + m_failedMessage +
+                   (m_failedNoSpace ? "; progress is kept in play and saved once space is freed"
+                                    : "; progress is kept in play and saved once it can be written"));
+    m_failure = m_failedNoSpace ? WriteState::NoSpace : WriteState::Failing;
 }
 
 void SaveStore::WriteWorked() {
@@ -446,48 +451,65 @@ bool SaveStore::Upsert(std::string_view key, const nlohmann::json& document, int
     sqlite3_bind_text(m_upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     int rc = sqlite3_step(m_upsert);
     bool ok = rc == SQLITE_DONE;
-    if (!ok) WriteFailed("writing a record");
+    if (!ok) NoteFailure("writing a record");
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);
     return ok;
 }
 
-bool SaveStore::Save(std::string_view key, const nlohmann::json& document, int formatVersion) {
-    if (m_writeLater && !WriteAgain()) return false;
-    if (!m_upsert || m_readOnly) return false;
-    // A single statement in autocommit mode is one transaction of its own.
-    bool ok = Upsert(key, document, formatVersion);
-    if (ok) {
-        ++m_writes;
-        WriteWorked();
-    }
-    return ok;
+void SaveStore::NoteFailure(const char* what) {
+    m_failedWhat = what;
+    m_failedMessage = sqlite3_errmsg(m_db);
+    m_failedNoSpace = NoSpace(sqlite3_extended_errcode(m_db), sqlite3_system_errno(m_db));
 }
 
-bool SaveStore::SaveAll(std::span<const Record> records) {
-    if (m_writeLater && !records.empty() && !WriteAgain()) return false;
-    if (!m_upsert || m_readOnly || records.empty()) return m_upsert && !m_readOnly;
-    if (records.size() == 1) return Save(records[0].key, *records[0].document, records[0].formatVersion);
+bool SaveStore::WriteBatch(std::span<const Record> records) {
+    // A single statement in autocommit mode is one transaction of its own.
+    if (records.size() == 1) return Upsert(records[0].key, *records[0].document, records[0].formatVersion);
     std::string why;
     if (!Exec("BEGIN IMMEDIATE", why)) {
-        WriteFailed("beginning a write");
+        NoteFailure("beginning a write");
         return false;
     }
     bool ok = true;
     for (const Record& r : records)
         if (!(ok = Upsert(r.key, *r.document, r.formatVersion))) break;
     if (ok && !Exec("COMMIT", why)) {
-        WriteFailed("finishing a write");
+        NoteFailure("finishing a write");
         ok = false;
     }
     if (!ok) {
         std::string ignored;
         Exec("ROLLBACK", ignored);
+    }
+    return ok;
+}
+
+bool SaveStore::Write(std::span<const Record> records) {
+    if (m_writeLater && !WriteAgain()) return false;
+    if (!m_upsert || m_readOnly) return false;
+    bool ok = WriteBatch(records);
+    // On a full disk the journal may be what fills it: copied into the save and emptied, it gives
+    // its room back for one more try.
+    std::string ignored;
+    if (!ok && m_failedNoSpace && Exec("PRAGMA wal_checkpoint(TRUNCATE)", ignored)) ok = WriteBatch(records);
+    if (!ok) {
+        WriteFailed();
         return false;
     }
     m_writes += records.size();
     WriteWorked();
     return true;
+}
+
+bool SaveStore::Save(std::string_view key, const nlohmann::json& document, int formatVersion) {
+    const Record record{key, &document, formatVersion};
+    return Write(std::span(&record, 1));
+}
+
+bool SaveStore::SaveAll(std::span<const Record> records) {
+    if (records.empty()) return m_upsert && !m_readOnly;
+    return Write(records);
 }
 
 std::string SaveStore::JournalMode() {

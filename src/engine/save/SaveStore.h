@@ -50,6 +50,10 @@ class SaveStore {
         Failing, ///< the last write (or the open) failed for another reason; the next write tries again
     };
 
+    /// The journal is copied into the save once it holds this many pages (4 KiB each), and cut back
+    /// to that length after, so that it never takes the room the save needs.
+    static constexpr int kJournalPages = 32;
+
     SaveStore() = default;
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -122,8 +126,15 @@ class SaveStore {
     /// A save that waits to be written: opens it for writing again; false (and read-only again) when
     /// it still cannot be written.
     bool WriteAgain();
-    /// A write failed: logged when writing was working until now.
-    void WriteFailed(const std::string& what);
+    /// Keeps what failed and why (NoteFailure), before a rollback clears the connection's error.
+    void NoteFailure(const char* what);
+    /// One try at writing the records in one transaction; false (noted) when it failed.
+    bool WriteBatch(std::span<const Record> records);
+    /// Save() and SaveAll(): opens a save that waits to be written, writes, and on a full disk empties
+    /// the journal and tries once more.
+    bool Write(std::span<const Record> records);
+    /// A write failed (as noted): logged when writing was working until now.
+    void WriteFailed();
     /// A write worked: logged when writing was failing until now.
     void WriteWorked();
     void Report(const std::string& line);
@@ -143,6 +154,10 @@ class SaveStore {
     bool m_readOnly = false;   // the connection only reads
     bool m_writeLater = false; // ... because the save cannot be written now: the next write tries again
     WriteState m_failure = WriteState::Writing;
+    // The last write that failed: what it was doing, SQLite's message, and whether the disk was full.
+    std::string m_failedWhat;
+    std::string m_failedMessage;
+    bool m_failedNoSpace = false;
     std::vector<std::string> m_reports;
     std::uint64_t m_writes = 0;
 };

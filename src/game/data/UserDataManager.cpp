@@ -16,6 +16,10 @@ namespace {
 const char* kNotice = "Your saved game could not be read. It was kept aside and a new game was started.";
 const char* kReadOnlyNotice = "Your saved game can be read but not changed: progress will not be saved.";
 const char* kNoSaveNotice = "Your game cannot be saved: progress will not be saved.";
+const char* kNoSpaceNotice =
+    "The disk is full: progress cannot be saved until space is freed. It is saved again by itself then.";
+const char* kCannotWriteNotice =
+    "Your game cannot be saved right now: progress is kept and saved again as soon as it can be.";
 
 enum class Loaded { Fresh, Ok, Bad };
 
@@ -97,7 +101,13 @@ void UserDataManager::Load(Complete complete) {
     if (stage == Loaded::Ok && repair.Repair(m_stageData) > 0) MarkStage();
 
     // A save that cannot be written is played as it is: nothing is set aside, nothing carried over.
-    const bool writable = store.IsOpen() && !store.IsReadOnly();
+    const bool writable = store.IsOpen() && !store.IsReadOnly() &&
+                          store.WriteStatus() == engine::SaveStore::WriteState::Writing;
+    if (!writable && store.IsOpen() && !store.IsReadOnly() && (user == Loaded::Bad || stage == Loaded::Bad)) {
+        // It waits to be written, but what it holds is not usable: a later write would go over it, so
+        // this run never writes it. The next launch that can write sets it aside.
+        store.Open(store.Path(), engine::SaveStore::Access::ReadOnly);
+    }
     if (!writable && store.IsOpen() && (user == Loaded::Bad || stage == Loaded::Bad))
         engine::Log::Warning("Save: " + userReason + (userReason.empty() || stageReason.empty() ? "" : "; ") +
                              stageReason + "; the save cannot be changed, so it is left as it is");
@@ -127,11 +137,12 @@ void UserDataManager::Load(Complete complete) {
         MarkUser();
     }
     if (!store.IsOpen())
-        m_saveNotice = kNoSaveNotice;
+        m_launchNotice = kNoSaveNotice;
     else if (store.IsReadOnly())
-        m_saveNotice = kReadOnlyNotice;
+        m_launchNotice = kReadOnlyNotice;
     else if (reopened)
-        m_saveNotice = kNotice;
+        m_launchNotice = kNotice;
+    ShowWriting();
     if (complete) complete();
 }
 
@@ -140,12 +151,29 @@ void UserDataManager::SaveUserData() {
     // A write that failed (the store logs it) leaves the record changed, so the next save retries it.
     if (Store().Save(USER_DATA, m_userData.ToJson(m_userExtras), UserData::kFormatVersion))
         m_changeUserData = false;
+    ShowWriting();
 }
 
 void UserDataManager::SaveStageData() {
     if (!m_changeStageData) return;
     if (Store().Save(STAGE_DATA, m_stageData.ToJson(m_stageExtras), StageData::kFormatVersion))
         m_changeStageData = false;
+    ShowWriting();
+}
+
+bool UserDataManager::WritingFails() const {
+    return m_store && m_store->WriteStatus() != engine::SaveStore::WriteState::Writing;
+}
+
+void UserDataManager::ShowWriting() {
+    using State = engine::SaveStore::WriteState;
+    const State state = m_store ? m_store->WriteStatus() : State::Writing;
+    const std::string notice = state == State::NoSpace   ? kNoSpaceNotice
+                               : state == State::Failing ? kCannotWriteNotice
+                                                         : m_launchNotice;
+    if (notice == m_saveNotice) return;
+    m_saveNotice = notice;
+    ++m_noticeChanges;
 }
 
 void UserDataManager::SaveAll() {
@@ -157,6 +185,7 @@ void UserDataManager::SaveAll() {
                                                      {STAGE_DATA, &stage, StageData::kFormatVersion}};
         // A write that failed (the store logs it) leaves both records changed, so the next save retries.
         if (Store().SaveAll(records)) m_changeUserData = m_changeStageData = false;
+        ShowWriting();
         return;
     }
     SaveUserData();
@@ -230,7 +259,8 @@ void UserDataManager::HashState(engine::StateHasher& h) const {
 void UserDataManager::SetFacilityLv(int facilityNo, int lv) {
     m_stageData.OpenFacilityDictionary[facilityNo] = lv;
     MarkStage();
-    SaveAll();
+    // While the save cannot be written the next periodic save tries again, not every purchase.
+    if (!WritingFails()) SaveAll();
 }
 
 int UserDataManager::GetRemainMoney(int facilityNo) const {

@@ -33,7 +33,8 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     /// A record that is not valid or lacks fields sets the save aside and starts that record anew; a
     /// value outside what the tables allow is repaired to the nearest allowed one (logged). A save that
     /// can be read but not written is played as it is and never set aside; the notice says that
-    /// progress will not be saved.
+    /// progress will not be saved. One that cannot be written now (a full disk) is played and saved
+    /// at the first periodic save that can write it; the notice says so until then.
     void Load(Complete complete) override;
     /// Write one record if it has changed, then mark it clean.
     void SaveUserData();
@@ -63,7 +64,8 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     /// The saved level of a facility; 0 when it has never been opened.
     int GetFacilityLv(int facilityNo) const;
     /// Stores the level and writes it at once, together with the money (both records in one
-    /// transaction), so a level is never saved without its price having left the money.
+    /// transaction), so a level is never saved without its price having left the money. While saving
+    /// fails it waits for the next periodic save instead.
     void SetFacilityLv(int facilityNo, int lv);
     /// What is still owed at the open payment zone of a facility; 0 when nothing has been paid into it.
     int GetRemainMoney(int facilityNo) const;
@@ -83,9 +85,12 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     bool StageDataChanged() const { return m_changeStageData; }
     float SaveTime() const { return m_saveTime; }
 
-    /// What the player is told when the save had to be set aside at this launch, or when progress will
-    /// not be saved (the save cannot be written); empty otherwise.
+    /// What the player is told when the save had to be set aside at this launch, when progress will
+    /// not be saved (the save cannot be written), or while saving fails (a full disk: until space is
+    /// freed and a save works again); empty otherwise.
     const std::string& SaveNotice() const { return m_saveNotice; }
+    /// Counts the changes of SaveNotice(), for a screen that shows it.
+    std::uint32_t SaveNoticeChanges() const { return m_noticeChanges; }
     /// The save store, opened on first use at the save folder's save.db.
     engine::SaveStore& Store();
     /// Opens the save store now, in place of the one in use; with `ReadOnly` the saved game is played
@@ -112,6 +117,10 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
   private:
     void MarkUser() { m_changeUserData = true; }
     void MarkStage() { m_changeStageData = true; }
+    /// The last write failed (or the save waits to be written): saves wait for the periodic one.
+    bool WritingFails() const;
+    /// Brings SaveNotice() up to date with how writing goes.
+    void ShowWriting();
     static int StartMoney();
 
     float m_saveTime = 0;
@@ -122,5 +131,7 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     nlohmann::json m_userExtras = nlohmann::json::object();
     nlohmann::json m_stageExtras = nlohmann::json::object();
     std::string m_saveNotice;
+    std::string m_launchNotice; // what the load step found, shown while writing works
+    std::uint32_t m_noticeChanges = 0;
     std::unique_ptr<engine::SaveStore> m_store;
 };

@@ -23,12 +23,21 @@ void UIGlobal::Awake() {
 void UIGlobal::Initialize() {
     prevMoney = curMoney = SavedMoney();
     RefreshGold(false);
-    if (noticeText) {
-        UserDataManager* data = UserDataManager::instance();
-        const std::string notice = data ? data->SaveNotice() : std::string();
-        noticeText->SetText(notice);
-        noticeText->GetGameObject().SetActive(!notice.empty());
-    }
+    ShowNotice();
+}
+
+void UIGlobal::Update() {
+    UserDataManager* data = UserDataManager::instance();
+    if (data && data->SaveNoticeChanges() != m_noticeShown) ShowNotice();
+}
+
+void UIGlobal::ShowNotice() {
+    UserDataManager* data = UserDataManager::instance();
+    m_noticeShown = data ? data->SaveNoticeChanges() : 0;
+    if (!noticeText) return;
+    const std::string notice = data ? data->SaveNotice() : std::string();
+    noticeText->SetText(notice);
+    noticeText->GetGameObject().SetActive(!notice.empty());
 }
 
 bool UIGlobal::Counting() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -28,6 +30,8 @@ class UIGlobal : public engine::Cloneable<UIGlobal, engine::Behaviour> {
     void Awake() override;
     /// Shows the saved money at once (and the save notice, if there is one).
     void Initialize();
+    /// Follows the save notice: it comes when saving starts failing and goes when it works again.
+    void Update() override;
     /// Shows the saved money: at once when `force` is set or the amount has not changed, otherwise by
     /// a count from the amount shown now. A running count is stopped either way.
     void RefreshGold(bool force);
@@ -42,6 +46,7 @@ class UIGlobal : public engine::Cloneable<UIGlobal, engine::Behaviour> {
     std::optional<float> CountStep();
     void Show(int money);
     static int SavedMoney();
+    void ShowNotice();
 
     int prevMoney = 0;
     int curMoney = 0;
@@ -50,4 +55,5 @@ class UIGlobal : public engine::Cloneable<UIGlobal, engine::Behaviour> {
     int m_countFrom = 0;
     int m_countTo = 0;
     float m_countElapsed = 0;
+    std::uint32_t m_noticeShown = 0; // the notice's change count when it was last shown
 };
