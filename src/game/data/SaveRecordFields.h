@@ -17,9 +17,8 @@
 ///   }
 /// and Writer and Reader walk that list. Kinds: Int (32-bit whole number), Money (a whole number of any
 /// size clamped to 0..2^31-1), Bool, IntMap (an object keyed by whole numbers, with whole-number values),
-/// LaterIntMap (an IntMap that records written before the game kept it lack: absent reads as empty, and
-/// empty is written as absent) and
-/// Enum (the number of a value that EnumNames names).
+/// LaterIntMap (an IntMap added after the first records were written: absent reads as empty, and empty
+/// is written as absent) and Enum (the number of a value that EnumNames names).
 class SaveRecordFields {
   public:
     SaveRecordFields() = delete;
