@@ -109,7 +109,8 @@ int PlayOnSmallDisk(const std::string& disk, const std::string& start, const Pro
         why.clear();
         Outcome outcome = Outcome::Failed;
         if (Fill(disk + "/filler-again", 0))
-            outcome = save_sweep::CheckNextStart(dir, progress, save_sweep::ReadNotes(files.notes), why);
+            outcome = save_sweep::CheckNextStart(dir, progress, save_sweep::ReadNotes(files.notes), why,
+                                                 save_sweep::Disk::Full);
         else
             why = "cannot fill the tmpfs again";
         std::ofstream(files.full) << save_sweep::Name(outcome) << "\n" << why;

@@ -81,7 +81,7 @@ void CopyFolder(const std::string& from, const std::string& to) {
 }
 
 Outcome CheckNextStart(const std::string& dir, const Progress& start, const std::vector<Note>& notes,
-                       std::string& why) {
+                       std::string& why, Disk disk) {
     if (!fs::exists(dir + "/save.db")) {
         why = "no save.db is left";
         return Outcome::Failed;
@@ -119,7 +119,7 @@ Outcome CheckNextStart(const std::string& dir, const Progress& start, const std:
         notice = data.SaveNotice();
         reports = Join(data.Store().Reports());
     }
-    if (!notice.empty() || !reports.empty()) {
+    if ((disk == Disk::Healthy && !notice.empty()) || !reports.empty()) {
         why = "the next launch says: " + notice + " " + reports;
         return Outcome::Failed;
     }

@@ -25,11 +25,18 @@ Progress NewGameSave(const std::string& dir);
 /// The files of `from` copied into `to` (made when missing).
 void CopyFolder(const std::string& from, const std::string& to);
 
+/// The disk the next launch is made on.
+enum class Disk {
+    Healthy, ///< the game must show no notice about its save
+    Full,    ///< it may say that progress cannot be saved for now
+};
+
 /// Checks the save folder `dir` that a play left behind, then launches the game on it as the next
 /// start does. `start` is the progress saved before the play; `notes` what the play noted. Failed with
-/// `why` set when the integrity check fails, a save was set aside, the game says the save could not be
-/// read, or the launch shows progress other than the last saved or one whose write began after it.
+/// `why` set when the integrity check fails, a save was set aside, the game shows a notice it should
+/// not on `disk`, or the launch shows progress other than the last saved or one whose write began
+/// after it.
 Outcome CheckNextStart(const std::string& dir, const Progress& start, const std::vector<Note>& notes,
-                       std::string& why);
+                       std::string& why, Disk disk = Disk::Healthy);
 
 } // namespace save_sweep
