@@ -64,8 +64,36 @@ const char* FaultName(Fault f) {
     return "?";
 }
 
-/// What the sequence starts from: no save (a new game makes it), or the save a new game wrote when it quit.
-enum class Start { NewGame, SavedGame };
+/// What the sequence starts from.
+enum class Start {
+    NewGame,   ///< no save: the new game makes it
+    SavedGame, ///< the save a new game wrote when it quit
+    EndedGame, ///< the same save as a game that ended just after quitting left it: still in the WAL
+};
+
+const char* StartName(Start s) {
+    switch (s) {
+    case Start::NewGame:
+        return "NewGame";
+    case Start::SavedGame:
+        return "Saved";
+    case Start::EndedGame:
+        return "Ended";
+    }
+    return "?";
+}
+
+/// A new game quit in a child process that ends before its save is closed.
+void EndedGameSave(const std::string& dir) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        engine::Log::SetConsole(false);
+        session_test::Launch first(dir, false);
+        first.session->Quit();
+        ::_exit(0);
+    }
+    if (child > 0) ::waitpid(child, nullptr, 0);
+}
 
 class SaveSweep : public ::testing::TestWithParam<std::tuple<Start, Fault, int>> {
   protected:
@@ -73,6 +101,12 @@ class SaveSweep : public ::testing::TestWithParam<std::tuple<Start, Fault, int>>
         AnalyticsJournal::Clear();
         // A new game's progress, and the save it writes when it quits.
         startProgress = save_sweep::NewGameSave(saved.Path());
+        if (std::get<0>(GetParam()) == Start::EndedGame) {
+            EndedGameSave(ended.Path());
+            std::error_code ec;
+            ASSERT_GT(std::filesystem::file_size(ended.File("save.db-wal"), ec), 0u)
+                << "the records are not in the WAL";
+        }
     }
     void TearDown() override {
         AnalyticsJournal::Clear();
@@ -83,13 +117,13 @@ class SaveSweep : public ::testing::TestWithParam<std::tuple<Start, Fault, int>>
     std::string oldContent = GamePaths::ContentDir(), oldSave = GamePaths::SaveDir();
     /// A folder as the sequence starts from it.
     void Prepare(Start from, const std::string& dir) {
-        if (from == Start::SavedGame)
-            save_sweep::CopyFolder(saved.Path(), dir);
-        else
+        if (from == Start::NewGame)
             std::filesystem::create_directories(dir);
+        else
+            save_sweep::CopyFolder((from == Start::SavedGame ? saved : ended).Path(), dir);
     }
 
-    startup_test::TempDir saved, scratch;
+    startup_test::TempDir saved, ended, scratch;
     Progress startProgress;
 };
 
@@ -131,19 +165,21 @@ TEST_P(SaveSweep, EveryPointLeavesAWholeSaveThatTheNextLaunchGoesOnFrom) {
         std::filesystem::remove_all(dir);
     }
     std::printf("[ sweep    ] %s, %s, %zu calls, every %d from %d:\n",
-                from == Start::NewGame ? "new game" : "saved game", FaultName(fault), calls.size(), kShards,
-                1 + shard);
+                from == Start::NewGame     ? "new game"
+                : from == Start::SavedGame ? "saved game"
+                                           : "ended game",
+                FaultName(fault), calls.size(), kShards, 1 + shard);
     for (const auto& [outcome, points] : outcomes)
         std::printf("[ sweep    ]   %s: %s\n", save_sweep::Name(outcome), points.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveSweep,
-                         ::testing::Combine(::testing::Values(Start::NewGame, Start::SavedGame),
+                         ::testing::Combine(::testing::Values(Start::NewGame, Start::SavedGame,
+                                                              Start::EndedGame),
                                             ::testing::Values(Fault::IoError, Fault::DiskFull, Fault::End),
                                             ::testing::Range(0, kShards)),
                          [](const ::testing::TestParamInfo<std::tuple<Start, Fault, int>>& info) {
-                             return std::string(std::get<0>(info.param) == Start::NewGame ? "NewGame"
-                                                                                          : "Saved") +
+                             return std::string(StartName(std::get<0>(info.param))) +
                                     FaultName(std::get<1>(info.param)) + "_" +
                                     std::to_string(std::get<2>(info.param));
                          });
