@@ -1,6 +1,6 @@
-// The failing-disk sweep: the save sequence played through the real game once for every write, sync
-// and close it makes, with that call failing (an I/O error, a full disk) or the game ending there, and
-// after each the next launch checked.
+// The failing-disk sweep: the save sequence played through the real game once for every write, sync,
+// close and mapping of the save's index it makes, with that call failing (an I/O error, a full disk)
+// or the game ending there, and after each the next launch checked.
 
 #include <gtest/gtest.h>
 
