@@ -32,19 +32,27 @@ bool AnythingSetAside(const TempDir& dir) {
     return false;
 }
 
-/// The money of the saved user record, read on a connection of its own; -1 when there is none.
-int MoneyOnDisk(const std::string& path) {
+/// A record as it is on disk, read on a connection of its own; null when there is none.
+json OnDisk(const std::string& path, const char* key) {
     sqlite3* db = nullptr;
-    int money = -1;
+    json document;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT document FROM records WHERE key = 'userdata'", -1, &st, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        money = json::parse(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).value("Money", -1);
+        sqlite3_prepare_v2(db, "SELECT document FROM records WHERE key = ?1", -1, &st, nullptr) ==
+            SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            document = json::parse(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
     sqlite3_finalize(st);
     sqlite3_close(db);
-    return money;
+    return document;
+}
+
+/// The money of the saved user record; -1 when there is none.
+int MoneyOnDisk(const std::string& path) {
+    const json user = OnDisk(path, "userdata");
+    return user.is_object() ? user.value("Money", -1) : -1;
 }
 
 /// A good save of 12345 money, closed; with `oldJournal` in the journal mode an older game wrote.
@@ -319,4 +327,29 @@ TEST(SaveDiskTrouble, TheMoneyStripSaysTheDiskIsFullWhileItIsAndNoLonger) {
         session.Quit();
     }
     GamePaths::Set(oldContent, oldSave);
+}
+
+TEST_F(DiskFillsInPlay, AnUnusableRecordInASaveThatCannotBeWrittenNowIsLeftAsItIsForTheRun) {
+    const std::string path = dir.File("save.db");
+    {
+        SaveStore store;
+        ASSERT_TRUE(store.Open(path));
+        ASSERT_TRUE(store.Save(
+            "userdata", json::parse(R"({"Mode": 0, "CurrentStageNo": 0, "Money": 12345, "Haptic": false,
+                                               "Sound": false, "Test": {}})"),
+            1));
+        ASSERT_TRUE(store.Save("stagedata", json::parse(R"({"PlayerLv": "two"})"), 1));
+    }
+    disk.Set(FailingDisk::Fault::Full);
+    UserDataManager* m = StartAndLoad();
+    EXPECT_EQ(m->Money(), 12345);
+    EXPECT_NE(m->SaveNotice().find("progress will not be saved"), std::string::npos) << m->SaveNotice();
+    // Space comes back, but a write would go over the record the next launch has to set aside.
+    disk.Set(FailingDisk::Fault::None);
+    Play(*m, 12);
+    s->scene->SendQuit();
+    EXPECT_FALSE(AnythingSetAside(dir));
+    EXPECT_EQ(OnDisk(path, "stagedata"), json::parse(R"({"PlayerLv": "two"})"))
+        << "the record was written over";
+    EXPECT_EQ(MoneyOnDisk(path), 12345);
 }

@@ -182,7 +182,7 @@ bool SaveStore::Open(const std::string& path, Access access) {
 }
 
 bool SaveStore::OpenReadOnly(const std::string& cause, std::string& why, int& code, bool forNow) {
-    if (!ReadOnlyConnection(why, code, true)) return false;
+    if (!ReadOnlyConnection(why, code, false)) return false;
     m_readOnly = true;
     if (forNow)
         Log::Warning("Save: " + m_path + " cannot be written now (" + cause +
@@ -193,17 +193,18 @@ bool SaveStore::OpenReadOnly(const std::string& cause, std::string& why, int& co
     return true;
 }
 
-bool SaveStore::ReadOnlyConnection(std::string& why, int& code, bool warn) {
-    if (TryOpen(Mode::ReadOnly, why, code)) return true;
+bool SaveStore::ReadOnlyConnection(std::string& why, int& code, bool retry) {
+    const int waitMs = retry ? 0 : kWaitMs;
+    if (TryOpen(Mode::ReadOnly, why, code, waitMs)) return true;
     Close();
     // A save in WAL mode needs its shared-memory index beside it; where the folder cannot hold
     // one, the file is read as one that nobody changes.
-    if (!TryOpen(Mode::Immutable, why, code)) {
+    if (!TryOpen(Mode::Immutable, why, code, waitMs)) {
         Close();
         return false;
     }
     std::error_code ec;
-    if (warn && Exists(m_path + "-wal") && fs::file_size(m_path + "-wal", ec) > 0 && !ec)
+    if (!retry && Exists(m_path + "-wal") && fs::file_size(m_path + "-wal", ec) > 0 && !ec)
         Log::Warning("Save: " + m_path +
                      "-wal cannot be read in a folder that cannot be written; what was saved just "
                      "before the game last stopped may be missing");
@@ -214,7 +215,8 @@ bool SaveStore::WriteAgain() {
     Close();
     std::string why;
     int code = SQLITE_OK;
-    if (TryOpen(Mode::ReadWrite, why, code) && sqlite3_db_readonly(m_db, "main") != 1) {
+    // Tried at every periodic save: never waits for another program to let the file go.
+    if (TryOpen(Mode::ReadWrite, why, code, 0) && sqlite3_db_readonly(m_db, "main") != 1) {
         m_readOnly = m_writeLater = false;
         return true;
     }
@@ -222,7 +224,7 @@ bool SaveStore::WriteAgain() {
     Close();
     m_failure = noSpace ? WriteState::NoSpace : WriteState::Failing;
     // Back to reading, quietly: the open said once that the save waits to be written.
-    ReadOnlyConnection(why, code, false);
+    ReadOnlyConnection(why, code, true);
     return false;
 }
 
@@ -234,7 +236,7 @@ bool SaveStore::Exec(const char* sql, std::string& why) {
     return false;
 }
 
-bool SaveStore::TryOpen(Mode mode, std::string& why, int& code) {
+bool SaveStore::TryOpen(Mode mode, std::string& why, int& code, int waitMs) {
     const bool writing = mode == Mode::ReadWrite;
     const std::string name =
         writing ? m_path : Uri(m_path, mode == Mode::ReadOnly ? "mode=ro" : "immutable=1");
@@ -248,7 +250,7 @@ bool SaveStore::TryOpen(Mode mode, std::string& why, int& code) {
         return false;
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 2000);
+    sqlite3_busy_timeout(m_db, waitMs);
     // The failure of the last call on the connection.
     auto failed = [this, &why, &code] {
         why = sqlite3_errmsg(m_db);

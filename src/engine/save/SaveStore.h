@@ -116,13 +116,17 @@ class SaveStore {
 
   private:
     enum class Mode { ReadWrite, ReadOnly, Immutable };
-    /// One attempt at opening in `mode`; false with `why` and the SQLite result `code` of the failure.
-    bool TryOpen(Mode mode, std::string& why, int& code);
+    /// How long an open waits for another program that holds the file.
+    static constexpr int kWaitMs = 2000;
+    /// One attempt at opening in `mode`, waiting up to `waitMs` for another program that holds the
+    /// file; false with `why` and the SQLite result `code` of the failure.
+    bool TryOpen(Mode mode, std::string& why, int& code, int waitMs = kWaitMs);
     /// Opens the save for reading only; logs once that progress will not be saved or, `forNow`, that it
     /// is saved once the save can be written. False with `why` and the SQLite `code` of the failure.
     bool OpenReadOnly(const std::string& cause, std::string& why, int& code, bool forNow);
     /// The read-only connection, as one that nobody changes where the journal's index cannot be made.
-    bool ReadOnlyConnection(std::string& why, int& code, bool warn);
+    /// A `retry` (WriteAgain) neither waits for another program nor logs.
+    bool ReadOnlyConnection(std::string& why, int& code, bool retry);
     /// A save that waits to be written: opens it for writing again; false (and read-only again) when
     /// it still cannot be written.
     bool WriteAgain();

@@ -168,11 +168,12 @@ bool UserDataManager::WritingFails() const {
 void UserDataManager::ShowWriting() {
     using State = engine::SaveStore::WriteState;
     const State state = m_store ? m_store->WriteStatus() : State::Writing;
-    const std::string notice = state == State::NoSpace   ? kNoSpaceNotice
-                               : state == State::Failing ? kCannotWriteNotice
-                                                         : m_launchNotice;
-    if (notice == m_saveNotice) return;
-    m_saveNotice = notice;
+    // Compared before it is copied, so that a periodic save that works allocates nothing.
+    const char* failing = state == State::NoSpace   ? kNoSpaceNotice
+                          : state == State::Failing ? kCannotWriteNotice
+                                                    : nullptr;
+    if (failing ? m_saveNotice == failing : m_saveNotice == m_launchNotice) return;
+    m_saveNotice = failing ? std::string(failing) : m_launchNotice;
     ++m_noticeChanges;
 }
 
