@@ -86,6 +86,9 @@ class SaveStore {
         return MoveAside(path, "old", error);
     }
 
+    /// The database is one of ours but its records table was gone when it was opened (someone removed
+    /// it): whatever it held is lost, and a new empty table was made in its place.
+    bool RecordsLost() const { return m_recordsLost; }
     /// One line for every file moved aside since this store was made, for the game to show.
     const std::vector<std::string>& Reports() const { return m_reports; }
     /// The connection's journal mode ("wal") and synchronous level (2 = FULL); empty / -1 when closed.
@@ -115,6 +118,7 @@ class SaveStore {
     std::string m_text;
     std::unique_ptr<nlohmann::detail::serializer<nlohmann::json>> m_writer;
     bool m_readOnly = false;
+    bool m_recordsLost = false;
     std::vector<std::string> m_reports;
     std::uint64_t m_writes = 0;
 };

@@ -30,8 +30,12 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
 
     /// The load step: loads both records, or makes new ones (a new user record gets the tuning's
     /// StartMoney and is written at the next save; a new stage record waits for its first change).
-    /// A record that is not valid or lacks fields sets the save aside and starts that record anew; a
-    /// value outside what the tables allow is repaired to the nearest allowed one (logged). A save that
+    /// A record that cannot be read or is not a JSON object sets the save aside and starts that record
+    /// anew. In a record that is an object, a field that is missing, of the wrong kind or out of range
+    /// is repaired on its own (its new-game value, or the nearest number it holds; one log line each),
+    /// as is a value outside what the tables allow; the notice names the repaired fields and says the
+    /// rest was kept. A stage record the user record says was written, or a records table gone from
+    /// a database of ours, is told once (log and notice) and the game goes on without it. A save that
     /// can be read but not written is played as it is and never set aside; the notice says that
     /// progress will not be saved.
     void Load(Complete complete) override;
@@ -104,12 +108,13 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
 
   private:
     void MarkUser() { m_changeUserData = true; }
-    void MarkStage() { m_changeStageData = true; }
+    void MarkStage() { m_changeStageData = m_stageMarked = true; }
     static int StartMoney();
 
     float m_saveTime = 0;
     bool m_changeUserData = false;
     bool m_changeStageData = false;
+    bool m_stageMarked = false; // the stage record has changed since the load step
     UserData m_userData;
     StageData m_stageData;
     nlohmann::json m_userExtras = nlohmann::json::object();
