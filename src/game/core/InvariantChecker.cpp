@@ -392,12 +392,13 @@ bool InvariantChecker::CheckMoney(std::string& what) {
     const Stage* stage = Live(m_stage);
     // The ledger's start is set when the stage starts; before that there is nothing to balance.
     if (!ledger || !stage || !stage->Initialized()) return true;
-    const std::int64_t expected = ledger->StartMoney() + ledger->CollectedMoney() - ledger->SpentMoney();
+    const std::int64_t expected =
+        ledger->StartMoney() + ledger->CollectedMoney() - ledger->SpentMoney() - ledger->CappedMoney();
     if (expected != money) {
         what = "the ledger does not balance: start " + std::to_string(ledger->StartMoney()) +
                " + collected " + std::to_string(ledger->CollectedMoney()) + " - spent " +
-               std::to_string(ledger->SpentMoney()) + " = " + std::to_string(expected) + ", money is " +
-               std::to_string(money);
+               std::to_string(ledger->SpentMoney()) + " - capped " + std::to_string(ledger->CappedMoney()) +
+               " = " + std::to_string(expected) + ", money is " + std::to_string(money);
         return false;
     }
     if (ledger->CollectedMoney() > ledger->PaidByCustomers()) {

@@ -52,7 +52,8 @@ class WorkerSeat;
 /// - nobody sits in two seats, and the counter's head is served (WorkerState 0) exactly while
 ///   somebody sits at one of the counter's seats;
 /// - money is never negative, and once the stage has started the ledger balances: start + collected -
-///   spent = money, and the player never collected more than customers paid.
+///   spent - capped (what the money cap took) = money, and the player never collected more than
+///   customers paid.
 /// A broken rule is logged as "invariant: frame N: <what differs>"; the run then ends (the runners ask
 /// Failed()). It only watches: it changes nothing and stays out of the state hash.
 class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Behaviour> {

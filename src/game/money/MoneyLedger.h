@@ -7,10 +7,12 @@
 
 /// The run's money accounts, for the end-of-run report and the invariant checks: what customers paid
 /// (the bundles the counter, the sauna and the beds put out, at their face value), what the player
-/// collected (bundles that reached the player) and what the player spent (payments into zones). One
-/// sits among the managers; a scene without one keeps no accounts (the static calls do nothing).
+/// collected (bundles that reached the player), what the player spent (payments into zones) and what
+/// the cap took (money stops at 2^31-1; a collection beyond it is kept only up to the cap). One sits
+/// among the managers; a scene without one keeps no accounts (the static calls do nothing).
 ///
-/// At any moment: start money + collected - spent = money, and collected <= paid by customers.
+/// At any moment: start money + collected - spent - capped = money, and collected <= paid by
+/// customers.
 class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
   public:
     /// Customers paid `amount` (bundles made, each worth MoneyPerBundle).
@@ -19,12 +21,15 @@ class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
     static void Collected(std::int64_t amount);
     /// The player spent `amount` at a payment zone.
     static void Spent(std::int64_t amount);
+    /// Of what the player collected, `amount` was not kept: the money stood at its cap.
+    static void Capped(std::int64_t amount);
     /// The ledger of the current scene, or nullptr.
     static MoneyLedger* Current() { return s_current; }
 
     std::int64_t PaidByCustomers() const { return m_paid; }
     std::int64_t CollectedMoney() const { return m_collected; }
     std::int64_t SpentMoney() const { return m_spent; }
+    std::int64_t CappedMoney() const { return m_capped; }
     /// The saved money when the run began (set at the stage start).
     std::int64_t StartMoney() const { return m_startMoney; }
     void SetStartMoney(std::int64_t money) { m_startMoney = money; }
@@ -33,7 +38,7 @@ class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
     void OnDestroy() override {
         if (s_current == this) s_current = nullptr;
     }
-    /// Adds "money_ledger": {"start", "paid_by_customers", "collected", "spent"}.
+    /// Adds "money_ledger": {"start", "paid_by_customers", "collected", "spent", "capped"}.
     static void ContributeReport(nlohmann::json& report);
     void HashState(engine::StateHasher& hasher) const override;
 
@@ -42,5 +47,6 @@ class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
     std::int64_t m_paid = 0;
     std::int64_t m_collected = 0;
     std::int64_t m_spent = 0;
+    std::int64_t m_capped = 0;
     std::int64_t m_startMoney = 0;
 };

@@ -92,8 +92,12 @@ void SpreadFlyObject::Arrive() {
         const std::int64_t amount =
             static_cast<std::int64_t>(vars ? vars->MoneyPerBundle : kDefaultMoneyPerBundle) *
             static_cast<std::int64_t>(m_bundles);
+        const std::int64_t before = data->Money();
         data->AddMoney(amount);
         MoneyLedger::Collected(amount);
+        // Money stops at 2^31-1: what the cap took is booked, so that the accounts still balance.
+        if (const std::int64_t capped = before + amount - data->Money(); capped > 0)
+            MoneyLedger::Capped(capped);
     }
     m_bundles = 1;
     engine::AudioEvents::Play(engine::SoundId::BundleCollected);
