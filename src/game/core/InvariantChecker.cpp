@@ -397,7 +397,8 @@ bool InvariantChecker::CheckMoney(std::string& what) {
     if (expected != money) {
         what = "the ledger does not balance: start " + std::to_string(ledger->StartMoney()) +
                " + collected " + std::to_string(ledger->CollectedMoney()) + " - spent " +
-               std::to_string(ledger->SpentMoney()) + " - capped " + std::to_string(ledger->CappedMoney()) +
+               std::to_string(ledger->SpentMoney()) +
+               (ledger->CappedMoney() != 0 ? " - capped " + std::to_string(ledger->CappedMoney()) : "") +
                " = " + std::to_string(expected) + ", money is " + std::to_string(money);
         return false;
     }
