@@ -148,9 +148,9 @@ void UserDataManager::Load(Complete complete) {
         m_stageData = StageData{};
         m_stageExtras = nlohmann::json::object();
     }
-    // From here the note says whether the save holds a stage record. A note taken back is written at
-    // once, so that a lost record is told only once; a new one (a save from before the note) goes with
-    // the next write of the record.
+    // From here the note says whether the save holds a stage record. A note taken back marks the
+    // record changed, so that the next save clears it and a lost record is told only once; a new one
+    // (a save from before the note) simply goes with the next write of the record.
     if (m_userData.StageDataSaved && stage != Loaded::Ok) MarkUser();
     m_userData.StageDataSaved = stage == Loaded::Ok;
     if (setAside) {

@@ -80,8 +80,9 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     bool StageDataChanged() const { return m_changeStageData; }
     float SaveTime() const { return m_saveTime; }
 
-    /// What the player is told when the save had to be set aside at this launch, or when progress will
-    /// not be saved (the save cannot be written); empty otherwise.
+    /// What the player is told when the save had to be set aside at this launch, when progress will not
+    /// be saved (the save cannot be written), when the stage record or all records were found lost, or
+    /// which fields were repaired (and that the rest was kept); empty otherwise.
     const std::string& SaveNotice() const { return m_saveNotice; }
     /// The save store, opened on first use at the save folder's save.db.
     engine::SaveStore& Store();
