@@ -43,8 +43,11 @@ TEST(JsonParser, ReadsWhatTheLibraryReadsAndRefusesWithTheJsonPath) {
     };
     const std::vector<Case> cases = {
         {"every kind of value",
-         R"({"a": [1, -2, 18446744073709551615, 2.5, 1e-999, true, null, "caf\u00e9"], "b": {}, "a": 3})",
-         true, Kind::Syntax, "", ""},
+         R"({"a": [1, -2, 18446744073709551615, 2.5, 1e-999, true, null, "caf\u00e9"], "b": {}})", true,
+         Kind::Syntax, "", ""},
+        {"a key given twice", R"({"a": 1, "b": {"c": 2, "d": [{"c": 3}], "c": 4}})", false,
+         Kind::DuplicateKey, "/b/c", "duplicate key"},
+        {"a key twice at the top", R"({"a": {}, "a": {}})", false, Kind::DuplicateKey, "/a", "duplicate key"},
         {"a bare number", "  7 ", true, Kind::Syntax, "", ""},
         {"nesting at the limit", Nested(max), true, Kind::Syntax, "", ""},
         {"objects at the limit", R"({"k": )" + Nested(max - 2, "{}") + "}", true, Kind::Syntax, "", ""},

@@ -338,7 +338,8 @@ TEST_F(DiskFillsInPlay, AnUnusableRecordInASaveThatCannotBeWrittenNowIsLeftAsItI
             "userdata", json::parse(R"({"Mode": 0, "CurrentStageNo": 0, "Money": 12345, "Haptic": false,
                                                "Sound": false, "Test": {}})"),
             1));
-        ASSERT_TRUE(store.Save("stagedata", json::parse(R"({"PlayerLv": "two"})"), 1));
+        // Not an object: a record no field-by-field repair can use.
+        ASSERT_TRUE(store.Save("stagedata", json::parse(R"(["PlayerLv", "two"])"), 1));
     }
     disk.Set(FailingDisk::Fault::Full);
     UserDataManager* m = StartAndLoad();
@@ -349,7 +350,7 @@ TEST_F(DiskFillsInPlay, AnUnusableRecordInASaveThatCannotBeWrittenNowIsLeftAsItI
     Play(*m, 12);
     s->scene->SendQuit();
     EXPECT_FALSE(AnythingSetAside(dir));
-    EXPECT_EQ(OnDisk(path, "stagedata"), json::parse(R"({"PlayerLv": "two"})"))
+    EXPECT_EQ(OnDisk(path, "stagedata"), json::parse(R"(["PlayerLv", "two"])"))
         << "the record was written over";
     EXPECT_EQ(MoneyOnDisk(path), 12345);
 }

@@ -297,7 +297,7 @@ TEST_F(SaveReadOnly, TheManagerOnAReadOnlySavePlaysItSaysSoAndSetsNothingAside) 
         {"good records",
          R"({"PlayerLv": 2, "Experience": 60, "OpenFacilityDictionary": {"1000": 2}, "RemainMoneyDictionary": {}})",
          true},
-        {"an unusable stage record", R"({"PlayerLv": "two"})", false},
+        {"an unusable stage record", "[2, 60]", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

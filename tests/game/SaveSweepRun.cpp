@@ -55,7 +55,11 @@ std::size_t Bundles(const MoneyStack& pile) {
 } // namespace
 
 Progress ProgressOf(const UserDataManager& data) {
-    return {{"user", data.GetUserData().ToJson()}, {"stage", data.GetStageData().ToJson()}};
+    json user = data.GetUserData().ToJson();
+    // Whether the save has had a stage record is the save's own note, not progress: a launch sets it
+    // from what it finds.
+    user.erase("StageDataSaved");
+    return {{"user", std::move(user)}, {"stage", data.GetStageData().ToJson()}};
 }
 
 int Play(const std::string& saveDir, FailingVfs& vfs, const std::string& notes) {

@@ -268,28 +268,11 @@ TEST_F(UserDataTest, BrokenRecordsSetTheSaveAsideAndKeepWhatWasGood) {
     };
     const std::vector<Case> cases = {
         {"user not json", "{\"Mode\": 0,", kGoodStage, false, true},
-        {"user lacks money",
-         R"({"Mode": 0, "CurrentStageNo": 0, "Haptic": false, "Sound": false, "Test": {}})", kGoodStage,
-         false, true},
-        {"user money text",
-         R"({"Mode": 0, "CurrentStageNo": 0, "Money": "lots", "Haptic": false, "Sound": false, "Test": {}})",
-         "", false, false},
-        {"user mode unknown",
-         R"({"Mode": 9, "CurrentStageNo": 0, "Money": 1, "Haptic": false, "Sound": false, "Test": {}})",
-         kGoodStage, false, true},
-        {"stage lacks levels", kGoodUser,
-         R"({"PlayerLv": 3, "Experience": 120, "RemainMoneyDictionary": {}})", true, false},
-        {"stage key not a number", kGoodUser,
-         R"({"PlayerLv": 3, "Experience": 120, "OpenFacilityDictionary": {"counter": 2}, "RemainMoneyDictionary": {}})",
-         true, false},
         {"stage an array", kGoodUser, "[1, 2, 3]", true, false},
         {"user nested too deep",
          R"({"Mode": 0, "CurrentStageNo": 0, "Money": 1, "Haptic": false, "Sound": false, "Test": {}, "Costume": )" +
              std::string(100000, '[') + std::string(100000, ']') + "}",
          kGoodStage, false, true},
-        {"stage level beyond 64 bits", kGoodUser,
-         R"({"PlayerLv": 3, "Experience": 120, "OpenFacilityDictionary": {"1000": 18446744073709551615}, "RemainMoneyDictionary": {}})",
-         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,6 +303,200 @@ TEST_F(UserDataTest, BrokenRecordsSetTheSaveAsideAndKeepWhatWasGood) {
             EXPECT_EQ(m->PlayerLv(), 0);
             EXPECT_TRUE(OnDisk(SavePath(), "stagedata").is_null());
         }
+    }
+}
+
+TEST_F(UserDataTest, FieldsThatCannotBeUsedAreRepairedOneByOneAndTheNoticeSaysTheRestWasKept) {
+    // The good records (money 1234, Haptic on, counter at level 2, player level 3) with fields replaced.
+    struct Case {
+        const char* name;
+        json user, stage;                // merged over the good records; a null member is left out
+        std::vector<std::string> logged; // a part of each repair line, one per field
+        int money, counterLv, playerLv;
+        bool haptic;
+    };
+    const json none = json::object();
+    const std::vector<Case> cases = {
+        {"money too large",
+         {{"Money", 1e30}},
+         none,
+         {"Money 1e+30, above 2147483647; it is now 2147483647"},
+         INT_MAX,
+         2,
+         3,
+         true},
+        {"money a fraction",
+         {{"Money", 1.5}},
+         none,
+         {"Money 1.5, not a whole number; it is now 1"},
+         1,
+         2,
+         3,
+         true},
+        {"money a text",
+         {{"Money", "lots"}},
+         none,
+         {"Money \"lots\", not a whole number; it is now 77"},
+         77,
+         2,
+         3,
+         true},
+        {"money missing", {{"Money", nullptr}}, none, {"has no Money; it is now 77"}, 77, 2, 3, true},
+        {"a switch a text",
+         {{"Haptic", "yes"}},
+         none,
+         {"Haptic \"yes\", not true or false; it is now false"},
+         1234,
+         2,
+         3,
+         false},
+        {"mode unknown and money negative",
+         {{"Mode", 9}, {"Money", -1}},
+         none,
+         {"has Mode 9, not one of", "Money -1, below 0; it is now 0"},
+         0,
+         2,
+         3,
+         true},
+        {"stage lacks levels",
+         none,
+         {{"OpenFacilityDictionary", nullptr}},
+         {"the record \"stagedata\" has no OpenFacilityDictionary; it is now {}"},
+         1234,
+         0,
+         3,
+         true},
+        {"stage key not a number",
+         none,
+         {{"OpenFacilityDictionary", {{"counter", 2}, {"1000", 2}}}},
+         {"\"counter\" is not a whole number (dropped)"},
+         1234,
+         2,
+         3,
+         true},
+        {"stage level beyond 64 bits",
+         none,
+         {{"OpenFacilityDictionary", {{"1000", 18446744073709551615ull}}}},
+         {"\"1000\": 18446744073709551615 is above 2147483647 (now 2147483647)"},
+         1234,
+         INT_MAX,
+         3,
+         true},
+        {"player level a text and experience a fraction",
+         none,
+         {{"PlayerLv", "three"}, {"Experience", 120.75}},
+         {"PlayerLv \"three\", not a whole number; it is now 0",
+          "Experience 120.75, not a whole number; it is now 120"},
+         1234,
+         2,
+         0,
+         true},
+    };
+    auto merged = [](const char* good, const json& over) {
+        json doc = json::parse(good);
+        for (auto it = over.begin(); it != over.end(); ++it)
+            if (it.value().is_null())
+                doc.erase(it.key());
+            else
+                doc[it.key()] = it.value();
+        return doc.dump();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.reset();
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        // (kGoodUser's stage number 4 is beyond the tables' and would be repaired as well.)
+        json user = c.user;
+        user["CurrentStageNo"] = 0;
+        Put(SavePath(), "userdata", merged(kGoodUser, user));
+        Put(SavePath(), "stagedata", merged(kGoodStage, c.stage));
+        log.Clear();
+
+        UserDataManager* m = StartAndLoad();
+        EXPECT_EQ(MovedAside("broken"), 0u) << "nothing is set aside";
+        EXPECT_EQ(m->Money(), c.money);
+        EXPECT_EQ(m->Haptic(), c.haptic);
+        EXPECT_EQ(m->GetFacilityLv(1000), c.counterLv);
+        EXPECT_EQ(m->GetFacilityLv(1001), c.stage.contains("OpenFacilityDictionary") ? 0 : 1)
+            << "the rest is kept";
+        EXPECT_EQ(m->PlayerLv(), c.playerLv);
+        EXPECT_EQ(log.CountContaining("Save: ", engine::LogLevel::Warning),
+                  static_cast<int>(c.logged.size()));
+        for (const std::string& part : c.logged)
+            EXPECT_EQ(log.CountContaining(part, engine::LogLevel::Warning), 1) << part;
+        EXPECT_NE(m->SaveNotice().find("the rest of your progress was kept"), std::string::npos)
+            << m->SaveNotice();
+        EXPECT_EQ(m->SaveNotice().find("new game"), std::string::npos) << m->SaveNotice();
+        EXPECT_TRUE(m->UserDataChanged() || m->StageDataChanged()) << "the repair is saved";
+
+        // Written back repaired at the quit: the next launch has nothing to repair or tell.
+        s->scene->SendQuit();
+        s.reset();
+        log.Clear();
+        UserDataManager* again = StartAndLoad();
+        EXPECT_EQ(again->Money(), c.money);
+        EXPECT_EQ(again->GetFacilityLv(1000), c.counterLv);
+        EXPECT_EQ(log.CountContaining("Save: ", engine::LogLevel::Warning), 0);
+        EXPECT_TRUE(again->SaveNotice().empty()) << again->SaveNotice();
+    }
+}
+
+TEST_F(UserDataTest, ALostStageRecordOrRecordsTableIsToldOnceWhileANewGameWithoutOneIsNot) {
+    struct Case {
+        const char* name;
+        bool bought;        // a level was bought, so the save has had a stage record
+        const char* damage; // SQL run on the save between two launches; null: none
+        const char* notice; // a part of the notice of the launch after; null: no notice
+    };
+    const std::vector<Case> cases = {
+        {"a new game before its first purchase", false, nullptr, nullptr},
+        {"a new game whose money record is all there is", false,
+         "DELETE FROM records WHERE key = 'stagedata'", nullptr},
+        {"a game with a stage record", true, nullptr, nullptr},
+        {"a deleted stage record", true, "DELETE FROM records WHERE key = 'stagedata'",
+         "starts again from the beginning; your money and settings were kept"},
+        {"a dropped records table", true, "DROP TABLE records", "its records were gone"},
+        {"a dropped records table of a new game", false, "DROP TABLE records", "its records were gone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.reset();
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        UserDataManager* m = StartAndLoad();
+        m->SetMoney(500);
+        if (c.bought) m->SetFacilityLv(1000, 1);
+        s->RunFor(5.1); // the periodic save writes the money (and the note of the stage record)
+        s->scene->SendQuit();
+        s.reset();
+        if (c.damage) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(SavePath().c_str(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, c.damage, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        log.Clear();
+
+        m = StartAndLoad();
+        EXPECT_EQ(m->GetFacilityLv(1000), c.damage || !c.bought ? 0 : 1);
+        EXPECT_EQ(m->Money(), c.damage && std::string(c.damage).starts_with("DROP") ? 77 : 500);
+        if (c.notice) {
+            EXPECT_NE(m->SaveNotice().find(c.notice), std::string::npos) << m->SaveNotice();
+            EXPECT_EQ(log.CountContaining("Save: ", engine::LogLevel::Warning), 1);
+        } else {
+            EXPECT_TRUE(m->SaveNotice().empty()) << m->SaveNotice();
+            EXPECT_EQ(log.CountContaining("Save: ", engine::LogLevel::Warning), 0);
+        }
+        EXPECT_EQ(MovedAside("broken"), 0u);
+
+        // Told once: the launch after that has nothing to tell.
+        s->scene->SendQuit();
+        s.reset();
+        log.Clear();
+        m = StartAndLoad();
+        EXPECT_TRUE(m->SaveNotice().empty()) << m->SaveNotice();
+        EXPECT_EQ(log.CountContaining("Save: ", engine::LogLevel::Warning), 0);
     }
 }
 

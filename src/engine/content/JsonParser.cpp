@@ -27,8 +27,14 @@ class DomBuilder final : public json::json_sax_t {
 
     bool start_object(std::size_t) override { return Open(json::object()); }
     bool key(string_t& k) override {
-        m_open.back().key = std::move(k);
-        m_open.back().keyed = true;
+        Frame& f = m_open.back();
+        const bool twice = f.value->contains(k);
+        f.key = std::move(k);
+        f.keyed = true;
+        if (twice) {
+            Fail(JsonParser::Failure::Kind::DuplicateKey, "duplicate key");
+            return false;
+        }
         return true;
     }
     bool end_object() override { return Close(); }

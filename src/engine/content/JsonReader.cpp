@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/content/ContentKeyLog.h"
 #include "engine/content/JsonParser.h"
 
 namespace engine {
@@ -16,17 +17,28 @@ const char* TypeName(const nlohmann::json& j) {
 }
 } // namespace
 
+bool JsonReader::Has(std::string_view key) const {
+    if (!m_value->is_object()) return false;
+    if (m_keys) m_keys->Saw(m_value, key);
+    return m_value->contains(key);
+}
+
 JsonReader JsonReader::Child(std::string_view key) const {
     ExpectObject();
+    if (m_keys) m_keys->Saw(m_value, key);
     auto it = m_value->find(key);
     if (it == m_value->end()) Fail(key, "missing");
-    return JsonReader(*it, m_file, PathOf(key));
+    JsonReader child(*it, m_file, PathOf(key));
+    child.m_keys = m_keys;
+    return child;
 }
 
 JsonReader JsonReader::At(std::size_t index) const {
     ExpectArray();
     if (index >= m_value->size()) Fail("index " + std::to_string(index) + " out of range");
-    return JsonReader((*m_value)[index], m_file, m_path + "/" + std::to_string(index));
+    JsonReader element((*m_value)[index], m_file, m_path + "/" + std::to_string(index));
+    element.m_keys = m_keys;
+    return element;
 }
 
 void JsonReader::ExpectObject() const {

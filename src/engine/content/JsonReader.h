@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class ContentKeyLog;
+
 /// Reads fields of one JSON object or array and knows where it is (file and path), so that every
 /// complaint names the file and the field.
 class JsonReader {
@@ -21,12 +23,19 @@ class JsonReader {
     JsonReader(const json& value, std::string file, std::string path = "")
         : m_value(&value), m_file(std::move(file)), m_path(std::move(path)) {}
 
+    /// This reader, with the keys it and the readers it hands out look up noted in `log`.
+    JsonReader Logging(ContentKeyLog& log) const {
+        JsonReader r = *this;
+        r.m_keys = &log;
+        return r;
+    }
+
     const json& Json() const { return *m_value; }
     const std::string& File() const { return m_file; }
     const std::string& Path() const { return m_path.empty() ? Root() : m_path; }
     std::string PathOf(std::string_view key) const { return m_path + "/" + std::string(key); }
 
-    bool Has(std::string_view key) const { return m_value->is_object() && m_value->contains(key); }
+    bool Has(std::string_view key) const;
     /// A member that must be there.
     JsonReader Child(std::string_view key) const;
     JsonReader At(std::size_t index) const;
@@ -89,6 +98,7 @@ class JsonReader {
     const json* m_value;
     std::string m_file;
     std::string m_path;
+    ContentKeyLog* m_keys = nullptr;
 };
 
 /// Parses a JSON file through JsonParser; a missing, malformed, too deeply nested file or one with a

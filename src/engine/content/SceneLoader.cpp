@@ -1,9 +1,15 @@
 #include "engine/content/SceneLoader.h"
 
+#include "engine/content/ContentKeyLog.h"
+
 namespace engine {
 
 namespace {
 LayerResolver g_layerResolver = nullptr;
+
+/// The members an object's description may have; any other is refused ("unknown key").
+constexpr std::string_view kObjectKeys[] = {"name",     "template", "active",     "layer",   "position",
+                                            "rotation", "scale",    "components", "children"};
 } // namespace
 
 void SetLayerResolver(LayerResolver resolver) {
@@ -32,7 +38,7 @@ void SceneLoader::LoadTemplates(const JsonReader& templates, LoadContext& ctx) {
 void SceneLoader::FillTemplate(const std::string& name, LoadContext& ctx) {
     if (!m_filled.try_emplace(name, false).second) return;
     JsonReader node = m_templates->Child(name);
-    node.ExpectObject();
+    node.OnlyKeys(kObjectKeys);
     GameObject* root = ctx.FindTemplate(name);
     ReadPose(node, *root);
     ReadComponents(node, *root, ctx);
@@ -48,7 +54,7 @@ void SceneLoader::LoadObjects(const JsonReader& objects, Transform* parent, Load
 }
 
 GameObject* SceneLoader::LoadObject(const JsonReader& node, Transform* parent, LoadContext& ctx) {
-    node.ExpectObject();
+    node.OnlyKeys(kObjectKeys);
     GameObject* o = nullptr;
     if (node.Has("template")) {
         std::string name = node.Get<std::string>("template");
@@ -111,7 +117,10 @@ void SceneLoader::ReadComponents(const JsonReader& node, GameObject& o, LoadCont
         if (!f) c.Fail("type", "unknown component type \"" + type + "\"");
         GameObject* prev = ctx.Current();
         ctx.SetCurrent(&o);
-        (*f)(o, c, ctx);
+        // Whatever the component's reader did not look up is a typo, in any object it looked into.
+        ContentKeyLog keys;
+        (*f)(o, c.Logging(keys), ctx);
+        keys.Check(c);
         ctx.SetCurrent(prev);
     }
 }

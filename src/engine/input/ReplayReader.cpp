@@ -128,6 +128,9 @@ bool ReplayReader::ParseLine(std::string_view line, std::size_t number, std::siz
         case JsonParser::Failure::Kind::NumberOutOfRange:
             error = where + ": " + failure.path + ": a number out of range";
             break;
+        case JsonParser::Failure::Kind::DuplicateKey:
+            error = where + ": " + failure.path + ": a key given twice";
+            break;
         }
         return false;
     }

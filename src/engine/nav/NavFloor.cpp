@@ -1,9 +1,12 @@
 #include "engine/nav/NavFloor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +29,14 @@ struct Reader {
     void Fault(const std::string& field, std::string_view problem) {
         ok = false;
         Log::Error(std::string(file) + ": floor." + field + ": " + std::string(problem));
+    }
+
+    /// Every member of the object `j` is one of `keys`; each other one is a fault ("unknown key").
+    void Only(const json& j, const std::string& field, std::initializer_list<std::string_view> keys) {
+        if (!j.is_object()) return;
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (std::find(keys.begin(), keys.end(), it.key()) == keys.end())
+                Fault(field + (field.empty() ? "" : ".") + it.key(), "unknown key");
     }
 
     bool Number(const json& j, const std::string& field, float& out) {
@@ -186,6 +197,8 @@ bool NavFloor::FromJson(const nlohmann::json& j, std::string_view file, NavFloor
         r.Fault("", "must be an object");
         return false;
     }
+    r.Only(j, "",
+           {"tags", "agent", "cell", "wallThickness", "areas", "walls", "obstacles", "regions", "points"});
 
     if (j.contains("tags")) {
         const json& t = j["tags"];
@@ -205,11 +218,13 @@ bool NavFloor::FromJson(const nlohmann::json& j, std::string_view file, NavFloor
     }
     if (j.contains("agent")) {
         const json& a = j["agent"];
+        r.Only(a, "agent", {"radius", "height", "climb"});
         r.Positive(a, "radius", "agent.radius", out.agentRadius);
         r.Positive(a, "height", "agent.height", out.agentHeight);
         r.Positive(a, "climb", "agent.climb", out.agentClimb);
     }
     if (j.contains("cell")) {
+        r.Only(j["cell"], "cell", {"size", "height"});
         r.Positive(j["cell"], "size", "cell.size", out.cellSize);
         r.Positive(j["cell"], "height", "cell.height", out.cellHeight);
     }
@@ -229,6 +244,7 @@ bool NavFloor::FromJson(const nlohmann::json& j, std::string_view file, NavFloor
         for (std::size_t i = 0; i < areas->size(); ++i) {
             const json& e = (*areas)[i];
             std::string f = "areas[" + std::to_string(i) + "]";
+            r.Only(e, f, {"name", "rect", "outline", "y", "tag"});
             Area a;
             a.name = r.Name(e, f);
             if (!r.Outline(e, f, a.outline)) continue;
@@ -241,6 +257,7 @@ bool NavFloor::FromJson(const nlohmann::json& j, std::string_view file, NavFloor
         for (std::size_t i = 0; i < walls->size(); ++i) {
             const json& e = (*walls)[i];
             std::string f = "walls[" + std::to_string(i) + "]";
+            r.Only(e, f, {"name", "from", "to", "thickness"});
             Vector2 a, b;
             if (!e.contains("from") || !e.contains("to")) {
                 r.Fault(f, "needs \"from\" and \"to\"");
@@ -260,6 +277,7 @@ bool NavFloor::FromJson(const nlohmann::json& j, std::string_view file, NavFloor
         for (std::size_t i = 0; i < obstacles->size(); ++i) {
             const json& e = (*obstacles)[i];
             std::string f = "obstacles[" + std::to_string(i) + "]";
+            r.Only(e, f, {"name", "rect", "outline"});
             Obstacle o;
             o.name = r.Name(e, f);
             if (r.Outline(e, f, o.outline)) out.obstacles.push_back(std::move(o));
@@ -269,6 +287,7 @@ bool NavFloor::FromJson(const nlohmann::json& j, std::string_view file, NavFloor
         for (std::size_t i = 0; i < regions->size(); ++i) {
             const json& e = (*regions)[i];
             std::string f = "regions[" + std::to_string(i) + "]";
+            r.Only(e, f, {"name", "parts", "rect", "outline", "tag"});
             Region g;
             g.name = r.Name(e, f);
             if (g.name.empty()) {
@@ -292,6 +311,7 @@ bool NavFloor::FromJson(const nlohmann::json& j, std::string_view file, NavFloor
                 bool good = true;
                 for (std::size_t k = 0; k < parts.size() && good; ++k) {
                     std::vector<Vector2> part;
+                    r.Only(parts[k], f + ".parts[" + std::to_string(k) + "]", {"rect", "outline"});
                     good = r.Outline(parts[k], f + ".parts[" + std::to_string(k) + "]", part);
                     g.parts.push_back(std::move(part));
                 }

@@ -104,6 +104,7 @@ bool SaveStore::Open(const std::string& path, Access access) {
     m_readOnly = m_writeLater = false;
     m_quiet = access == Access::Inspect;
     m_failure = WriteState::Writing;
+    m_recordsLost = false;
     std::string why;
     if (access != Access::ReadWrite) {
         int code = SQLITE_OK;
@@ -322,11 +323,14 @@ bool SaveStore::TryOpen(Mode mode, std::string& why, int& code, int waitMs) {
         if ((code & 0xFF) == SQLITE_ERROR) code = SQLITE_NOTADB;
         return false;
     };
+    // Ours (marked once its table was made) and without the table: the table was removed.
+    if (!ask("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'records'", answer))
+        return false;
+    const bool hasRecords = answer != "0";
+    m_recordsLost = appId == kApplicationId && !hasRecords;
     if (!writing) {
         // Nothing is changed; a file without our table simply holds no records.
-        if (!ask("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'records'", answer))
-            return false;
-        if (answer == "0") return true;
+        if (!hasRecords) return true;
         return prepare("SELECT document, format FROM records WHERE key = ?1", m_select) &&
                prepare("SELECT 1 FROM records WHERE key = ?1", m_exists);
     }

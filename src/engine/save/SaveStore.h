@@ -107,6 +107,9 @@ class SaveStore {
         return MoveAside(path, "old", error);
     }
 
+    /// The database is one of ours but its records table was gone when it was opened (someone removed
+    /// it): whatever it held is lost, and a new empty table was made in its place.
+    bool RecordsLost() const { return m_recordsLost; }
     /// One line for every file moved aside since this store was made, for the game to show.
     const std::vector<std::string>& Reports() const { return m_reports; }
     /// The connection's journal mode ("wal") and synchronous level (2 = FULL); empty / -1 when closed.
@@ -164,6 +167,7 @@ class SaveStore {
     std::string m_failedWhat;
     std::string m_failedMessage;
     bool m_failedNoSpace = false;
+    bool m_recordsLost = false; // ours, and its records table is gone
     std::vector<std::string> m_reports;
     std::uint64_t m_writes = 0;
 };

@@ -38,13 +38,15 @@ bool GameContent::BuildScene(engine::Scene& scene, const std::string& contentDir
         const std::string stagePath = contentDir + "/stage.json";
         nlohmann::json stage = engine::ParseJsonFile(stagePath);
         engine::JsonReader stageRoot(stage, stagePath);
-        stageRoot.ExpectObject();
+        stageRoot.OnlyKeys({"layers", "floor", "objects"});
         if (stageRoot.Has("layers")) ReadLayers(stageRoot.Child("layers"));
 
         const std::string templatesPath = contentDir + "/templates.json";
         nlohmann::json templates = engine::ParseJsonFile(templatesPath);
         engine::LoadContext tctx(scene, templatesPath);
-        loader.LoadTemplates(engine::JsonReader(templates, templatesPath).Child("templates"), tctx);
+        const engine::JsonReader templatesRoot(templates, templatesPath);
+        templatesRoot.OnlyKeys({"templates"});
+        loader.LoadTemplates(templatesRoot.Child("templates"), tctx);
 
         // The navigation comes first, so that agents move before the characters that ride them.
         if (stageRoot.Has("floor")) {

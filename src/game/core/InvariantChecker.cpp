@@ -1,6 +1,7 @@
 #include "game/core/InvariantChecker.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -395,12 +396,14 @@ bool InvariantChecker::CheckMoney(std::string& what) {
     const Stage* stage = Live(m_stage);
     // The ledger's start is set when the stage starts; before that there is nothing to balance.
     if (!ledger || !stage || !stage->Initialized()) return true;
-    const std::int64_t expected = ledger->StartMoney() + ledger->CollectedMoney() - ledger->SpentMoney();
+    const std::int64_t expected =
+        ledger->StartMoney() + ledger->CollectedMoney() - ledger->SpentMoney() - ledger->CappedMoney();
     if (expected != money) {
         what = "the ledger does not balance: start " + std::to_string(ledger->StartMoney()) +
                " + collected " + std::to_string(ledger->CollectedMoney()) + " - spent " +
-               std::to_string(ledger->SpentMoney()) + " = " + std::to_string(expected) + ", money is " +
-               std::to_string(money);
+               std::to_string(ledger->SpentMoney()) +
+               (ledger->CappedMoney() != 0 ? " - capped " + std::to_string(ledger->CappedMoney()) : "") +
+               " = " + std::to_string(expected) + ", money is " + std::to_string(money);
         return false;
     }
     if (ledger->CollectedMoney() > ledger->PaidByCustomers() + ledger->OnPilesAtStart()) {
@@ -415,7 +418,10 @@ bool InvariantChecker::CheckMoney(std::string& what) {
     for (const MoneyStack* pile : m_piles) {
         onPiles += pile->Money();
         const int kept = data->GetStackMoney(pile->FacilityNo());
-        if (pile->FacilityNo() != MoneyStack::kNoFacility && kept != pile->Money()) {
+        // A saved amount is a 32-bit count, as the money is: beyond 2^31-1 the save keeps the cap,
+        // which is all that collecting it could add to the money.
+        const std::int64_t keepable = std::min<std::int64_t>(pile->Money(), INT_MAX);
+        if (pile->FacilityNo() != MoneyStack::kNoFacility && kept != keepable) {
             what = "the pile of facility " + std::to_string(pile->FacilityNo()) + " holds " +
                    std::to_string(pile->Money()) + " but the save keeps " + std::to_string(kept) + " for it";
             return false;

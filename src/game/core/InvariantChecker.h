@@ -53,10 +53,11 @@ class WorkerSeat;
 /// - nobody sits in two seats, and the counter's head is served (WorkerState 0) exactly while
 ///   somebody sits at one of the counter's seats;
 /// - money is never negative, and once the stage has started the ledger balances: start + collected -
-///   spent = money, the player never collected more than customers paid and the piles held at the
-///   start, and in a scene with piles what the piles held at the start + what customers paid =
-///   collected + what lies on the piles now (bundles on their way to the player included), so no bundle
-///   is counted twice or lost; the save keeps for every facility's pile what lies on it.
+///   spent - capped (what the money cap took) = money, the player never collected more than customers
+///   paid and the piles held at the start, and in a scene with piles what the piles held at the start +
+///   what customers paid = collected + what lies on the piles now (bundles on their way to the player
+///   included), so no bundle is counted twice or lost; the save keeps for every facility's pile what
+///   lies on it (up to 2^31-1, as for the money).
 /// A broken rule is logged as "invariant: frame N: <what differs>"; the run then ends (the runners ask
 /// Failed()). It only watches: it changes nothing and stays out of the state hash.
 class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Behaviour> {

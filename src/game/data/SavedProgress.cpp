@@ -16,15 +16,12 @@ SavedProgress SavedProgress::Read(const std::string& path, int startMoney) {
         return saved;
     nlohmann::json doc, userExtras, stageExtras; // kept by the game, not reported
     int version = 0;
-    std::string error;
-    if (store.Load(UserDataManager::USER_DATA, doc, version) == engine::SaveStore::LoadStatus::Ok) {
-        UserData user;
-        bool clamped = false;
-        if (UserData::FromJson(doc, user, userExtras, error, clamped)) saved.m_user = user;
-    }
-    if (store.Load(UserDataManager::STAGE_DATA, doc, version) == engine::SaveStore::LoadStatus::Ok) {
-        StageData stage;
-        if (StageData::FromJson(doc, stage, stageExtras, error)) saved.m_stage = stage;
-    }
+    // Read as the load step reads them: a damaged field is repaired on its own (quietly here; the
+    // load step tells of it).
+    SaveRecordFields::Repairs repairs;
+    if (store.Load(UserDataManager::USER_DATA, doc, version) == engine::SaveStore::LoadStatus::Ok)
+        UserData::FromJson(doc, saved.m_user, userExtras, repairs);
+    if (store.Load(UserDataManager::STAGE_DATA, doc, version) == engine::SaveStore::LoadStatus::Ok)
+        StageData::FromJson(doc, saved.m_stage, stageExtras, repairs);
     return saved;
 }

@@ -1,7 +1,5 @@
 #include "game/data/StageData.h"
 
-#include "game/data/SaveRecordFields.h"
-
 using nlohmann::json;
 
 json StageData::ToJson(const json& extras) const {
@@ -10,15 +8,9 @@ json StageData::ToJson(const json& extras) const {
     return w.Take();
 }
 
-bool StageData::FromJson(const json& doc, StageData& out, json& extras, std::string& error) {
-    StageData d;
-    SaveRecordFields::Reader r(doc);
-    Fields(d, r);
-    if (!r.Ok()) {
-        error = r.Error();
-        return false;
-    }
+void StageData::FromJson(const json& doc, StageData& out, json& extras, SaveRecordFields::Repairs& repairs) {
+    SaveRecordFields::Reader r(doc, "stagedata");
+    Fields(out, r);
+    repairs = r.Repaired();
     extras = r.Extras();
-    out = std::move(d);
-    return true;
 }

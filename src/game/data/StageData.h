@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/data/SaveRecordFields.h"
+
 /// The stage record, saved under "stagedata": player level and experience, the level of every
 /// facility that has been opened, what is still owed at the zones and the money lying on the piles.
 struct StageData {
@@ -30,8 +32,9 @@ struct StageData {
 
     /// The record's fields by name, over `extras` (fields this version does not know, kept as loaded).
     nlohmann::json ToJson(const nlohmann::json& extras = nlohmann::json::object()) const;
-    /// Reads every field; false with `error` naming the field that is missing or mistyped. The unknown
-    /// fields go to `extras`.
-    static bool FromJson(const nlohmann::json& doc, StageData& out, nlohmann::json& extras,
-                         std::string& error);
+    /// Reads every field over `out`, which holds what a field takes when it is missing or cannot be
+    /// used (see SaveRecordFields::Reader); each field so repaired is one entry of `repairs`. The
+    /// unknown fields go to `extras`.
+    static void FromJson(const nlohmann::json& doc, StageData& out, nlohmann::json& extras,
+                         SaveRecordFields::Repairs& repairs);
 };

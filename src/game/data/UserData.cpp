@@ -1,7 +1,6 @@
 #include "game/data/UserData.h"
 
 #include "game/core/GameEnumNames.h"
-#include "game/data/SaveRecordFields.h"
 
 using nlohmann::json;
 
@@ -11,16 +10,9 @@ json UserData::ToJson(const json& extras) const {
     return w.Take();
 }
 
-bool UserData::FromJson(const json& doc, UserData& out, json& extras, std::string& error, bool& clamped) {
-    UserData d;
-    SaveRecordFields::Reader r(doc);
-    Fields(d, r);
-    if (!r.Ok()) {
-        error = r.Error();
-        return false;
-    }
-    clamped = r.Clamped();
+void UserData::FromJson(const json& doc, UserData& out, json& extras, SaveRecordFields::Repairs& repairs) {
+    SaveRecordFields::Reader r(doc, "userdata");
+    Fields(out, r);
+    repairs = r.Repaired();
     extras = r.Extras();
-    out = std::move(d);
-    return true;
 }

@@ -21,11 +21,17 @@ const char* kNoSpaceNotice =
     "The disk is full: progress cannot be saved until space is freed. It is saved again by itself then.";
 const char* kCannotWriteNotice =
     "Your game cannot be saved right now: progress is kept and saved again as soon as it can be.";
+const char* kRecordsLostNotice =
+    "Your saved game was empty: its records were gone, so a new game was started.";
+const char* kStageLostNotice =
+    "The bath house's progress was missing from your saved game, so the bath house "
+    "starts again from the beginning; your money and settings were kept.";
 
 enum class Loaded { Fresh, Ok, Bad };
 
-/// Reads one record; `reason` says what was wrong when it is Bad.
-template <class Record, class Parse>
+/// Reads one record; `reason` says what was wrong when it is Bad (it could not be read, or is not a
+/// JSON object). A record that is an object is read field by field (`parse`).
+template <class Parse>
 Loaded LoadRecord(engine::SaveStore& store, const char* key, int currentVersion, Parse parse,
                   std::string& reason) {
     nlohmann::json doc;
@@ -47,12 +53,16 @@ Loaded LoadRecord(engine::SaveStore& store, const char* key, int currentVersion,
                              std::to_string(version) +
                              " by a newer game; the fields this version knows are used");
     // Format 1 is the first; migrations from older formats go here as formats change.
-    std::string error;
-    if (!parse(doc, error)) {
-        reason = std::string("the record \"") + key + "\" is unusable: " + error;
-        return Loaded::Bad;
-    }
+    parse(doc);
     return Loaded::Ok;
+}
+
+/// Logs each repaired field and adds its name to `names` ("Money, Haptic").
+void LogRepairs(const SaveRecordFields::Repairs& repairs, std::string& names) {
+    for (const SaveRecordFields::Repair& r : repairs) {
+        engine::Log::Warning("Save: " + r.line);
+        names += (names.empty() ? "" : ", ") + r.field;
+    }
 }
 
 } // namespace
@@ -82,24 +92,45 @@ void UserDataManager::Load(Complete complete) {
     engine::SaveStore& store = Store();
     bool reopened = !store.Reports().empty();
 
+    // A field that cannot be read takes its new-game value.
+    UserData newUser;
+    newUser.Money = std::clamp(StartMoney(), 0, INT_MAX);
     std::string userReason, stageReason;
-    bool clamped = false;
-    Loaded user = LoadRecord<UserData>(
+    SaveRecordFields::Repairs userRepairs, stageRepairs;
+    Loaded user = LoadRecord(
         store, USER_DATA, UserData::kFormatVersion,
-        [&](const nlohmann::json& doc, std::string& error) {
-            return UserData::FromJson(doc, m_userData, m_userExtras, error, clamped);
+        [&](const nlohmann::json& doc) {
+            m_userData = newUser;
+            UserData::FromJson(doc, m_userData, m_userExtras, userRepairs);
         },
         userReason);
-    Loaded stage = LoadRecord<StageData>(
+    Loaded stage = LoadRecord(
         store, STAGE_DATA, StageData::kFormatVersion,
-        [&](const nlohmann::json& doc, std::string& error) {
-            return StageData::FromJson(doc, m_stageData, m_stageExtras, error);
+        [&](const nlohmann::json& doc) {
+            m_stageData = StageData{};
+            StageData::FromJson(doc, m_stageData, m_stageExtras, stageRepairs);
         },
         stageReason);
+    std::string repaired;
+    LogRepairs(userRepairs, repaired);
+    LogRepairs(stageRepairs, repaired);
+    if (!userRepairs.empty()) MarkUser();
+    if (!stageRepairs.empty()) MarkStage();
     // Values outside what the tables allow are brought to the nearest allowed one.
     const SaveRecordRepair repair(GetGameObject().GetScene().FindObjectOfType<DataManager>());
     if (user == Loaded::Ok && repair.Repair(m_userData) > 0) MarkUser();
     if (stage == Loaded::Ok && repair.Repair(m_stageData) > 0) MarkStage();
+
+    // A stage record that this save once had and has no longer was deleted; and a records table
+    // that is gone from a database of ours was dropped. Either is told once: the user record stops
+    // noting a stage record until one is written again.
+    const bool stageLost = user == Loaded::Ok && stage == Loaded::Fresh && m_userData.StageDataSaved;
+    if (stageLost)
+        engine::Log::Warning("Save: the record \"stagedata\" is missing, though this save has had one; the "
+                             "bath house starts again from the beginning, with the money and settings kept");
+    if (store.RecordsLost())
+        engine::Log::Warning("Save: the records of " + store.Path() +
+                             " are gone (their table was removed); a new game was started");
 
     // A save that cannot be written is played as it is: nothing is set aside, nothing carried over.
     const bool writable = store.IsOpen() && !store.IsReadOnly() &&
@@ -112,30 +143,37 @@ void UserDataManager::Load(Complete complete) {
     if (!writable && store.IsOpen() && (user == Loaded::Bad || stage == Loaded::Bad))
         engine::Log::Warning("Save: " + userReason + (userReason.empty() || stageReason.empty() ? "" : "; ") +
                              stageReason + "; the save cannot be changed, so it is left as it is");
-    if (writable && (user == Loaded::Bad || stage == Loaded::Bad)) {
+    const bool setAside = writable && (user == Loaded::Bad || stage == Loaded::Bad);
+    if (setAside) {
         std::string reason = userReason;
         if (!stageReason.empty()) reason += (reason.empty() ? "" : "; ") + stageReason;
         store.Quarantine(reason);
         reopened = true;
-        // What was good is carried over to the new save at once.
-        if (user == Loaded::Ok) MarkUser();
-        if (stage == Loaded::Ok) MarkStage();
-        SaveAll(); // the money and the piles together
     }
     if (user != Loaded::Ok) {
-        m_userData = UserData{};
+        m_userData = newUser;
         m_userExtras = nlohmann::json::object();
-        m_userData.Money = std::clamp(StartMoney(), 0, INT_MAX);
         MarkUser();
     }
     if (stage != Loaded::Ok) {
         m_stageData = StageData{};
         m_stageExtras = nlohmann::json::object();
     }
-    if (clamped) {
-        engine::Log::Warning("Money clamped: the saved amount was outside 0.." + std::to_string(INT_MAX) +
-                             "; it is now " + std::to_string(m_userData.Money));
-        MarkUser();
+    // From here the note says whether the save holds a stage record. A note taken back marks the
+    // record changed, so that the next save clears it and a lost record is told only once; a new one
+    // (a save from before the note) simply goes with the next write of the record.
+    if (m_userData.StageDataSaved && stage != Loaded::Ok) MarkUser();
+    m_userData.StageDataSaved = stage == Loaded::Ok;
+    if (setAside) {
+        // What was good (one record: the other was not) is carried over to the new save at once.
+        if (user == Loaded::Ok) {
+            MarkUser();
+            SaveUserData();
+        }
+        if (stage == Loaded::Ok) {
+            MarkStage();
+            SaveStageData();
+        }
     }
     if (!store.IsOpen())
         m_launchNotice = kNoSaveNotice;
@@ -143,6 +181,15 @@ void UserDataManager::Load(Complete complete) {
         m_launchNotice = kReadOnlyNotice;
     else if (reopened)
         m_launchNotice = kNotice;
+    else if (store.RecordsLost())
+        m_launchNotice = kRecordsLostNotice;
+    else {
+        if (stageLost) m_launchNotice = kStageLostNotice;
+        if (!repaired.empty())
+            m_launchNotice += std::string(m_launchNotice.empty() ? "" : " ") +
+                              "Some of your saved game could not be used as it was and has been repaired (" +
+                              repaired + "); the rest of your progress was kept.";
+    }
     ShowWriting();
     m_loaded = true;
     if (complete) complete();
@@ -293,6 +340,12 @@ void UserDataManager::SetStackMoney(int facilityNo, std::int64_t money) {
 }
 
 void UserDataManager::Update() {
+    // Once the stage record has been written (it changed, and is clean again) the user record notes
+    // it, and carries the note from its next save on.
+    if (m_stageMarked && !m_changeStageData && !m_userData.StageDataSaved) {
+        m_userData.StageDataSaved = true;
+        MarkUser();
+    }
     m_saveTime += engine::Time::DeltaTime();
     if (m_saveTime > SAVE_CYCLE_TIME) SaveAll();
 }

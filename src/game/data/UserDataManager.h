@@ -30,8 +30,12 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
 
     /// The load step: loads both records, or makes new ones (a new user record gets the tuning's
     /// StartMoney and is written at the next save; a new stage record waits for its first change).
-    /// A record that is not valid or lacks fields sets the save aside and starts that record anew; a
-    /// value outside what the tables allow is repaired to the nearest allowed one (logged). A save that
+    /// A record that cannot be read or is not a JSON object sets the save aside and starts that record
+    /// anew. In a record that is an object, a field that is missing, of the wrong kind or out of range
+    /// is repaired on its own (its new-game value, or the nearest number it holds; one log line each),
+    /// as is a value outside what the tables allow; the notice names the repaired fields and says the
+    /// rest was kept. A stage record the user record says was written, or a records table gone from
+    /// a database of ours, is told once (log and notice) and the game goes on without it. A save that
     /// can be read but not written is played as it is and never set aside; the notice says that
     /// progress will not be saved. One that cannot be written now (a full disk) is played and saved
     /// at the first periodic save that can write it; the notice says so until then.
@@ -85,9 +89,10 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     bool StageDataChanged() const { return m_changeStageData; }
     float SaveTime() const { return m_saveTime; }
 
-    /// What the player is told when the save had to be set aside at this launch, when progress will
-    /// not be saved (the save cannot be written), or while saving fails (a full disk: until space is
-    /// freed and a save works again); empty otherwise.
+    /// What the player is told when the save had to be set aside at this launch, when progress will not
+    /// be saved (the save cannot be written), when the stage record or all records were found lost,
+    /// which fields were repaired (and that the rest was kept), or while saving fails (a full disk:
+    /// until space is freed and a save works again); empty otherwise.
     const std::string& SaveNotice() const { return m_saveNotice; }
     /// Counts the changes of SaveNotice(), for a screen that shows it.
     std::uint32_t SaveNoticeChanges() const { return m_noticeChanges; }
@@ -120,7 +125,7 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
 
   private:
     void MarkUser() { m_changeUserData = true; }
-    void MarkStage() { m_changeStageData = true; }
+    void MarkStage() { m_changeStageData = m_stageMarked = true; }
     /// The last write failed (or the save waits to be written): saves wait for the periodic one.
     bool WritingFails() const;
     /// Brings SaveNotice() up to date with how writing goes.
@@ -131,6 +136,7 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     bool m_changeUserData = false;
     bool m_changeStageData = false;
     bool m_loaded = false;
+    bool m_stageMarked = false; // the stage record has changed since the load step
     UserData m_userData;
     StageData m_stageData;
     nlohmann::json m_userExtras = nlohmann::json::object();

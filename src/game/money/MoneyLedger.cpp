@@ -18,6 +18,10 @@ void MoneyLedger::Restored(std::int64_t amount) {
     if (s_current) s_current->m_onPilesAtStart += amount;
 }
 
+void MoneyLedger::Capped(std::int64_t amount) {
+    if (s_current) s_current->m_capped += amount;
+}
+
 void MoneyLedger::ContributeReport(nlohmann::json& report) {
     const MoneyLedger* ledger = s_current;
     if (!ledger) return; // a scene that keeps no accounts has no key for them
@@ -28,7 +32,8 @@ void MoneyLedger::ContributeReport(nlohmann::json& report) {
                               {"paid_by_customers", ledger->m_paid},
                               {"collected", ledger->m_collected},
                               {"spent", ledger->m_spent},
-                              {"on_piles_at_start", ledger->m_onPilesAtStart}};
+                              {"on_piles_at_start", ledger->m_onPilesAtStart},
+                              {"capped", ledger->m_capped}};
 }
 
 void MoneyLedger::HashState(engine::StateHasher& h) const {
@@ -38,4 +43,5 @@ void MoneyLedger::HashState(engine::StateHasher& h) const {
     h.Int(m_spent);
     // Only a launch that found money on the piles has it, so that a new game's state stays as it was.
     if (m_onPilesAtStart != 0) h.Int(m_onPilesAtStart);
+    // Not what the cap took: the money and the other accounts (all in the hash) give it.
 }

@@ -7,14 +7,16 @@
 
 /// The run's money accounts, for the end-of-run report and the invariant checks: what customers paid
 /// (the bundles the counter, the sauna and the beds put out, at their face value), what the player
-/// collected (bundles that reached the player) and what the player spent (payments into zones). One
-/// sits among the managers; a scene without one keeps no accounts (the static calls do nothing).
+/// collected (bundles that reached the player), what the player spent (payments into zones) and what
+/// the cap took (money stops at 2^31-1; a collection beyond it is kept only up to the cap). One sits
+/// among the managers; a scene without one keeps no accounts (the static calls do nothing).
 ///
 /// The money a launch finds on the piles (kept there by the save from the launch before) is counted
 /// apart, as on the piles at the start.
 ///
-/// At any moment: start money + collected - spent = money, and on the piles at the start + paid by
-/// customers = collected + what lies on the piles now (bundles on their way to the player included).
+/// At any moment: start money + collected - spent - capped = money, and on the piles at the start +
+/// paid by customers = collected + what lies on the piles now (bundles on their way to the player
+/// included).
 class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
   public:
     /// Customers paid `amount` (bundles made, each worth MoneyPerBundle).
@@ -25,6 +27,8 @@ class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
     static void Spent(std::int64_t amount);
     /// A pile was given back `amount` that the save kept on it.
     static void Restored(std::int64_t amount);
+    /// Of what the player collected, `amount` was not kept: the money stood at its cap.
+    static void Capped(std::int64_t amount);
     /// The ledger of the current scene, or nullptr.
     static MoneyLedger* Current() { return s_current; }
 
@@ -33,6 +37,7 @@ class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
     std::int64_t SpentMoney() const { return m_spent; }
     /// What the save kept on the piles and this launch put back on them.
     std::int64_t OnPilesAtStart() const { return m_onPilesAtStart; }
+    std::int64_t CappedMoney() const { return m_capped; }
     /// The saved money when the run began (set at the stage start).
     std::int64_t StartMoney() const { return m_startMoney; }
     void SetStartMoney(std::int64_t money) {
@@ -44,9 +49,9 @@ class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
     void OnDestroy() override {
         if (s_current == this) s_current = nullptr;
     }
-    /// Adds "money_ledger": {"start", "paid_by_customers", "collected", "spent", "on_piles_at_start"}
-    /// (MoneyStack adds "on_piles"). Before the stage has started nothing has moved, so its start is
-    /// the report's "money" (the saved money, added before).
+    /// Adds "money_ledger": {"start", "paid_by_customers", "collected", "spent", "on_piles_at_start",
+    /// "capped"} (MoneyStack adds "on_piles"). Before the stage has started nothing has moved, so its
+    /// start is the report's "money" (the saved money, added before).
     static void ContributeReport(nlohmann::json& report);
     void HashState(engine::StateHasher& hasher) const override;
 
@@ -55,6 +60,7 @@ class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
     std::int64_t m_paid = 0;
     std::int64_t m_collected = 0;
     std::int64_t m_spent = 0;
+    std::int64_t m_capped = 0;
     std::int64_t m_startMoney = 0;
     std::int64_t m_onPilesAtStart = 0;
     bool m_started = false; // the stage start has set the start money

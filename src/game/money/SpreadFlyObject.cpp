@@ -94,8 +94,12 @@ void SpreadFlyObject::Arrive() {
         const std::int64_t amount =
             static_cast<std::int64_t>(vars ? vars->MoneyPerBundle : kDefaultMoneyPerBundle) *
             static_cast<std::int64_t>(m_bundles);
+        const std::int64_t before = data->Money();
         data->AddMoney(amount);
         MoneyLedger::Collected(amount);
+        // Money stops at 2^31-1: what the cap took is booked, so that the accounts still balance.
+        if (const std::int64_t capped = before + amount - data->Money(); capped > 0)
+            MoneyLedger::Capped(capped);
     }
     // Off the pile as it lands in the money: the save never holds it in both or in neither.
     if (m_origin) m_origin->Arrived(m_bundles);

@@ -91,6 +91,7 @@ void Facility::Unlock(bool init) {
         return;
     }
 
+    m_levellingUp = true;
     ++m_facilityLv;
     engine::AudioEvents::Play(engine::SoundId::Purchase);
     engine::Haptics::Rumble(engine::Haptics::kLightStrength, engine::Haptics::kLightMs);
@@ -104,6 +105,7 @@ void Facility::Unlock(bool init) {
     OpenGatedPays();
     if (Tarnwick::Analytics* analytics = Tarnwick::Analytics::instance())
         analytics->SendLog(SendLogType::FacilityProgress, {m_facilityNo, m_facilityLv});
+    m_levellingUp = false;
 }
 
 void Facility::LevelUpProgress() {
@@ -173,9 +175,25 @@ void Facility::OpenPay() {
                                std::to_string(lv));
             return;
         }
+        if (row->Price <= 0 && (!m_grantsFreeLevels || m_levellingUp)) {
+            m_freeLevelDue = true;
+            return;
+        }
         e.Pay->SetPay(row->Price);
         return;
     }
+}
+
+void Facility::BuyLevel() {
+    Unlock(false);
+    GrantFreeLevel();
+}
+
+void Facility::GrantFreeLevel() {
+    m_grantsFreeLevels = true;
+    if (!m_freeLevelDue) return;
+    m_freeLevelDue = false;
+    OpenPay();
 }
 
 void Facility::SetDirty(bool dirty) {

@@ -57,8 +57,17 @@ class Facility : public engine::Cloneable<Facility, engine::Behaviour> {
     /// Queues the camera visit of the level just bought; the visit shows that level's records.
     virtual void CameraEffect();
     /// Opens the payment zone of the next level with its price; logs "FacilityNo {0} / FacilityLv {1}"
-    /// when the level has no price row or no zone.
+    /// when the level has no price row or no zone. A free level (price 0 or less) is granted at once,
+    /// except while the facility is being initialised or is levelling up: then it waits for
+    /// GrantFreeLevel, so that each level-up meets a facility (and kind) done with the one before.
     virtual void OpenPay();
+    /// The next level has been paid for (its zone calls it; a free zone at once): Unlock(false), then
+    /// the free level that this opened, if any (GrantFreeLevel).
+    void BuyLevel();
+    /// Grants the free level that came due while the facility was busy (see OpenPay). Stage::Initialize
+    /// calls it once every facility is initialised and registered; from then on free levels are
+    /// granted as they open.
+    void GrantFreeLevel();
     virtual void SetDirty(bool dirty);
 
     /// Lays out `controller`'s slots, gives the first a WaitingLineAtFirst (with `time` and `callback`)
@@ -113,4 +122,8 @@ class Facility : public engine::Cloneable<Facility, engine::Behaviour> {
 
     int m_facilityLv = 0;
     bool m_dirty = false;
+    // Free levels: granted as they open once the stage has started this facility; before, one waits.
+    bool m_grantsFreeLevels = false;
+    bool m_levellingUp = false; // inside the base part of Unlock(false)
+    bool m_freeLevelDue = false;
 };

@@ -51,7 +51,7 @@ void Pay::Initialize(Facility* facility) {
 void Pay::SetPay(int money) {
     if (money <= 0) {
         GetGameObject().SetActive(false);
-        if (m_facility) m_facility->Unlock(false);
+        if (m_facility) m_facility->BuyLevel();
         m_playerController = nullptr;
         return;
     }
@@ -130,7 +130,7 @@ void Pay::Complete() {
     GetGameObject().SetActive(false);
     if (UserDataManager* data = UserDataManager::instance(); data && m_facility)
         data->SetRemainMoney(m_facility->FacilityNo(), 0);
-    if (m_facility) m_facility->Unlock(false);
+    if (m_facility) m_facility->BuyLevel();
     m_playerController = nullptr;
 }
 

@@ -25,6 +25,9 @@ void Stage::Initialize() {
         f->Initialize();
         if (f->Open()) AddUnlockFacility(f, true);
     }
+    // Free levels are granted once every facility is ready, each registered as a purchase.
+    for (Facility* f : m_facilities)
+        if (f) f->GrantFreeLevel();
     SetGraphUpdateTag();
     m_initialized = true;
 }
