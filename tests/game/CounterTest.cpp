@@ -224,3 +224,31 @@ TEST(CounterService, ThePaidCustomerFreesTheHeadAndTheNextIsServedInTurn) {
     EXPECT_GT(t.SecondsUntil([&] { return InRoomLine(t, b); }), 1.0) << "and is served for its own time";
     EXPECT_EQ(t.ledger->PaidByCustomers(), 2 * 20);
 }
+
+// An income of 2^31-1 at 5 a bundle is some 430 million bundles: the counter makes no more objects
+// than the pile has room for, folds or carries the rest, and pays it all within a frame.
+TEST(CounterPayment, AnIncomeOfManyMillionBundlesMakesAsManyObjectsAsThePileHoldsAndPaysItAll) {
+    const int income = 2147483645; // a whole number of bundles of 5
+    const std::int64_t bundles = income / 5;
+    for (const bool onPile : {true, false}) {
+        SCOPED_TRACE(onPile ? "the player stands on the pile" : "onto the pile");
+        T t({.counterTime = 1, .income = income});
+        t.Start();
+        t.data->SetMoney(0);
+        if (onPile) t.StandOnPile();
+        const std::size_t room = t.pile->BundleRoom();
+        CustomerController* a = t.Customer("A");
+        t.Arrive(a, t.Head());
+        t.counter->SeatWorker(t.player);
+        ASSERT_GT(t.SecondsUntil([&] { return t.Head()->WaitingHuman() != a; }), 0) << "never paid";
+        EXPECT_EQ(t.ledger->PaidByCustomers(), bundles * 5);
+        EXPECT_LE(t.objects->Pool(ObjectType::Money).size() + room, 2 * room + 1)
+            << "the pool grew beyond the pile's room";
+        if (!onPile) {
+            EXPECT_EQ(t.pile->Money(), bundles * 5) << "everything lies on the pile";
+            continue;
+        }
+        t.Frames(90);
+        EXPECT_EQ(t.data->Money(), income) << "every bundle reached the player";
+    }
+}

@@ -98,10 +98,10 @@ engine::Transform* MoneyStack::AddObject(engine::GameObject& bundle) {
     return slot;
 }
 
-bool MoneyStack::FoldBundle() {
+bool MoneyStack::FoldBundle(std::size_t bundles) {
     MoneyStack_Part* next = NextColumn();
     if (!next || !next->Full()) return false;
-    next->FoldBundle();
+    next->FoldBundle(bundles);
     Keep();
     return true;
 }

@@ -41,9 +41,11 @@ class MoneyStack : public engine::Cloneable<MoneyStack, engine::Behaviour>, publ
     /// The slot in which the caller must place `bundle` (directly, or when its arc flight ends); nullptr
     /// for a pile without columns.
     engine::Transform* AddObject(engine::GameObject& bundle);
-    /// When the column the next bundle would go to keeps all the objects it may, folds the bundle's
-    /// money into it and answers true: the caller makes no bundle (MoneyStack_Part).
-    bool FoldBundle();
+    /// When the column the next bundle would go to keeps all the objects it may, folds the money of
+    /// `bundles` bundles into it and answers true: the caller makes none of them (MoneyStack_Part). The
+    /// next column is the one holding fewest, so once it is full every column is, and a payer folds all
+    /// the bundles it has left in one call, however many the income makes.
+    bool FoldBundle(std::size_t bundles = 1);
     /// A bundle paid beside the pile flies straight to the player in `flight` (already started): it
     /// counts on this pile until it arrives.
     void TakeOff(SpreadFlyObject& flight);

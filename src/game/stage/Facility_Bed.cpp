@@ -155,9 +155,10 @@ void Facility_Bed::PayBundles() {
     ObjectManager* objects = ObjectManager::instance();
     int made = 0;
     for (int i = 0; i < n && objects && m_moneyStack; ++i) {
-        if (m_moneyStack->FoldBundle()) { // a full pile: the money without an object
-            ++made;
-            continue;
+        // A full pile: the money of this bundle and of every one still to come, without objects.
+        if (m_moneyStack->FoldBundle(static_cast<std::size_t>(n - i))) {
+            made += n - i;
+            break;
         }
         engine::GameObject* bundle = objects->GenerateObject(ObjectType::Money);
         if (!bundle) break;

@@ -112,10 +112,11 @@ void Facility_Counter::EnterFirstWaitLine(CustomerController& customer) {
     const engine::Vector3 chest = ChestOf(customer);
     int made = 0;
     for (int i = 0; i < n && objects; ++i) {
-        // Onto a full pile the money goes without an object.
-        if (m_moneyStack && !m_moneyStack->IsEnterPlayer() && m_moneyStack->FoldBundle()) {
-            ++made;
-            continue;
+        // Onto a full pile the money goes without an object: this bundle's and every one still to come.
+        if (m_moneyStack && !m_moneyStack->IsEnterPlayer() &&
+            m_moneyStack->FoldBundle(static_cast<std::size_t>(n - i))) {
+            made += n - i;
+            break;
         }
         engine::GameObject* bundle = objects->GenerateObject(ObjectType::Money);
         if (!bundle) break;
@@ -123,7 +124,16 @@ void Facility_Counter::EnterFirstWaitLine(CustomerController& customer) {
         auto* spread = bundle->GetComponent<SpreadFlyObject>();
         if (spread && moneyTarget && (!m_moneyStack || m_moneyStack->IsEnterPlayer())) {
             spread->SetSpread(moneyTarget, 3, 0.7f);
+            // No more flights at once than the pile has bundles for: the last one carries the rest,
+            // however many bundles the income makes.
+            const int flights = m_moneyStack ? static_cast<int>(m_moneyStack->BundleRoom()) : 0;
+            const bool last = flights > 0 && i + 1 >= flights && i + 1 < n;
+            if (last) spread->AddBundles(static_cast<std::size_t>(n - i - 1));
             if (m_moneyStack) m_moneyStack->TakeOff(*spread); // counts there until it arrives
+            if (last) {
+                made += n - i;
+                break;
+            }
             ++made;
             continue;
         }
