@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/JsonParser.h"
 #include "engine/content/JsonReader.h"
 
 namespace {
@@ -43,12 +44,11 @@ constexpr const char* kTimeWindow = "DebugTimeWindow";
 
 } // namespace
 
-ServiceConfig ServiceConfig::Read(const std::string& path) {
-    return Read(path, [](const char* name) -> const char* { return std::getenv(name); });
-}
+namespace {
 
-ServiceConfig ServiceConfig::Read(const std::string& path, const EnvironmentLookup& environment) {
-    nlohmann::json doc = engine::ParseJsonFile(path);
+/// The settings of a parsed file (`path` names it) with the environment applied.
+ServiceConfig ReadDocument(const nlohmann::json& doc, const std::string& path,
+                           const ServiceConfig::EnvironmentLookup& environment) {
     engine::JsonReader root(doc, path);
     root.ExpectObject();
     for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -107,4 +107,19 @@ ServiceConfig ServiceConfig::Read(const std::string& path, const EnvironmentLook
     if (root.Optional(kTimeWindow, c.debugTimeWindow) && !(c.debugTimeWindow > 0))
         root.Fail(kTimeWindow, "expected a time above 0 seconds");
     return c;
+}
+
+} // namespace
+
+ServiceConfig ServiceConfig::Read(const std::string& path) {
+    return Read(path, [](const char* name) -> const char* { return std::getenv(name); });
+}
+
+ServiceConfig ServiceConfig::Read(const std::string& path, const EnvironmentLookup& environment) {
+    return ReadDocument(engine::ParseJsonFile(path), path, environment);
+}
+
+ServiceConfig ServiceConfig::ReadText(std::string_view text, const std::string& source,
+                                      const EnvironmentLookup& environment) {
+    return ReadDocument(engine::JsonParser::ParseOrThrow(text, source), source, environment);
 }
