@@ -3,7 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonParser.h"
@@ -116,10 +118,25 @@ ServiceConfig ServiceConfig::Read(const std::string& path) {
 }
 
 ServiceConfig ServiceConfig::Read(const std::string& path, const EnvironmentLookup& environment) {
-    return ReadDocument(engine::ParseJsonFile(path), path, environment);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw engine::ContentError(path, "/", "cannot open the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    return ReadText(std::move(text).str(), path, environment);
 }
 
 ServiceConfig ServiceConfig::ReadText(std::string_view text, const std::string& source,
                                       const EnvironmentLookup& environment) {
-    return ReadDocument(engine::JsonParser::ParseOrThrow(text, source), source, environment);
+    nlohmann::json doc;
+    engine::JsonParser::Failure failure;
+    if (!engine::JsonParser::Parse(text, source, doc, failure)) {
+        if (failure.kind != engine::JsonParser::Failure::Kind::Syntax)
+            throw engine::ContentError(source, failure.path, failure.message);
+        // The parser's message ends with the text it last read, which may be a secret: the line keeps
+        // only what went wrong and where.
+        std::string message = failure.message.substr(0, failure.message.find("; last read: "));
+        if (failure.path != "/") message += " (in " + failure.path + ")";
+        throw engine::ContentError(source, "/", "not valid JSON: " + message + "; the text is not shown");
+    }
+    return ReadDocument(doc, source, environment);
 }
