@@ -282,6 +282,8 @@ TEST(ServiceConfig, ReadsTheFileLetsTheEnvironmentOverrideAndNeverShowsSecrets) 
         // even in part.
         {kKey + "\n", kToken, "", {}, "config.json: /: not valid JSON", kKey.substr(0, 16)},
         {kKey, kToken + "\x01", "", {}, "config.json: /: not valid JSON", kToken.substr(0, 6)},
+        // A secret left where a setting's name stands, its name deleted: the place is not shown either.
+        {kKey, kToken, ", \"" + kKey + "\", 1", {}, "config.json: /: not valid JSON", kKey.substr(0, 16)},
         {kKey,
          kToken,
          ", \"AdMediationStartDelayFrames\": 0",

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonParser.h"
@@ -44,6 +45,11 @@ constexpr Setting kDelay{"AdMediationStartDelayFrames", "BATHHOUSE_AD_START_FRAM
 constexpr const char* kTapCount = "DebugTapCount";
 constexpr const char* kTimeWindow = "DebugTimeWindow";
 
+bool IsSetting(std::string_view k) {
+    return k == kSdkKey.key || k == kAppToken.key || k == kAnalyticsPrivacy.key || k == kPrivacy.key ||
+           k == kDelay.key || k == kTapCount || k == kTimeWindow;
+}
+
 } // namespace
 
 namespace {
@@ -53,12 +59,8 @@ ServiceConfig ReadDocument(const nlohmann::json& doc, const std::string& path,
                            const ServiceConfig::EnvironmentLookup& environment) {
     engine::JsonReader root(doc, path);
     root.ExpectObject();
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const std::string& k = it.key();
-        if (k != kSdkKey.key && k != kAppToken.key && k != kAnalyticsPrivacy.key && k != kPrivacy.key &&
-            k != kDelay.key && k != kTapCount && k != kTimeWindow)
-            root.Fail(k, "unknown setting");
-    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (!IsSetting(it.key())) root.Fail(it.key(), "unknown setting");
 
     ServiceConfig c;
     // Where each value came from, for the error line.
@@ -132,10 +134,12 @@ ServiceConfig ServiceConfig::ReadText(std::string_view text, const std::string& 
     if (!engine::JsonParser::Parse(text, source, doc, failure)) {
         if (failure.kind != engine::JsonParser::Failure::Kind::Syntax)
             throw engine::ContentError(source, failure.path, failure.message);
-        // The parser's message ends with the text it last read, which may be a secret: the line keeps
-        // only what went wrong and where.
+        // The parser's message ends with the text it last read and its path names the keys it was in,
+        // either of which may be a secret: the line keeps what went wrong, where in the text, and the
+        // setting when the path starts at one.
         std::string message = failure.message.substr(0, failure.message.find("; last read: "));
-        if (failure.path != "/") message += " (in " + failure.path + ")";
+        const std::string setting = failure.path.substr(1, failure.path.find('/', 1) - 1);
+        if (IsSetting(setting)) message += " (in /" + setting + ")";
         throw engine::ContentError(source, "/", "not valid JSON: " + message + "; the text is not shown");
     }
     return ReadDocument(doc, source, environment);
