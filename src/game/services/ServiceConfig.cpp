@@ -1,5 +1,6 @@
 #include "game/services/ServiceConfig.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -48,6 +49,22 @@ constexpr const char* kTimeWindow = "DebugTimeWindow";
 bool IsSetting(std::string_view k) {
     return k == kSdkKey.key || k == kAppToken.key || k == kAnalyticsPrivacy.key || k == kPrivacy.key ||
            k == kDelay.key || k == kTapCount || k == kTimeWindow;
+}
+
+/// The part of a JSON path an error line may show: its steps while each is a setting's name or an
+/// array index (any other key could be a secret left where a name stands); "/" when none is.
+std::string ShownPath(const std::string& path) {
+    std::string shown;
+    for (std::size_t at = 1; at < path.size();) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        const std::string_view step(path.data() + at, end - at);
+        const bool index = !step.empty() &&
+                           std::all_of(step.begin(), step.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!index && !IsSetting(step)) break;
+        shown += "/" + std::string(step);
+        at = end + 1;
+    }
+    return shown.empty() ? "/" : shown;
 }
 
 } // namespace
@@ -132,14 +149,14 @@ ServiceConfig ServiceConfig::ReadText(std::string_view text, const std::string& 
     nlohmann::json doc;
     engine::JsonParser::Failure failure;
     if (!engine::JsonParser::Parse(text, source, doc, failure)) {
+        // The parser's path names the keys it was in and its syntax errors end with the text it last
+        // read, either of which may be a secret: the line keeps what went wrong, where in the text, and
+        // the path as far as it goes through settings.
+        const std::string path = ShownPath(failure.path);
         if (failure.kind != engine::JsonParser::Failure::Kind::Syntax)
-            throw engine::ContentError(source, failure.path, failure.message);
-        // The parser's message ends with the text it last read and its path names the keys it was in,
-        // either of which may be a secret: the line keeps what went wrong, where in the text, and the
-        // setting when the path starts at one.
+            throw engine::ContentError(source, path, failure.message);
         std::string message = failure.message.substr(0, failure.message.find("; last read: "));
-        const std::string setting = failure.path.substr(1, failure.path.find('/', 1) - 1);
-        if (IsSetting(setting)) message += " (in /" + setting + ")";
+        if (path != "/") message += " (in " + path + ")";
         throw engine::ContentError(source, "/", "not valid JSON: " + message + "; the text is not shown");
     }
     return ReadDocument(doc, source, environment);
