@@ -67,7 +67,8 @@ void GuideOverlay::DrawArrow(const engine::Scene& scene, const ViewSetup& view, 
     };
     m_arrow.clear();
     // A dark rim a little larger than the arrow, then the arrow over it.
-    for (auto [grow, c] : {std::pair{0.05f, kArrowEdge}, std::pair{0.0f, kArrowColor}}) {
+    for (auto [grow, colour] : {std::pair{0.05f, kArrowEdge}, std::pair{0.0f, kArrowColor}}) {
+        const Color c = colour; // a lambda may not name a structured binding (before clang 16)
         const float lift = grow > 0 ? 0.0f : 0.005f;
         auto v = [&](float along, float side) {
             LineVertex p = at(along, side, c);

@@ -28,8 +28,8 @@ BotJob Unreachable(BotJob j) {
     return j;
 }
 
-constexpr auto Buy = BotJobKind::Buy, Treat = BotJobKind::Treat, Clean = BotJobKind::Clean,
-               Pile = BotJobKind::Pile, Serve = BotJobKind::Serve;
+constexpr auto Treat = BotJobKind::Treat, Clean = BotJobKind::Clean, Pile = BotJobKind::Pile,
+               Serve = BotJobKind::Serve;
 
 struct ChoiceCase {
     const char* name;

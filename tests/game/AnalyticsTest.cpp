@@ -278,6 +278,18 @@ TEST(ServiceConfig, ReadsTheFileLetsTheEnvironmentOverrideAndNeverShowsSecrets) 
          "environment BATHHOUSE_APP_TOKEN",
          "short-secret"},
         {kKey, kToken, ", \"Colour\": 1", {}, "config.json: /Colour: unknown setting", ""},
+        // A file that is not valid JSON where a secret stands: the syntax error does not quote it, not
+        // even in part.
+        {kKey + "\n", kToken, "", {}, "config.json: /: not valid JSON", kKey.substr(0, 16)},
+        {kKey, kToken + "\x01", "", {}, "config.json: /: not valid JSON", kToken.substr(0, 6)},
+        // A secret left where a setting's name stands, its name deleted: the place is not shown either.
+        {kKey, kToken, ", \"" + kKey + "\", 1", {}, "config.json: /: not valid JSON", kKey.substr(0, 16)},
+        {kKey,
+         kToken,
+         ", \"" + kKey + "\": " + std::string(100, '['),
+         {},
+         "config.json: /: nested deeper",
+         kKey.substr(0, 16)},
         {kKey,
          kToken,
          ", \"AdMediationStartDelayFrames\": 0",

@@ -52,7 +52,7 @@ template <class Room, class BedKind> struct BedTestScene : StageTestScene {
         engine::NavFloor floor;
         floor.cellSize = 0.3f;
         floor.areas = {{"Hall", {{-15, -30}, {30, -30}, {30, 15}, {-15, 15}}, 0, 0}};
-        scene.CreateObject("Navigation")->AddComponent<engine::NavSystem>()->Build(floor);
+        scene.CreateObject("Navigation")->template AddComponent<engine::NavSystem>()->Build(floor);
         const int no = std::is_same_v<Room, Facility_Bath> ? 3003 : 3002;
         FacilityInfo r1 = Row(no, 1, 10), r2 = Row(no, 2, 10);
         r1.Time = o.time1;
@@ -100,11 +100,11 @@ template <class Room, class BedKind> struct BedTestScene : StageTestScene {
         exitPoint = &scene.CreateObject("Street")->GetTransform();
         exitPoint->SetPosition({0, 0, -25});
         stage->m_npcGenerateTransforms = {exitPoint};
-        ledger = scene.CreateObject("MoneyLedger")->AddComponent<MoneyLedger>();
+        ledger = scene.CreateObject("MoneyLedger")->template AddComponent<MoneyLedger>();
 
         engine::GameObject* w = scene.CreateObject("Worker");
         w->GetTransform().SetPosition({25, 0, -25});
-        scene.CreateObject("WorkerModel", &w->GetTransform())->AddComponent<engine::Animator>();
+        scene.CreateObject("WorkerModel", &w->GetTransform())->template AddComponent<engine::Animator>();
         worker = w->AddComponent<HumanContoller>();
         worker->Initialize();
     }
@@ -154,9 +154,12 @@ template <class Room, class BedKind> struct BedTestScene : StageTestScene {
         scene.CreateObject("Chest", &model->GetTransform())->GetTransform().SetLocalPosition({0, 1.3f, 0});
         scene.CreateObject("Head", &model->GetTransform())->GetTransform().SetLocalPosition({0, 1.7f, 0});
         auto* c = root->AddComponent<CustomerController>();
-        c->m_towelGown = scene.CreateObject("Gown", &root->GetTransform())->AddComponent<engine::Renderer>();
-        c->m_towelHat = scene.CreateObject("Hat", &root->GetTransform())->AddComponent<engine::Renderer>();
-        c->m_shirt = scene.CreateObject("Shirt", &root->GetTransform())->AddComponent<engine::Renderer>();
+        c->m_towelGown =
+            scene.CreateObject("Gown", &root->GetTransform())->template AddComponent<engine::Renderer>();
+        c->m_towelHat =
+            scene.CreateObject("Hat", &root->GetTransform())->template AddComponent<engine::Renderer>();
+        c->m_shirt =
+            scene.CreateObject("Shirt", &root->GetTransform())->template AddComponent<engine::Renderer>();
         c->m_shadow = scene.CreateObject("Shadow", &root->GetTransform());
         c->SetHandle(pool.Adopt(*c));
         c->Initialize(info); // no counter here: it would leave

@@ -455,7 +455,8 @@ TEST(CustomerWalk, InsideAFacilityItTakesTheSeatOfItsStateOnArrivalFacingItsPlac
                                                           {CustomerState::GamaCold, HumanState::Cold},
                                                           {CustomerState::Sauna, HumanState::SaunaSeat},
                                                           {CustomerState::FootBath, HumanState::SpaSeat01}};
-    for (auto [state, seat] : cases) {
+    for (auto [state, expected] : cases) {
+        const HumanState seat = expected; // a lambda may not name a structured binding (before clang 16)
         House t;
         t.HouseTables();
         t.Open();

@@ -101,3 +101,27 @@ TEST(OutsideJson, EveryContentReaderRefusesDeepNestingAndHugeNumbersNamingFileAn
         EXPECT_EQ(error, file + ": " + c.expected);
     }
 }
+
+TEST(OutsideJson, ErrorLinesShowControlCharactersOfTheFileAsCodesAndStayOneLine) {
+    // A key of the file is named in the line as it is: a NUL would cut the line short where it is read
+    // as text, a line feed or an escape would break it or reach the terminal.
+    struct Case {
+        const char* file;
+        Reader read;
+        std::string text, expected;
+    };
+    const std::vector<Case> cases = {
+        {"tuning.json", kTuning, R"({"Pay\u0000Time": 1})", "/Pay<U+0000>Time: unknown key"},
+        {"config.json", kConfig, R"({"Colour\n\u001b[31m": 1})",
+         "/Colour<U+000A><U+001B>[31m: unknown setting"},
+        {"tables/TableFacility.json", kTable, R"([{"Time\r": 1}])",
+         "row 1 of 1, field \"Time<U+000D>\": unknown field"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        const std::string file = dir.File(std::filesystem::path(c.file).filename().string());
+        startup_test::WriteFile(file, c.text);
+        EXPECT_EQ(c.read(dir.File(""), file), file + ": " + c.expected);
+    }
+}

@@ -50,8 +50,8 @@ TEST(UIDebug, CapturesLogLinesAndErrorsAndShowsEitherInItsColour) {
     engine::Log::Info("first line");
     engine::Log::Warning("a warning");
     engine::Log::Error("it broke");
-    engine::Log::Write(engine::LogLevel::Assert, "an assertion", std::source_location::current());
-    engine::Log::Write(engine::LogLevel::Exception, "thrown", std::source_location::current());
+    engine::Log::Write(engine::LogLevel::Assert, "an assertion", engine::SourceLocation::current());
+    engine::Log::Write(engine::LogLevel::Exception, "thrown", engine::SourceLocation::current());
 
     EXPECT_EQ(d.panel->debugLog, "first line\n");
     ASSERT_EQ(d.panel->errorLog.find("it broke |||| "), 0u);

@@ -15,17 +15,17 @@ int g_nextHook = 1;
 bool g_inHook = false;
 } // namespace
 
-void Log::Info(std::string_view m, std::source_location w) {
+void Log::Info(std::string_view m, SourceLocation w) {
     Write(LogLevel::Log, m, w);
 }
-void Log::Warning(std::string_view m, std::source_location w) {
+void Log::Warning(std::string_view m, SourceLocation w) {
     Write(LogLevel::Warning, m, w);
 }
-void Log::Error(std::string_view m, std::source_location w) {
+void Log::Error(std::string_view m, SourceLocation w) {
     Write(LogLevel::Error, m, w);
 }
 
-void Log::Write(LogLevel level, std::string_view message, std::source_location where) {
+void Log::Write(LogLevel level, std::string_view message, SourceLocation where) {
     if (s_console) {
         std::FILE* out = level == LogLevel::Log ? stdout : stderr;
         std::fwrite(message.data(), 1, message.size(), out);

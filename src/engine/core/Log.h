@@ -1,10 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/SourceLocation.h"
 
 namespace engine {
 
@@ -16,11 +17,10 @@ class Log {
   public:
     using Hook = std::function<void(std::string_view message, std::string_view stackTrace, LogLevel level)>;
 
-    static void Info(std::string_view message, std::source_location where = std::source_location::current());
-    static void Warning(std::string_view message,
-                        std::source_location where = std::source_location::current());
-    static void Error(std::string_view message, std::source_location where = std::source_location::current());
-    static void Write(LogLevel level, std::string_view message, std::source_location where);
+    static void Info(std::string_view message, SourceLocation where = SourceLocation::current());
+    static void Warning(std::string_view message, SourceLocation where = SourceLocation::current());
+    static void Error(std::string_view message, SourceLocation where = SourceLocation::current());
+    static void Write(LogLevel level, std::string_view message, SourceLocation where);
 
     static int AddHook(Hook hook);
     static void RemoveHook(int id);

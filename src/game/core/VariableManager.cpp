@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/content/EnumNames.h"
+#include "engine/content/JsonParser.h"
 #include "engine/content/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -142,6 +143,11 @@ bool VariableManager::ReadTuningFile(const std::string& path) {
     nlohmann::json doc = engine::ParseJsonFile(path);
     ReadTuning(engine::JsonReader(doc, path));
     return true;
+}
+
+void VariableManager::ReadTuningText(std::string_view text, const std::string& source) {
+    nlohmann::json doc = engine::JsonParser::ParseOrThrow(text, source);
+    ReadTuning(engine::JsonReader(doc, source));
 }
 
 bool VariableManager::LoadTuning(const std::string& path, std::string& error) {

@@ -55,6 +55,8 @@ class VariableManager : public engine::Cloneable<VariableManager, SceneSingleton
     void ReadTuning(const engine::JsonReader& r, std::initializer_list<std::string_view> ignoredKeys = {});
     /// Like LoadTuning, but throws engine::ContentError for a malformed file; false when it is missing.
     bool ReadTuningFile(const std::string& path);
+    /// ReadTuningFile from the file's text; `source` names it in the error lines.
+    void ReadTuningText(std::string_view text, const std::string& source);
 
   private:
     void CopyTuning(const VariableManager& from);

@@ -122,19 +122,24 @@ class RowReader {
     std::string m_where;
 };
 
-json ParseTable(const std::string& path) {
+std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw engine::ContentError(path, "the file", "missing or unreadable");
     std::stringstream text;
     text << in.rdbuf();
-    json doc = engine::JsonParser::ParseOrThrow(text.str(), path, "the file");
+    return std::move(text).str();
+}
+
+json ParseTable(std::string_view text, const std::string& path) {
+    json doc = engine::JsonParser::ParseOrThrow(text, path, "the file");
     if (!doc.is_array())
         throw engine::ContentError(path, "the file", "expected an array of rows, got " + Show(doc));
     return doc;
 }
 
-template <class Table, class ReadRow> void ReadRows(const std::string& path, Table& table, ReadRow read) {
-    json doc = ParseTable(path);
+template <class Table, class ReadRow>
+void ReadRows(std::string_view text, const std::string& path, Table& table, ReadRow read) {
+    json doc = ParseTable(text, path);
     decltype(table.Data) rows;
     rows.reserve(doc.size());
     for (std::size_t i = 0; i < doc.size(); ++i) {
@@ -189,24 +194,41 @@ const Column<PlayerInfo> kPlayerColumns[] = {
 };
 
 template <class Table, class Row, std::size_t N>
-void ReadTable(const std::string& path, Table& table, const Column<Row> (&columns)[N]) {
-    ReadRows(path, table, [&](const RowReader& r, Row& row) { r.Columns(columns, row); });
+void ReadTable(std::string_view text, const std::string& path, Table& table,
+               const Column<Row> (&columns)[N]) {
+    ReadRows(text, path, table, [&](const RowReader& r, Row& row) { r.Columns(columns, row); });
 }
 
 } // namespace
 
 void TableReader::Read(const std::string& path, TableFacility& table) {
-    ReadTable(path, table, kFacilityColumns);
+    ReadText(ReadFile(path), path, table);
+}
+
+void TableReader::ReadText(std::string_view text, const std::string& source, TableFacility& table) {
+    ReadTable(text, source, table, kFacilityColumns);
 }
 
 void TableReader::Read(const std::string& path, TableFacilityUnlock& table) {
-    ReadTable(path, table, kFacilityUnlockColumns);
+    ReadText(ReadFile(path), path, table);
+}
+
+void TableReader::ReadText(std::string_view text, const std::string& source, TableFacilityUnlock& table) {
+    ReadTable(text, source, table, kFacilityUnlockColumns);
 }
 
 void TableReader::Read(const std::string& path, TableCustomer& table) {
-    ReadTable(path, table, kCustomerColumns);
+    ReadText(ReadFile(path), path, table);
+}
+
+void TableReader::ReadText(std::string_view text, const std::string& source, TableCustomer& table) {
+    ReadTable(text, source, table, kCustomerColumns);
 }
 
 void TableReader::Read(const std::string& path, TablePlayer& table) {
-    ReadTable(path, table, kPlayerColumns);
+    ReadText(ReadFile(path), path, table);
+}
+
+void TableReader::ReadText(std::string_view text, const std::string& source, TablePlayer& table) {
+    ReadTable(text, source, table, kPlayerColumns);
 }

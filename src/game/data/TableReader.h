@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "game/data/DesignTable.h"
 
@@ -19,4 +20,10 @@ class TableReader {
     static void Read(const std::string& path, TableFacilityUnlock& table);
     static void Read(const std::string& path, TableCustomer& table);
     static void Read(const std::string& path, TablePlayer& table);
+
+    /// The same from a table file's text; `source` names it in the error lines.
+    static void ReadText(std::string_view text, const std::string& source, TableFacility& table);
+    static void ReadText(std::string_view text, const std::string& source, TableFacilityUnlock& table);
+    static void ReadText(std::string_view text, const std::string& source, TableCustomer& table);
+    static void ReadText(std::string_view text, const std::string& source, TablePlayer& table);
 };

@@ -62,6 +62,7 @@ class CustomerController : public engine::Cloneable<CustomerController, AIContro
     void MakeRoom(std::size_t skinMaterials);
     /// Starts a journey with a customer-table row.
     void Initialize(const CustomerInfo& info);
+    using HumanContoller::Initialize;
     /// Agent off, effects given back (the customer goes back to its pool).
     void Clear() override;
     /// Base SetState, then the agent's may-move flag for the state; Shower and Swimming drop the dust.

@@ -48,6 +48,7 @@ class WorkerController : public engine::Cloneable<WorkerController, AIController
     void Initialize(::NPCType type, int stageTag);
     /// The same before the stage exists (ground only).
     void Initialize(::NPCType type) { Initialize(type, 0); }
+    using HumanContoller::Initialize;
     /// The post, its seat list (the post's own list, not a copy) and its home spot (the placement of
     /// the post's line controller); the agent's target becomes the home spot, without walking there.
     void Set(Facility* facility, const std::vector<WorkerSeat*>* workerSeats, engine::Transform* home);

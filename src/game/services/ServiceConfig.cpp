@@ -1,11 +1,16 @@
 #include "game/services/ServiceConfig.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <string_view>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/JsonParser.h"
 #include "engine/content/JsonReader.h"
 
 namespace {
@@ -41,22 +46,38 @@ constexpr Setting kDelay{"AdMediationStartDelayFrames", "BATHHOUSE_AD_START_FRAM
 constexpr const char* kTapCount = "DebugTapCount";
 constexpr const char* kTimeWindow = "DebugTimeWindow";
 
-} // namespace
-
-ServiceConfig ServiceConfig::Read(const std::string& path) {
-    return Read(path, [](const char* name) -> const char* { return std::getenv(name); });
+bool IsSetting(std::string_view k) {
+    return k == kSdkKey.key || k == kAppToken.key || k == kAnalyticsPrivacy.key || k == kPrivacy.key ||
+           k == kDelay.key || k == kTapCount || k == kTimeWindow;
 }
 
-ServiceConfig ServiceConfig::Read(const std::string& path, const EnvironmentLookup& environment) {
-    nlohmann::json doc = engine::ParseJsonFile(path);
+/// The part of a JSON path an error line may show: its steps while each is a setting's name or an
+/// array index (any other key could be a secret left where a name stands); "/" when none is.
+std::string ShownPath(const std::string& path) {
+    std::string shown;
+    for (std::size_t at = 1; at < path.size();) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        const std::string_view step(path.data() + at, end - at);
+        const bool index = !step.empty() &&
+                           std::all_of(step.begin(), step.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!index && !IsSetting(step)) break;
+        shown += "/" + std::string(step);
+        at = end + 1;
+    }
+    return shown.empty() ? "/" : shown;
+}
+
+} // namespace
+
+namespace {
+
+/// The settings of a parsed file (`path` names it) with the environment applied.
+ServiceConfig ReadDocument(const nlohmann::json& doc, const std::string& path,
+                           const ServiceConfig::EnvironmentLookup& environment) {
     engine::JsonReader root(doc, path);
     root.ExpectObject();
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const std::string& k = it.key();
-        if (k != kSdkKey.key && k != kAppToken.key && k != kAnalyticsPrivacy.key && k != kPrivacy.key &&
-            k != kDelay.key && k != kTapCount && k != kTimeWindow)
-            root.Fail(k, "unknown setting");
-    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (!IsSetting(it.key())) root.Fail(it.key(), "unknown setting");
 
     ServiceConfig c;
     // Where each value came from, for the error line.
@@ -107,4 +128,36 @@ ServiceConfig ServiceConfig::Read(const std::string& path, const EnvironmentLook
     if (root.Optional(kTimeWindow, c.debugTimeWindow) && !(c.debugTimeWindow > 0))
         root.Fail(kTimeWindow, "expected a time above 0 seconds");
     return c;
+}
+
+} // namespace
+
+ServiceConfig ServiceConfig::Read(const std::string& path) {
+    return Read(path, [](const char* name) -> const char* { return std::getenv(name); });
+}
+
+ServiceConfig ServiceConfig::Read(const std::string& path, const EnvironmentLookup& environment) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw engine::ContentError(path, "/", "cannot open the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    return ReadText(std::move(text).str(), path, environment);
+}
+
+ServiceConfig ServiceConfig::ReadText(std::string_view text, const std::string& source,
+                                      const EnvironmentLookup& environment) {
+    nlohmann::json doc;
+    engine::JsonParser::Failure failure;
+    if (!engine::JsonParser::Parse(text, source, doc, failure)) {
+        // The parser's path names the keys it was in and its syntax errors end with the text it last
+        // read, either of which may be a secret: the line keeps what went wrong, where in the text, and
+        // the path as far as it goes through settings.
+        const std::string path = ShownPath(failure.path);
+        if (failure.kind != engine::JsonParser::Failure::Kind::Syntax)
+            throw engine::ContentError(source, path, failure.message);
+        std::string message = failure.message.substr(0, failure.message.find("; last read: "));
+        if (path != "/") message += " (in " + path + ")";
+        throw engine::ContentError(source, "/", "not valid JSON: " + message + "; the text is not shown");
+    }
+    return ReadDocument(doc, source, environment);
 }

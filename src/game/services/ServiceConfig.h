@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 /// The settings of the outside services: the ad-mediation SDK key, the attribution app token, the
 /// analytics provider's privacy-policy address, the game's own privacy-policy address and the frames
@@ -29,4 +30,7 @@ struct ServiceConfig {
     /// environment variable) and the setting when one is missing or malformed; the value is never shown.
     static ServiceConfig Read(const std::string& path, const EnvironmentLookup& environment);
     static ServiceConfig Read(const std::string& path);
+    /// The same from the file's text; `source` names it in the error lines.
+    static ServiceConfig ReadText(std::string_view text, const std::string& source,
+                                  const EnvironmentLookup& environment);
 };

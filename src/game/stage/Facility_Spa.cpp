@@ -65,7 +65,7 @@ void Facility_Spa::Initialize() {
         }
         slot->Initialize(nullptr, nullptr);
         slot->SetTime(0); // the callback runs as the customer arrives
-        slot->SetCallback([this, callback](CustomerController& c) { (this->*callback)(c); });
+        slot->SetCallback([this, arrived = callback](CustomerController& c) { (this->*arrived)(c); });
     }
     ReadLimits(m_maxTime, m_maxCustomerCount, m_dirtyCondition);
     // Room for the busiest level's customers, so that admitting one never allocates.
