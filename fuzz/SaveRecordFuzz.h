@@ -13,9 +13,10 @@
 #include "game/data/SaveRecordRepair.h"
 
 /// A saved record's text as UserDataManager::Load gets it: parsed as the save store parses a record
-/// (an object, or the record is malformed), read by the record's FromJson, then repaired against the
-/// shipped tables. A record the game takes must then survive saving: written back, it reads again as
-/// the same record with the same unknown fields, and needs no further repair.
+/// (an object, or the record is malformed), read by the record's FromJson (which repairs a damaged
+/// field on its own), then repaired against the shipped tables. The record the game takes must then
+/// survive saving: written back, it reads again as the same record with the same unknown fields, and
+/// needs no further repair of either kind.
 namespace save_record_fuzz {
 
 /// The record's document, as SaveStore::Load hands it over; false for a malformed record.
@@ -42,14 +43,16 @@ inline const SaveRecordRepair& Repair() {
     std::abort();
 }
 
-/// Writes the repaired `record` back and reads it again with `read(doc, record, extras, error)`.
+/// Writes the repaired `record` back and reads it again with `read(doc, record, extras, repairs)`.
 template <class Record, class Read>
 void CheckSaved(const char* key, const Record& record, const nlohmann::json& extras, Read read) {
     const nlohmann::json saved = record.ToJson(extras);
     Record again;
     nlohmann::json extrasAgain;
-    std::string error;
-    if (!read(saved, again, extrasAgain, error)) Broken(key, "the saved record does not read back: " + error);
+    SaveRecordFields::Repairs repairs;
+    read(saved, again, extrasAgain, repairs);
+    if (!repairs.empty())
+        Broken(key, "the saved record needs a field repair to read back: " + repairs[0].line);
     if (again.ToJson(extrasAgain) != saved) Broken(key, "the saved record reads back different");
     if (Repair().Repair(again) != 0) Broken(key, "the repaired record needed a repair again");
 }

@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!save_record_fuzz::Parse(data, size, key, doc)) return 0;
     StageData stage;
     nlohmann::json extras;
-    std::string error;
-    if (!StageData::FromJson(doc, stage, extras, error)) return 0;
+    SaveRecordFields::Repairs repairs;
+    StageData::FromJson(doc, stage, extras, repairs);
     save_record_fuzz::Repair().Repair(stage);
     save_record_fuzz::CheckSaved(key, stage, extras, &StageData::FromJson);
     return 0;

@@ -10,14 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!save_record_fuzz::Parse(data, size, key, doc)) return 0;
     UserData user;
     nlohmann::json extras;
-    std::string error;
-    bool clamped = false;
-    if (!UserData::FromJson(doc, user, extras, error, clamped)) return 0;
+    SaveRecordFields::Repairs repairs;
+    UserData::FromJson(doc, user, extras, repairs);
     save_record_fuzz::Repair().Repair(user);
-    save_record_fuzz::CheckSaved(
-        key, user, extras, [](const nlohmann::json& d, UserData& out, nlohmann::json& x, std::string& e) {
-            bool again = false;
-            return UserData::FromJson(d, out, x, e, again) && !again;
-        });
+    save_record_fuzz::CheckSaved(key, user, extras, &UserData::FromJson);
     return 0;
 }
