@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "FailingDisk.h"
+#include "SaveManagerTest.h"
 #include "StartUpTestSupport.h"
 #include "engine/save/SaveStore.h"
 #include "engine/ui/Text.h"
@@ -212,26 +213,9 @@ TEST(SaveDiskTrouble, ARecordThatCannotBeReadNowLeavesTheSaveAsItIsForTheRun) {
 
 namespace {
 
-/// The save manager in a scene of its own, on a save folder of its own.
-class DiskFillsInPlay : public ::testing::Test {
+/// The save manager on a disk that can be made to fail.
+class DiskFillsInPlay : public SaveManagerTest {
   protected:
-    void SetUp() override {
-        m_oldContent = GamePaths::ContentDir();
-        m_oldSave = GamePaths::SaveDir();
-        GamePaths::Set(m_oldContent, dir.Path());
-    }
-    void TearDown() override {
-        s.reset();
-        GamePaths::Set(m_oldContent, m_oldSave);
-    }
-    UserDataManager* StartAndLoad() {
-        s = std::make_unique<startup_test::ManualScene>();
-        s->Add<VariableManager>("Variables")->StartMoney = 77;
-        UserDataManager* m = s->Add<UserDataManager>("UserData");
-        s->scene->Begin();
-        m->Load({});
-        return m;
-    }
     /// Plays for `seconds`: money comes in every frame, something is paid into a zone, and a
     /// facility is bought every second.
     void Play(UserDataManager& m, int seconds) {
@@ -251,13 +235,9 @@ class DiskFillsInPlay : public ::testing::Test {
         return n;
     }
 
-    TempDir dir;
-    LogCapture log;
     FailingDisk disk;
-    std::unique_ptr<startup_test::ManualScene> s;
 
   private:
-    std::string m_oldContent, m_oldSave;
     int m_bought = 0;
 };
 

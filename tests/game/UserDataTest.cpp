@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "SaveManagerTest.h"
 #include "StartUpTestSupport.h"
 #include "game/core/GamePaths.h"
 #include "game/core/VariableManager.h"
@@ -57,32 +58,8 @@ const char* kGoodUser =
 const char* kGoodStage =
     R"({"PlayerLv": 3, "Experience": 120, "OpenFacilityDictionary": {"1000": 2, "1001": 1}, "RemainMoneyDictionary": {}})";
 
-class UserDataTest : public ::testing::Test {
+class UserDataTest : public SaveManagerTest {
   protected:
-    void SetUp() override {
-        m_oldContent = GamePaths::ContentDir();
-        m_oldSave = GamePaths::SaveDir();
-        GamePaths::Set(m_oldContent, dir.Path());
-    }
-    void TearDown() override {
-        s.reset();
-        GamePaths::Set(m_oldContent, m_oldSave);
-    }
-    /// The scene: the tuning (StartMoney 77) and the save manager, started.
-    UserDataManager* Start() {
-        s = std::make_unique<startup_test::ManualScene>();
-        s->Add<VariableManager>("Variables")->StartMoney = 77;
-        UserDataManager* m = s->Add<UserDataManager>("UserData");
-        s->scene->Begin();
-        return m;
-    }
-    UserDataManager* StartAndLoad() {
-        UserDataManager* m = Start();
-        bool completed = false;
-        m->Load([&] { completed = true; });
-        EXPECT_TRUE(completed);
-        return m;
-    }
     std::string SavePath() const { return dir.File("save.db"); }
     std::size_t MovedAside(const std::string& tag) const {
         std::size_t n = 0;
@@ -92,13 +69,6 @@ class UserDataTest : public ::testing::Test {
                  e.path().filename().string().find("-shm") == std::string::npos;
         return n;
     }
-
-    TempDir dir;
-    LogCapture log;
-    std::unique_ptr<startup_test::ManualScene> s;
-
-  private:
-    std::string m_oldContent, m_oldSave;
 };
 
 } // namespace
