@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/content/ContentError.h"
-#include "engine/content/JsonReader.h"
 
 namespace engine {
 
@@ -14,10 +13,6 @@ bool ContentKeyLog::Looked(const nlohmann::json* object) const {
 bool ContentKeyLog::Saw(const nlohmann::json* object, const std::string& key) const {
     return std::any_of(m_seen.begin(), m_seen.end(),
                        [&](const auto& s) { return s.first == object && s.second == key; });
-}
-
-void ContentKeyLog::Check(const JsonReader& description) const {
-    Check(description.Json(), description.File(), description.Path() == "/" ? "" : description.Path(), true);
 }
 
 void ContentKeyLog::Check(const nlohmann::json& value, const std::string& file, const std::string& path,

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-class JsonReader;
-
 /// The keys that readers looked up (Has, Child, Read, Optional and the like) while one description
 /// was read, by the object they were looked up in. Check() then refuses any member of those objects
 /// that nothing looked up, so that a misspelt key of a component whose reader asks for its keys one
@@ -20,8 +18,12 @@ class ContentKeyLog {
   public:
     void Saw(const nlohmann::json* object, std::string_view key) { m_seen.emplace_back(object, key); }
     /// Throws ContentError naming the first member that was not looked up, with its path ("unknown
-    /// key"). The description's "type" is its kind, not a key of the component.
-    void Check(const JsonReader& description) const;
+    /// key"). The description's "type" is its kind, not a key of the component. `description` is a
+    /// JsonReader (its Json(), File() and Path()); the reader includes this log, so it is not named here.
+    template <class Reader> void Check(const Reader& description) const {
+        Check(description.Json(), description.File(), description.Path() == "/" ? "" : description.Path(),
+              true);
+    }
 
   private:
     void Check(const nlohmann::json& value, const std::string& file, const std::string& path,

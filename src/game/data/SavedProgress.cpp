@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "engine/save/SaveStore.h"
-#include "game/data/UserDataManager.h"
 
-SavedProgress SavedProgress::Read(const std::string& path, int startMoney) {
+SavedProgress SavedProgress::Read(const std::string& path, int startMoney, const char* userKey,
+                                  const char* stageKey) {
     SavedProgress saved;
     saved.m_user.Money = std::clamp(startMoney, 0, INT_MAX);
     std::error_code ec;
@@ -19,9 +19,9 @@ SavedProgress SavedProgress::Read(const std::string& path, int startMoney) {
     // Read as the load step reads them: a damaged field is repaired on its own (quietly here; the
     // load step tells of it).
     SaveRecordFields::Repairs repairs;
-    if (store.Load(UserDataManager::USER_DATA, doc, version) == engine::SaveStore::LoadStatus::Ok)
+    if (store.Load(userKey, doc, version) == engine::SaveStore::LoadStatus::Ok)
         UserData::FromJson(doc, saved.m_user, userExtras, repairs);
-    if (store.Load(UserDataManager::STAGE_DATA, doc, version) == engine::SaveStore::LoadStatus::Ok)
+    if (store.Load(stageKey, doc, version) == engine::SaveStore::LoadStatus::Ok)
         StageData::FromJson(doc, saved.m_stage, stageExtras, repairs);
     return saved;
 }

@@ -11,8 +11,10 @@ class SavedProgress {
   public:
     /// Reads both records of the save at `path`, writing nothing and saying nothing
     /// (engine::SaveStore::Access::Inspect). A record that is absent or cannot be used is the one a new
-    /// game starts with, as loading would make it: `startMoney`, level 0, no facilities.
-    static SavedProgress Read(const std::string& path, int startMoney);
+    /// game starts with, as loading would make it: `startMoney`, level 0, no facilities. The records
+    /// are stored under `userKey` and `stageKey` (UserDataManager's USER_DATA and STAGE_DATA).
+    static SavedProgress Read(const std::string& path, int startMoney, const char* userKey,
+                              const char* stageKey);
 
     const UserData& User() const { return m_user; }
     const StageData& Stage() const { return m_stage; }

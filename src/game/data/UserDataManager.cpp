@@ -378,7 +378,8 @@ void UserDataManager::ContributeReport(nlohmann::json& report) {
     UserDataManager* m = scene ? scene->FindObjectOfType<UserDataManager>() : nullptr;
     if (!m) return;
     const SavedProgress onDisk =
-        m->m_loaded ? SavedProgress() : SavedProgress::Read(GamePaths::Save(kSaveFile), StartMoney());
+        m->m_loaded ? SavedProgress()
+                    : SavedProgress::Read(GamePaths::Save(kSaveFile), StartMoney(), USER_DATA, STAGE_DATA);
     const UserData& user = m->m_loaded ? m->m_userData : onDisk.User();
     const StageData& stage = m->m_loaded ? m->m_stageData : onDisk.Stage();
     report["loaded"] = m->m_loaded;
