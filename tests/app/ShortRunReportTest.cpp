@@ -51,6 +51,7 @@ TEST(ShortRunReport, ARunThatEndsBeforeTheLoadReportsTheSaveAsItIsOnDisk) {
         StageData stage;
         stage.PlayerLv = 1;
         stage.OpenFacilityDictionary = {{1000, 1}, {1001, 1}, {2001, 1}};
+        stage.StackMoneyDictionary = {{1000, 40}}; // lying on the counter's pile
         ASSERT_TRUE(store.Save(UserDataManager::USER_DATA, user.ToJson(), UserData::kFormatVersion));
         ASSERT_TRUE(store.Save(UserDataManager::STAGE_DATA, stage.ToJson(), StageData::kFormatVersion));
     }
@@ -69,6 +70,7 @@ TEST(ShortRunReport, ARunThatEndsBeforeTheLoadReportsTheSaveAsItIsOnDisk) {
         EXPECT_EQ(err.find("Save:"), std::string::npos) << "reading the save is no news: " << err;
         if (saveDir == played) {
             EXPECT_EQ(Progress(early), saved);
+            EXPECT_EQ(early["money_ledger"]["on_piles"], 40) << "the money lying on the saved pile";
             EXPECT_TRUE(ReadFile(played + "/" + UserDataManager::kSaveFile) == savedBytes)
                 << "the save changed";
         }

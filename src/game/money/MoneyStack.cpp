@@ -8,7 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "game/core/GamePaths.h"
 #include "game/core/VariableManager.h"
+#include "game/data/SavedProgress.h"
 #include "game/data/UserDataManager.h"
 #include "game/money/MoneyLedger.h"
 #include "game/money/MoneyStack_Part.h"
@@ -159,6 +161,15 @@ void MoneyStack::ContributeReport(nlohmann::json& report) {
     std::int64_t money = 0;
     for (const MoneyStack* pile : piles)
         money += pile->Money();
+    // Before the load step the piles are still empty: the report describes the save on disk.
+    const UserDataManager* data = scene->FindObjectOfType<UserDataManager>();
+    if (data && !data->HasLoaded()) {
+        const SavedProgress saved =
+            SavedProgress::Read(GamePaths::Save(UserDataManager::kSaveFile), 0, UserDataManager::USER_DATA,
+                                UserDataManager::STAGE_DATA);
+        for (auto [facilityNo, onPile] : saved.Stage().StackMoneyDictionary)
+            money += onPile;
+    }
     report["money_ledger"]["on_piles"] = money;
 }
 
