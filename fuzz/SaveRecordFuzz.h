@@ -57,4 +57,17 @@ void CheckSaved(const char* key, const Record& record, const nlohmann::json& ext
     if (Repair().Repair(again) != 0) Broken(key, "the repaired record needed a repair again");
 }
 
+/// One input of a record harness: `Record` (UserData or StageData) stored under `key`.
+template <class Record> int FuzzRecord(const std::uint8_t* data, std::size_t size, const char* key) {
+    nlohmann::json doc;
+    if (!Parse(data, size, key, doc)) return 0;
+    Record record;
+    nlohmann::json extras;
+    SaveRecordFields::Repairs repairs;
+    Record::FromJson(doc, record, extras, repairs);
+    Repair().Repair(record);
+    CheckSaved(key, record, extras, &Record::FromJson);
+    return 0;
+}
+
 } // namespace save_record_fuzz

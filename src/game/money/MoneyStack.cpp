@@ -44,27 +44,8 @@ void MoneyStack::Restore() {
     const UserDataManager* data = UserDataManager::instance();
     const std::int64_t saved = data ? data->GetStackMoney(m_facilityNo) : 0;
     const std::int64_t perBundle = MoneyPerBundle();
-    std::int64_t bundles = perBundle > 0 && saved > 0 ? saved / perBundle : 0, placed = 0;
-    ObjectManager* objects = ObjectManager::instance();
-    // Objects until the pile keeps all it may; the rest folds into the column the next would go to,
-    // which stays the same one once every column is full.
-    for (; placed < bundles; ++placed) {
-        if (FoldBundle()) {
-            if (MoneyStack_Part* next = NextColumn())
-                next->FoldBundle(static_cast<std::size_t>(bundles - placed - 1));
-            placed = bundles;
-            break;
-        }
-        engine::GameObject* bundle = objects ? objects->GenerateObject(ObjectType::Money) : nullptr;
-        engine::Transform* slot = bundle ? AddObject(*bundle) : nullptr;
-        if (!slot) {
-            if (bundle) objects->ReturnObject(ObjectType::Money, bundle);
-            break;
-        }
-        bundle->GetTransform().SetParent(slot, false);
-        bundle->GetTransform().SetLocalPosition({});
-        bundle->GetTransform().SetLocalRotation(engine::Quaternion::Identity());
-    }
+    const std::int64_t bundles = perBundle > 0 && saved > 0 ? saved / perBundle : 0;
+    const std::int64_t placed = PutBundles(bundles);
     if (saved != placed * perBundle)
         engine::Log::Warning("MoneyStack " + GetGameObject().Name() + " (facility " +
                              std::to_string(m_facilityNo) + "): the save kept " + std::to_string(saved) +
@@ -87,6 +68,26 @@ MoneyStack_Part* MoneyStack::NextColumn() const {
         }
     }
     return best;
+}
+
+std::int64_t MoneyStack::PutBundles(std::int64_t bundles) {
+    ObjectManager* objects = ObjectManager::instance();
+    if (!objects) return 0;
+    for (std::int64_t put = 0; put < bundles; ++put) {
+        // A full pile: the money of this bundle and of every one still to come, without objects.
+        if (FoldBundle(static_cast<std::size_t>(bundles - put))) return bundles;
+        engine::GameObject* bundle = objects->GenerateObject(ObjectType::Money);
+        if (!bundle) return put;
+        engine::Transform* slot = AddObject(*bundle);
+        if (!slot) { // a pile without columns
+            objects->ReturnObject(ObjectType::Money, bundle);
+            return put;
+        }
+        bundle->GetTransform().SetParent(slot, false);
+        bundle->GetTransform().SetLocalPosition({});
+        bundle->GetTransform().SetLocalRotation(engine::Quaternion::Identity());
+    }
+    return bundles;
 }
 
 engine::Transform* MoneyStack::AddObject(engine::GameObject& bundle) {

@@ -41,6 +41,10 @@ class MoneyStack : public engine::Cloneable<MoneyStack, engine::Behaviour>, publ
     /// The slot in which the caller must place `bundle` (directly, or when its arc flight ends); nullptr
     /// for a pile without columns.
     engine::Transform* AddObject(engine::GameObject& bundle);
+    /// Puts `bundles` bundles on the pile, each a pooled money object in its slot until the pile keeps
+    /// all it may, then the rest folded (FoldBundle). Stops early when the pool gives no object or the
+    /// pile has no columns. Returns how many were put, objects and folded; 0 without an ObjectManager.
+    std::int64_t PutBundles(std::int64_t bundles);
     /// When the column the next bundle would go to keeps all the objects it may, folds the money of
     /// `bundles` bundles into it and answers true: the caller makes none of them (MoneyStack_Part). The
     /// next column is the one holding fewest, so once it is full every column is, and a payer folds all

@@ -14,7 +14,6 @@
 #include "game/money/MoneyLedger.h"
 #include "game/money/MoneyStack.h"
 #include "game/people/CustomerController.h"
-#include "game/presentation/ObjectManager.h"
 #include "game/queues/WaitingLineAtFirst.h"
 #include "game/stage/Bed.h"
 #include "game/stage/Stage.h"
@@ -152,27 +151,8 @@ void Facility_Bed::PayBundles() {
     const FacilityInfo* row = LevelRow(FacilityLv());
     const int perBundle = vars ? vars->MoneyPerBundle : 0;
     const int n = perBundle > 0 && row && row->Income_2 > 0 ? row->Income_2 / perBundle : 0;
-    ObjectManager* objects = ObjectManager::instance();
-    int made = 0;
-    for (int i = 0; i < n && objects && m_moneyStack; ++i) {
-        // A full pile: the money of this bundle and of every one still to come, without objects.
-        if (m_moneyStack->FoldBundle(static_cast<std::size_t>(n - i))) {
-            made += n - i;
-            break;
-        }
-        engine::GameObject* bundle = objects->GenerateObject(ObjectType::Money);
-        if (!bundle) break;
-        engine::Transform* slot = m_moneyStack->AddObject(*bundle);
-        if (!slot) { // a pile without columns
-            objects->ReturnObject(ObjectType::Money, bundle);
-            break;
-        }
-        bundle->GetTransform().SetParent(slot, false);
-        bundle->GetTransform().SetLocalPosition({});
-        bundle->GetTransform().SetLocalRotation(engine::Quaternion::Identity());
-        ++made;
-    }
-    if (made > 0) MoneyLedger::Paid(static_cast<std::int64_t>(made) * perBundle);
+    const std::int64_t made = m_moneyStack ? m_moneyStack->PutBundles(n) : 0;
+    if (made > 0) MoneyLedger::Paid(made * perBundle);
 }
 
 void Facility_Bed::Update() {

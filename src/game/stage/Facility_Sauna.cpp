@@ -10,7 +10,6 @@
 #include "game/money/MoneyLedger.h"
 #include "game/money/MoneyStack.h"
 #include "game/people/CustomerController.h"
-#include "game/presentation/ObjectManager.h"
 
 void Facility_Sauna::Initialize() {
     Facility_Seated::Initialize();
@@ -28,27 +27,8 @@ void Facility_Sauna::Finished(CustomerController& customer) {
     const int perBundle = vars ? vars->MoneyPerBundle : 0;
     const int income = row ? row->Income_2 : 0;
     const int n = perBundle > 0 && income > 0 ? income / perBundle : 0;
-    ObjectManager* objects = ObjectManager::instance();
-    int made = 0;
-    for (int i = 0; i < n && objects && m_moneyStack; ++i) {
-        // A full pile: the money of this bundle and of every one still to come, without objects.
-        if (m_moneyStack->FoldBundle(static_cast<std::size_t>(n - i))) {
-            made += n - i;
-            break;
-        }
-        engine::GameObject* bundle = objects->GenerateObject(ObjectType::Money);
-        if (!bundle) break;
-        engine::Transform* place = m_moneyStack->AddObject(*bundle);
-        if (!place) { // a pile without columns
-            objects->ReturnObject(ObjectType::Money, bundle);
-            break;
-        }
-        bundle->GetTransform().SetParent(place, false);
-        bundle->GetTransform().SetLocalPosition({});
-        bundle->GetTransform().SetLocalRotation(engine::Quaternion::Identity());
-        ++made;
-    }
-    if (made > 0) MoneyLedger::Paid(static_cast<std::int64_t>(made) * perBundle);
+    const std::int64_t made = m_moneyStack ? m_moneyStack->PutBundles(n) : 0;
+    if (made > 0) MoneyLedger::Paid(made * perBundle);
 }
 
 void Facility_Sauna::RemapReferences(const engine::CloneMap& map) {
