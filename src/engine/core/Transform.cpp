@@ -20,6 +20,7 @@ void Transform::Refresh() const {
 
 void Transform::MarkStale() {
     m_worldStale = true;
+    if (m_poseCounter) ++*m_poseCounter;
     for (Transform* c : m_children)
         if (c && !c->m_worldStale) c->MarkStale();
 }

@@ -102,6 +102,12 @@ class Transform {
     Transform* GetChild(std::size_t i) const { return Children()[i]; }
     /// Changes whenever a child comes or goes.
     std::uint32_t ChildrenVersion() const { return m_childrenVersion; }
+    /// Counts into `*counter` (nullptr: nowhere) every change that may move this object's world pose:
+    /// its local pose, an ancestor's, its parent. Changes that follow one another before the world pose
+    /// is read again (Position, Rotation, LossyScale) may count once: a watcher reads the pose when it
+    /// takes the count. The counter must outlive the watch.
+    void WatchPose(std::uint64_t* counter) { m_poseCounter = counter; }
+
     /// A descendant by path of names separated by '/', e.g. "Model/Hips/Chest".
     Transform* Find(std::string_view path) const;
     /// The first descendant (depth first) with this name.
@@ -143,6 +149,7 @@ class Transform {
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
     mutable Pose m_world;
+    std::uint64_t* m_poseCounter = nullptr; // see WatchPose
     mutable bool m_worldStale = true;
 };
 

@@ -53,10 +53,16 @@ const ColliderShape& Collider::GetShape() const {
     if (!m_shapeKept || std::memcmp(pose, m_shapePose, sizeof pose) != 0) {
         m_shape = MakeShape(p, q, s);
         m_bounds = m_shape.GetBounds();
+        ++m_shapeVersion;
         std::memcpy(m_shapePose, pose, sizeof pose);
         m_shapeKept = true;
     }
     return m_shape;
+}
+
+void Collider::ShapeChanged() {
+    m_shapeKept = false;
+    if (m_world) m_world->SolidsChanged();
 }
 
 void Collider::SetTrigger(bool trigger) {

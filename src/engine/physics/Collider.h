@@ -50,8 +50,8 @@ class Collider : public Component {
     void OnAttached() override;
     /// The shape for this world pose (`scale` is the lossy scale).
     virtual ColliderShape MakeShape(Vector3 position, Quaternion rotation, Vector3 scale) const = 0;
-    /// A measure of the shape changed: the kept one is out of date.
-    void ShapeChanged() { m_shapeKept = false; }
+    /// A measure of the shape changed: the kept one is out of date, and so is the world's ray grid.
+    void ShapeChanged();
 
   private:
     friend class PhysicsWorld;
@@ -65,6 +65,11 @@ class Collider : public Component {
     mutable float m_shapePose[10] = {};
     mutable ColliderShape m_shape;
     mutable Bounds m_bounds;
+    mutable std::uint32_t m_shapeVersion = 0; // shapes made so far
+    // Kept by the world's ray grid: the shape version it was last put in with (0: not in it), and at
+    // how many builds it had moved since.
+    std::uint32_t m_gridVersion = 0;
+    std::uint32_t m_gridMoves = 0;
 };
 
 /// A box of `Size()` in local units.

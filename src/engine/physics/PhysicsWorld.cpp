@@ -13,9 +13,60 @@
 
 namespace engine {
 
+namespace {
+
+/// A solid collider that has moved at this many grid builds is tested by every ray instead.
+constexpr std::uint32_t kMovesToLoose = 2;
+
+/// One ray's search for its nearest hit.
+struct Probe {
+    Probe(Vector3 from, Vector3 unitDirection, float length, int layerMask)
+        : origin(from), dir(unitDirection), limit(length), mask(layerMask) {}
+
+    Vector3 origin, dir;
+    float limit; // the nearest hit so far, or the ray's length
+    int mask;
+    bool found = false;
+    float distance = 0;
+    Vector3 normal;
+    Collider* collider = nullptr;
+
+    /// Tests a collider that takes part and is in the mask, by its current shape and box. Ties go to
+    /// the collider tested first.
+    void Test(Collider* c, const ColliderShape& shape, const Bounds& box) {
+        if (!box.IntersectsRay(origin, dir, limit)) return;
+        float t;
+        Vector3 n;
+        if (!RaycastShape(shape, origin, dir, limit, t, n)) return;
+        if (found && t >= distance) return;
+        found = true;
+        limit = distance = t;
+        normal = n;
+        collider = c;
+    }
+    bool Counts(const Collider* c) const {
+        return c->TakesPart() && Layers::InMask(c->GetGameObject().Layer(), mask);
+    }
+    /// The box around the ray piece, a little wider than rounding could ever make it.
+    Bounds Reach() const {
+        const Vector3 end = origin + dir * limit;
+        Bounds b{{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)},
+                 {std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)}};
+        const float pad =
+            1e-5f * (1 + limit + std::fabs(origin.x) + std::fabs(origin.y) + std::fabs(origin.z));
+        b.min = b.min - Vector3{pad, pad, pad};
+        b.max = b.max + Vector3{pad, pad, pad};
+        return b;
+    }
+};
+
+} // namespace
+
 PhysicsWorld::~PhysicsWorld() {
-    for (Collider* c : m_colliders)
+    for (Collider* c : m_colliders) {
+        c->GetTransform().WatchPose(nullptr);
         c->m_world = nullptr;
+    }
 }
 
 void PhysicsWorld::Reserve(std::size_t colliders, std::size_t pairs) {
@@ -36,6 +87,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.m_order = m_nextOrder++;
     m_colliders.push_back(&c); // orders only grow, so the list stays sorted
     if (!c.IsTrigger()) m_solid.push_back(&c);
+    ++m_changes;
 }
 
 void PhysicsWorld::TriggerChanged(Collider& c) {
@@ -44,6 +96,11 @@ void PhysicsWorld::TriggerChanged(Collider& c) {
     const bool listed = at != m_solid.end() && *at == &c;
     if (c.IsTrigger() && listed) m_solid.erase(at);
     if (!c.IsTrigger() && !listed) m_solid.insert(at, &c);
+    if (c.IsTrigger()) {
+        c.GetTransform().WatchPose(nullptr); // a solid one on the same object is watched again at the build
+        c.m_gridVersion = 0;
+    }
+    ++m_changes;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -58,7 +115,10 @@ void PhysicsWorld::Unregister(Collider& c) {
     for (Event& e : m_events) {
         if (e.a == &c || e.b == &c) e.a = e.b = nullptr;
     }
+    c.GetTransform().WatchPose(nullptr);
+    c.m_gridVersion = 0;
     c.m_world = nullptr;
+    ++m_changes;
 }
 
 void PhysicsWorld::Step() {
@@ -179,30 +239,68 @@ void PhysicsWorld::Send(std::size_t event, bool toA) {
     }
 }
 
+void PhysicsWorld::BuildGrid() const {
+    m_gridColliders.clear();
+    m_gridBounds.clear();
+    m_loose.clear();
+    for (Collider* c : m_solid) {
+        c->GetShape(); // reads the world pose, so that the watch counts its next change
+        if (c->m_gridVersion != 0 && c->m_gridVersion != c->m_shapeVersion) ++c->m_gridMoves;
+        const Bounds& b = c->m_bounds;
+        if (c->m_gridMoves >= kMovesToLoose ||
+            !std::isfinite(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z)) {
+            c->m_gridVersion = 0;
+            m_loose.push_back(c);
+        } else {
+            c->m_gridVersion = c->m_shapeVersion;
+            m_gridColliders.push_back(c);
+            m_gridBounds.push_back(b);
+        }
+    }
+    // The loose ones first: a kept one on the same object must stay watched.
+    for (Collider* c : m_loose)
+        c->GetTransform().WatchPose(nullptr);
+    for (Collider* c : m_gridColliders)
+        c->GetTransform().WatchPose(&m_changes);
+    m_grid.Build(m_gridBounds);
+    m_candidates.reserve(m_grid.MostInColumn() * RayGrid::kMaxColumns);
+    m_gridBuiltAt = m_changes;
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                            RaycastHit& hit, bool hitTriggers) const {
     float len = direction.Magnitude();
     if (len < 1e-6f || !(maxDistance >= 0)) return false;
-    const Vector3 dir = direction / len;
-    bool found = false;
-    float limit = maxDistance;
-    for (Collider* c : hitTriggers ? m_colliders : m_solid) {
-        if (!c->TakesPart()) continue;
-        if (!Layers::InMask(c->GetGameObject().Layer(), layerMask)) continue;
+    Probe ray(origin, direction / len, maxDistance, layerMask);
+    auto testAsItStands = [&ray](Collider* c) {
+        if (!ray.Counts(c)) return;
         const ColliderShape& shape = c->GetShape();
-        if (!c->GetBounds().IntersectsRay(origin, dir, limit)) continue;
-        float t;
-        Vector3 n;
-        if (!RaycastShape(shape, origin, dir, limit, t, n)) continue;
-        if (found && t >= hit.distance) continue; // ties go to the earlier-registered collider
-        found = true;
-        limit = t;
-        hit.distance = t;
-        hit.normal = n;
-        hit.point = origin + dir * t;
-        hit.collider = c;
+        ray.Test(c, shape, c->m_bounds);
+    };
+    if (!hitTriggers && m_gridBuiltAt != m_changes) BuildGrid();
+    if (hitTriggers || !m_grid.Query(ray.Reach(), m_candidates)) {
+        for (Collider* c : hitTriggers ? m_colliders : m_solid)
+            testAsItStands(c);
+    } else {
+        // The grid's colliders near the ray and the loose ones, merged in registration order so that
+        // ties go as they would if every collider were tested.
+        std::size_t i = 0, j = 0;
+        while (i < m_candidates.size() || j < m_loose.size()) {
+            Collider* kept = i < m_candidates.size() ? m_gridColliders[m_candidates[i]] : nullptr;
+            if (kept && (j == m_loose.size() || kept->m_order < m_loose[j]->m_order)) {
+                ++i;
+                if (ray.Counts(kept)) ray.Test(kept, kept->m_shape, kept->m_bounds);
+            } else {
+                testAsItStands(m_loose[j++]);
+            }
+        }
     }
-    return found;
+    if (!ray.found) return false;
+    hit.distance = ray.distance;
+    hit.normal = ray.normal;
+    hit.point = origin + ray.dir * ray.distance;
+    hit.collider = ray.collider;
+    return true;
 }
 
 } // namespace engine

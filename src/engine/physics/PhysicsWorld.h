@@ -7,6 +7,7 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/RayGrid.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -24,6 +25,14 @@ class Collider;
 /// next step; one that starts taking part inside a volume enters at the next step.
 /// Pairs are found by sweep and prune on the widest axis, then box overlap, then the exact shape test;
 /// a steady step allocates nothing.
+///
+/// Rays that skip triggers look only at the solid colliders near them: those that stay put are kept,
+/// with their world shapes, in a grid of columns on the ground plane (RayGrid), built again before the
+/// first ray after any solid collider came, went, turned trigger or not, changed a measure or moved
+/// (their transforms count their moves into the world). A solid collider that has moved at two builds
+/// is taken for a moving one: from then on it is tested by every ray, its shape worked out as it
+/// stands, as are those thrown to infinity or NaN. The hit is exactly the one that testing every
+/// collider in turn would give.
 class PhysicsWorld {
   public:
     PhysicsWorld() = default;
@@ -36,7 +45,8 @@ class PhysicsWorld {
 
     /// The nearest collider on the ray from `origin` along `direction` within `maxDistance`, on a layer
     /// in `layerMask`. Trigger colliders are skipped unless `hitTriggers`. A collider the ray starts
-    /// inside is not hit. A zero direction hits nothing.
+    /// inside is not hit. A zero direction hits nothing. Of colliders hit at the same distance, the
+    /// earliest registered. Builds the ray grid first when it is out of date; not for two threads.
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit& hit,
                  bool hitTriggers = false) const;
 
@@ -53,6 +63,9 @@ class PhysicsWorld {
     void Unregister(Collider& c);
     /// The collider became a trigger or stopped being one.
     void TriggerChanged(Collider& c);
+    /// A measure of a solid collider changed: the ray grid is out of date.
+    void SolidsChanged() { ++m_changes; }
+    void BuildGrid() const;
 
     struct Entry {
         Collider* collider;
@@ -99,6 +112,16 @@ class PhysicsWorld {
     std::vector<Event> m_events;
     std::uint64_t m_nextOrder = 1;
     bool m_stepping = false;
+
+    // The ray grid. m_changes counts what puts it out of date (the watched transforms count into it);
+    // it is up to date while m_gridBuiltAt equals it.
+    mutable std::uint64_t m_changes = 1;
+    mutable std::uint64_t m_gridBuiltAt = 0;
+    mutable RayGrid m_grid;
+    mutable std::vector<Collider*> m_gridColliders; // box i of the grid, in registration order
+    mutable std::vector<Bounds> m_gridBounds;
+    mutable std::vector<Collider*> m_loose;          // solid ones outside the grid, in registration order
+    mutable std::vector<std::uint32_t> m_candidates; // one ray's boxes from the grid
 };
 
 } // namespace engine
