@@ -7,9 +7,11 @@
 #include "app/AllocationCounter.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavFloor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/content/FloorColliders.h"
 
 using namespace engine;
 
@@ -105,6 +107,48 @@ void BM_FloorRays(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(BM_FloorRays);
+
+/// The floor rays of 1,000 walkers over the bath house's own floor: one box per area of the stage's
+/// floor plan under one root, as the game builds them, and the rays cast from walkable spots, 1 above
+/// the floor, 5 down. Reported: the rays cast per second (items) and the share that hit.
+void BM_StageFloorRays(benchmark::State& state) {
+    engine::NavFloor plan;
+    if (!NavFloor::LoadFile(BATHHOUSE_CONTENT_DIR "/stage.json", plan)) {
+        state.SkipWithError("the stage's floor plan did not load");
+        return;
+    }
+    Layers::SetName(8, "Floor");
+    {
+        Scene scene;
+        BuildFloorColliders(scene, plan);
+        Random::Seed(7);
+        std::vector<Vector3> from;
+        for (int i = 0; i < 1000; ++i) {
+            const NavFloor::Area& a =
+                plan.areas[static_cast<std::size_t>(Random::Range(0, static_cast<int>(plan.areas.size())))];
+            Vector2 lo = a.outline.front(), hi = lo;
+            for (Vector2 p : a.outline) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+            from.push_back({Random::Range(lo.x, hi.x), a.y + 1, Random::Range(lo.y, hi.y)});
+        }
+        const int mask = Layers::GetMask({"Floor"});
+        long hits = 0, rays = 0;
+        for (auto _ : state) {
+            for (Vector3 o : from) {
+                RaycastHit hit;
+                hits += scene.Physics().Raycast(o, {0, -1, 0}, 5, mask, hit);
+            }
+            rays += static_cast<long>(from.size());
+        }
+        state.SetItemsProcessed(rays);
+        state.counters["hit_share"] = rays ? double(hits) / double(rays) : 0;
+        state.counters["colliders"] = double(scene.Physics().ColliderCount());
+    }
+    Layers::Reset();
+}
+BENCHMARK(BM_StageFloorRays);
 
 } // namespace
 

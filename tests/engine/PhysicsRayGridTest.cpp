@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/core/RandomStream.h"
@@ -71,10 +72,11 @@ TEST(PhysicsRayGrid, QueriesGiveEveryBoxTheyReachInOrderOnce) {
             const float size = i % 3 == 0 ? 0.0f : rng.Range(0.0f, i % 3 == 1 ? 2.0f : 40.0f);
             queries.push_back({at, at + Vector3{size, 1, size * 0.5f}});
         }
-        std::vector<std::uint32_t> got;
+        std::vector<std::uint32_t> scratch;
+        std::span<const std::uint32_t> got;
         int answered = 0;
         for (std::size_t q = 0; q < queries.size(); ++q) {
-            if (!grid.Query(queries[q], got)) {
+            if (!grid.Query(queries[q], scratch, got)) {
                 EXPECT_TRUE(got.empty());
                 EXPECT_GT(queries[q].Size().x, 0) << "a point is always answered";
                 continue;
@@ -100,8 +102,9 @@ TEST(PhysicsRayGrid, RefusesWhatItCannotAnswer) {
     const float inf = std::numeric_limits<float>::infinity();
     RayGrid empty;
     empty.Build({});
-    std::vector<std::uint32_t> got{7};
-    EXPECT_TRUE(empty.Query({{0, 0, 0}, {1, 1, 1}}, got));
+    std::vector<std::uint32_t> scratch;
+    std::span<const std::uint32_t> got = scratch;
+    EXPECT_TRUE(empty.Query({{0, 0, 0}, {1, 1, 1}}, scratch, got));
     EXPECT_TRUE(got.empty());
 
     RayGrid grid;
@@ -109,13 +112,14 @@ TEST(PhysicsRayGrid, RefusesWhatItCannotAnswer) {
     for (int i = 0; i < 100; ++i)
         boxes.push_back({{i * 1.0f, 0, i * 1.0f}, {i + 1.0f, 1, i + 1.0f}});
     grid.Build(boxes);
-    got = {7};
-    EXPECT_FALSE(grid.Query({{0, 0, 0}, {100, 1, 100}}, got)); // the whole grid
+    EXPECT_TRUE(grid.Query({{0, 0, 0}, {3, 1, 3}}, scratch, got));
+    EXPECT_FALSE(got.empty());
+    EXPECT_FALSE(grid.Query({{0, 0, 0}, {100, 1, 100}}, scratch, got)); // the whole grid
     EXPECT_TRUE(got.empty());
-    EXPECT_FALSE(grid.Query({{0, 0, 0}, {inf, 1, 1}}, got));
-    EXPECT_FALSE(grid.Query({{std::nanf(""), 0, 0}, {1, 1, 1}}, got));
-    EXPECT_TRUE(grid.Query({{-1e9f, 0, -1e9f}, {-1e9f, 0, -1e9f}}, got)); // far off: the edge column
-    EXPECT_TRUE(grid.Query({{50.5f, 0, 50.5f}, {50.5f, 0, 50.5f}}, got));
+    EXPECT_FALSE(grid.Query({{0, 0, 0}, {inf, 1, 1}}, scratch, got));
+    EXPECT_FALSE(grid.Query({{std::nanf(""), 0, 0}, {1, 1, 1}}, scratch, got));
+    EXPECT_TRUE(grid.Query({{-1e9f, 0, -1e9f}, {-1e9f, 0, -1e9f}}, scratch, got)); // far off: the edge column
+    EXPECT_TRUE(grid.Query({{50.5f, 0, 50.5f}, {50.5f, 0, 50.5f}}, scratch, got));
     EXPECT_NE(std::find(got.begin(), got.end(), 50u), got.end());
     EXPECT_LT(got.size(), 10u); // its neighbours at most
 }

@@ -47,16 +47,13 @@ struct Probe {
     bool Counts(const Collider* c) const {
         return c->TakesPart() && Layers::InMask(c->GetGameObject().Layer(), mask);
     }
-    /// The box around the ray piece, a little wider than rounding could ever make it.
+    /// The extents on the ground plane (x and z) of the ray piece, a little wider than rounding could
+    /// ever make them; the grid looks at nothing else.
     Bounds Reach() const {
-        const Vector3 end = origin + dir * limit;
-        Bounds b{{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)},
-                 {std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)}};
-        const float pad =
-            1e-5f * (1 + limit + std::fabs(origin.x) + std::fabs(origin.y) + std::fabs(origin.z));
-        b.min = b.min - Vector3{pad, pad, pad};
-        b.max = b.max + Vector3{pad, pad, pad};
-        return b;
+        const float endX = origin.x + dir.x * limit, endZ = origin.z + dir.z * limit;
+        const float pad = 1e-5f * (1 + limit + std::fabs(origin.x) + std::fabs(origin.z));
+        return {{std::min(origin.x, endX) - pad, origin.y, std::min(origin.z, endZ) - pad},
+                {std::max(origin.x, endX) + pad, origin.y, std::max(origin.z, endZ) + pad}};
     }
 };
 
@@ -278,15 +275,16 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
         ray.Test(c, shape, c->m_bounds);
     };
     if (!hitTriggers && m_gridBuiltAt != m_changes) BuildGrid();
-    if (hitTriggers || !m_grid.Query(ray.Reach(), m_candidates)) {
+    std::span<const std::uint32_t> near;
+    if (hitTriggers || !m_grid.Query(ray.Reach(), m_candidates, near)) {
         for (Collider* c : hitTriggers ? m_colliders : m_solid)
             testAsItStands(c);
     } else {
         // The grid's colliders near the ray and the loose ones, merged in registration order so that
         // ties go as they would if every collider were tested.
         std::size_t i = 0, j = 0;
-        while (i < m_candidates.size() || j < m_loose.size()) {
-            Collider* kept = i < m_candidates.size() ? m_gridColliders[m_candidates[i]] : nullptr;
+        while (i < near.size() || j < m_loose.size()) {
+            Collider* kept = i < near.size() ? m_gridColliders[near[i]] : nullptr;
             if (kept && (j == m_loose.size() || kept->m_order < m_loose[j]->m_order)) {
                 ++i;
                 if (ray.Counts(kept)) ray.Test(kept, kept->m_shape, kept->m_bounds);

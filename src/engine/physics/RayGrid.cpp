@@ -82,26 +82,33 @@ void RayGrid::Build(const std::vector<Bounds>& boxes) {
         each(boxes[i], [&](std::size_t c) { m_items[next[c]++] = static_cast<std::uint32_t>(i); });
 }
 
-bool RayGrid::Query(const Bounds& query, std::vector<std::uint32_t>& out) const {
-    out.clear();
+bool RayGrid::Query(const Bounds& query, std::vector<std::uint32_t>& scratch,
+                    std::span<const std::uint32_t>& found) const {
+    found = {};
     if (!std::isfinite(query.min.x + query.max.x + query.min.z + query.max.z)) return false;
     const int x0 = ColumnX(query.min.x), x1 = ColumnX(query.max.x);
     const int z0 = ColumnZ(query.min.z), z1 = ColumnZ(query.max.z);
-    const std::size_t reach =
-        x1 < x0 || z1 < z0 ? 0
-                           : static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(z1 - z0 + 1);
     if (x1 < x0 || z1 < z0) return true; // an empty query box
-    if (reach > kMaxColumns) return false;
+    auto column = [this](int x, int z) {
+        const std::size_t c =
+            static_cast<std::size_t>(z) * static_cast<std::size_t>(m_sideX) + static_cast<std::size_t>(x);
+        return std::span<const std::uint32_t>(m_items.data() + m_start[c], m_start[c + 1] - m_start[c]);
+    };
+    if (x0 == x1 && z0 == z1) {
+        found = column(x0, z0);
+        return true;
+    }
+    if (static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(z1 - z0 + 1) > kMaxColumns)
+        return false;
+    scratch.clear();
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
-            const std::size_t c =
-                static_cast<std::size_t>(z) * static_cast<std::size_t>(m_sideX) + static_cast<std::size_t>(x);
-            out.insert(out.end(), m_items.begin() + m_start[c], m_items.begin() + m_start[c + 1]);
+            const std::span<const std::uint32_t> c = column(x, z);
+            scratch.insert(scratch.end(), c.begin(), c.end());
         }
-    if (reach > 1) {
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-    }
+    std::sort(scratch.begin(), scratch.end());
+    scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
+    found = scratch;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -21,7 +22,7 @@ class RayGrid {
     /// A query covering more than this many columns is refused (the caller tests everything instead).
     static constexpr std::size_t kMaxColumns = 16;
     /// The grid is laid out for about this many columns per box, at most kMaxSide along each axis.
-    static constexpr std::size_t kColumnsPerBox = 4;
+    static constexpr std::size_t kColumnsPerBox = 16;
     static constexpr int kMaxSide = 128;
 
     /// Lays the grid out over `boxes` (finite, numbered by position) and sorts them into it. Allocates
@@ -29,9 +30,11 @@ class RayGrid {
     void Build(const std::vector<Bounds>& boxes);
 
     /// The numbers of the boxes in the columns that the x and z extents of `query` reach, ascending and
-    /// each once, into `out` (emptied first). False, with `out` empty, when the query reaches more than
-    /// kMaxColumns columns or is not finite.
-    bool Query(const Bounds& query, std::vector<std::uint32_t>& out) const;
+    /// each once, in `found`: the column's own list when the query lies in one, else gathered in
+    /// `scratch`. False, with `found` empty, when the query reaches more than kMaxColumns columns or is
+    /// not finite. `found` stays valid until the next Build or the next use of `scratch`.
+    bool Query(const Bounds& query, std::vector<std::uint32_t>& scratch,
+               std::span<const std::uint32_t>& found) const;
 
     /// Boxes in the fullest column: a query never gives more than kMaxColumns times this.
     std::size_t MostInColumn() const { return m_mostInColumn; }
