@@ -495,3 +495,93 @@ TEST_F(PhysicsRaycast, FloorsThatMoveAreFoundWhereTheyAreNow) {
         EXPECT_EQ(found ? &hit.collider->GetGameObject() : nullptr, c.want) << c.what;
     }
 }
+
+TEST_F(PhysicsRaycast, TheGridIsBuiltAgainOnlyForChangesToSolidOnesThatStayPut) {
+    BoxCollider* floor = Box({0, -0.5f, 0}, {20, 1, 20}, 8);
+    BoxCollider* walker = Box({2, 0.5f, 2}, {0.5f, 1, 0.5f}, 9);
+    BoxCollider* zone = Box({-2, 0.5f, -2}, {2, 1, 2}, 9);
+    zone->SetTrigger(true);
+    GameObject* pile = scene.CreateTemplate("pile"); // a trigger as money piles come
+    pile->AddComponent<BoxCollider>()->SetTrigger(true);
+    const PhysicsWorld& world = scene.Physics();
+    RaycastHit hit;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::uint64_t builds; // builds the change costs by the next ray
+    } cases[] = {
+        {"the first ray", [] {}, 1},
+        {"another ray", [] {}, 0},
+        {"a trigger moved",
+         [&] {
+             zone->GetTransform().SetPosition({-3, 0.5f, -3});
+         },
+         0},
+        {"a trigger resized",
+         [&] {
+             zone->SetSize({3, 1, 3});
+         },
+         0},
+        {"a trigger added", [&] { scene.Instantiate(*pile); }, 0},
+        {"a floor disabled, deactivated, moved to another layer",
+         [&] {
+             floor->SetEnabled(false);
+             walker->GetGameObject().SetActive(false);
+             walker->GetGameObject().SetLayer(8);
+         },
+         0},
+        {"back again",
+         [&] {
+             floor->SetEnabled(true);
+             walker->GetGameObject().SetActive(true);
+             walker->GetGameObject().SetLayer(9);
+         },
+         0},
+        {"a floor moved",
+         [&] {
+             floor->GetTransform().SetPosition({0, -0.4f, 0});
+         },
+         1},
+        {"a floor resized",
+         [&] {
+             floor->SetSize({21, 1, 21});
+         },
+         1},
+        {"a walker steps",
+         [&] {
+             walker->GetTransform().SetPosition({2.1f, 0.5f, 2});
+         },
+         1},
+        {"and steps",
+         [&] {
+             walker->GetTransform().SetPosition({2.2f, 0.5f, 2});
+         },
+         1},
+        {"and keeps walking: a moving one now",
+         [&] {
+             walker->GetTransform().SetPosition({2.3f, 0.5f, 2});
+         },
+         0},
+        {"and walking",
+         [&] {
+             walker->GetTransform().SetPosition({2.4f, 0.5f, 2});
+         },
+         0},
+        {"a floor turned trigger", [&] { floor->SetTrigger(true); }, 1},
+        {"and moved as one",
+         [&] {
+             floor->GetTransform().SetPosition({0, -0.5f, 0});
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = world.RayGridBuilds();
+        c.change();
+        for (int ray = 0; ray < 3; ++ray)
+            Down({2.4f, 2, 2}, 5, Layers::Everything, hit);
+        EXPECT_EQ(world.RayGridBuilds() - before, c.builds) << c.what;
+    }
+    // The walker is still found where it walks, as a moving one.
+    ASSERT_TRUE(Down({2.4f, 2, 2}, 5, Layers::Everything, hit));
+    EXPECT_EQ(hit.collider, walker);
+}

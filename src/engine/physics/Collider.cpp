@@ -62,7 +62,7 @@ const ColliderShape& Collider::GetShape() const {
 
 void Collider::ShapeChanged() {
     m_shapeKept = false;
-    if (m_world) m_world->SolidsChanged();
+    if (m_world && !m_isTrigger) m_world->SolidsChanged();
 }
 
 void Collider::SetTrigger(bool trigger) {

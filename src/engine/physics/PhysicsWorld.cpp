@@ -83,8 +83,10 @@ void PhysicsWorld::Register(Collider& c) {
     c.m_world = this;
     c.m_order = m_nextOrder++;
     m_colliders.push_back(&c); // orders only grow, so the list stays sorted
-    if (!c.IsTrigger()) m_solid.push_back(&c);
-    ++m_changes;
+    if (!c.IsTrigger()) {
+        m_solid.push_back(&c);
+        ++m_changes; // triggers come and go without a word to the ray grid
+    }
 }
 
 void PhysicsWorld::TriggerChanged(Collider& c) {
@@ -262,6 +264,7 @@ void PhysicsWorld::BuildGrid() const {
     m_grid.Build(m_gridBounds);
     m_candidates.reserve(m_grid.MostInColumn() * RayGrid::kMaxColumns);
     m_gridBuiltAt = m_changes;
+    ++m_gridBuilds;
 }
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,

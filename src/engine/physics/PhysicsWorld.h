@@ -54,6 +54,8 @@ class PhysicsWorld {
     std::size_t ColliderCount() const { return m_colliders.size(); }
     /// Trigger pairs touching as of the last step.
     std::size_t ContactCount() const { return m_previous.size(); }
+    /// Times the ray grid has been built (for tests and benchmarks).
+    std::uint64_t RayGridBuilds() const { return m_gridBuilds; }
     /// Room for this many colliders and touching pairs, so that a steady game does not grow the lists.
     void Reserve(std::size_t colliders, std::size_t pairs);
 
@@ -117,6 +119,7 @@ class PhysicsWorld {
     // it is up to date while m_gridBuiltAt equals it.
     mutable std::uint64_t m_changes = 1;
     mutable std::uint64_t m_gridBuiltAt = 0;
+    mutable std::uint64_t m_gridBuilds = 0;
     mutable RayGrid m_grid;
     mutable std::vector<Collider*> m_gridColliders; // box i of the grid, in registration order
     mutable std::vector<Bounds> m_gridBounds;
