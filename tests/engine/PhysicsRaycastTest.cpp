@@ -396,7 +396,7 @@ TEST_F(PhysicsRaycastChanges, GivesWhatTestingEveryColliderGivesThroughEveryChan
         ExpectSameHits(s.what);
         // Some keep moving, ray after ray, as walkers do.
         for (int frame = 0; frame < 3; ++frame) {
-            each(6, [this](Collider& c) {
+            each(6, [](Collider& c) {
                 c.GetTransform().SetPosition(c.GetTransform().Position() + Vector3{0.7f, 0, -0.4f});
             });
             ExpectSameHits(s.what);
