@@ -144,12 +144,12 @@ class Transform {
     std::size_t m_slot = 0;                     // index in the parent's m_children
     mutable std::vector<Transform*> m_children; // nullptr: a slot left by a child that went
     mutable std::size_t m_emptySlots = 0;
+    std::uint64_t* m_poseCounter = nullptr; // see WatchPose
     std::uint32_t m_childrenVersion = 0;
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
     mutable Pose m_world;
-    std::uint64_t* m_poseCounter = nullptr; // see WatchPose
     mutable bool m_worldStale = true;
 };
 
