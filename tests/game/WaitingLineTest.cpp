@@ -167,7 +167,7 @@ TEST(WaitingLine, TheLastSlotDropsItsWalkersAndAFullLineStillAnswers) {
 TEST(WaitingLine, TheHeadLeavingAFullLinePullsEveryoneForward) {
     LineScene s(5, 3);
     for (WaitingLine* slot : s.slots)
-        EXPECT_GE(slot->CommingList().capacity(), 8u) << "room for walkers made at the start";
+        EXPECT_TRUE(slot->CommingList().empty()) << "nobody walks to a new slot";
     Customers c = s.Fill({"A", "B", "C", "D", "E"});
     CustomerController *b = c[1], *cc = c[2], *d = c[3], *e = c[4];
 
