@@ -38,12 +38,11 @@ void WaitingLine::RegistCommingHuman(CustomerController& human) {
         return;
     }
     WalkerList::Link& link = human.WalkerLink();
-    if (!link.ListedOn(m_commingList, handle)) m_commingList.PushBack(link, handle);
+    if (!link.ListedOn(m_commingList)) m_commingList.PushBack(link, handle);
 }
 
 void WaitingLine::RemoveCommingHuman(CustomerController& human) {
-    WalkerList::Link& link = human.WalkerLink();
-    if (link.ListedOn(m_commingList, human.Handle())) m_commingList.Remove(link);
+    m_commingList.Remove(human.WalkerLink());
 }
 
 void WaitingLine::RegistCommingHuman(WaitingLine& other) {

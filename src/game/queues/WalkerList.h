@@ -10,9 +10,9 @@
 /// another list are constant time and never allocate.
 ///
 /// A link names the journey it was listed for (a CustomerHandle). Once that journey is over its entry
-/// is stale: still iterated (as an empty-resolving handle) until its customer is unlisted, which the
-/// customer does when it goes back to its pool and when it starts a new journey. A stale link never
-/// matches the customer's new journey.
+/// is stale: still iterated (its handle resolves to nullptr) until its customer is unlisted, which the
+/// customer does when it goes back to its pool and when it starts a new journey, so a stale entry never
+/// stands for the customer's new journey.
 ///
 /// Copies are empty (a cloned slot has nobody walking to it); destroying a list unlists its links and
 /// destroying a link takes it off its list, so either may go first.
@@ -28,12 +28,10 @@ class WalkerList {
 
         /// The list this link is on, or nullptr.
         const WalkerList* List() const { return m_list; }
+        bool ListedOn(const WalkerList& list) const { return m_list == &list; }
         /// The journey it was listed for (empty when on no list).
         const CustomerHandle& Handle() const { return m_handle; }
-        /// On `list` for the journey `handle`.
-        bool ListedOn(const WalkerList& list, const CustomerHandle& handle) const {
-            return m_list == &list && m_handle == handle;
-        }
+
         /// Takes the link off its list, if it is on one.
         void Unlist();
 
