@@ -25,8 +25,10 @@ void WaitingLine::Initialize(WaitingLine* prev, WaitingLine* next) {
 bool WaitingLine::ArriveHuman(CustomerController& human) {
     m_waitingHuman = human.Handle();
     RemoveCommingHuman(human);
-    if (m_next) SendWalkersTo(*m_next);
-    m_commingList.Clear(); // no next slot: the walkers are dropped (they still walk here)
+    if (m_next)
+        SendWalkersTo(*m_next);
+    else
+        m_commingList.Clear(); // no next slot: the walkers are dropped (they still walk here)
     return true;
 }
 
