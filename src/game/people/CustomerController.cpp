@@ -90,6 +90,7 @@ void CustomerController::Initialize(const CustomerInfo& info) {
 
 void CustomerController::Clear() {
     AIController::Clear();
+    m_walkerLink.Unlist(); // the journey is over: it walks to no slot
     ActiveEffectHomecomming(false);
     ActiveEffectDust(false);
 }

@@ -9,6 +9,7 @@
 #include "game/people/CustomerHandle.h"
 #include "game/presentation/EffectManager.h"
 #include "game/presentation/JourneyStateSource.h"
+#include "game/queues/WalkerList.h"
 
 namespace engine {
 class GameObject;
@@ -51,9 +52,15 @@ class CustomerController : public engine::Cloneable<CustomerController, AIContro
     /// Game seconds since this journey began (for the stuck-customer count).
     double JourneyStart() const { return m_journeyStart; }
 
-    /// This journey's pool turn; set by the NPC manager when it hands the customer out.
+    /// This journey's pool turn; set by the NPC manager when it hands the customer out. A new turn
+    /// takes the customer off the walkers of the slot an earlier journey walked to.
     CustomerHandle Handle() const { return m_handle; }
-    void SetHandle(CustomerHandle handle) { m_handle = handle; }
+    void SetHandle(CustomerHandle handle) {
+        m_walkerLink.Unlist();
+        m_handle = handle;
+    }
+    /// Its entry among the walkers of the slot it walks to (kept by the slots' rules, WaitingLine).
+    WalkerList::Link& WalkerLink() { return m_walkerLink; }
 
     /// Once, after the first journey of a customer just made has begun (its model bound): room for what its
     /// journeys put on it (a material in each cloth renderer, `skinMaterials` in the skin, its temperature
@@ -63,7 +70,7 @@ class CustomerController : public engine::Cloneable<CustomerController, AIContro
     /// Starts a journey with a customer-table row.
     void Initialize(const CustomerInfo& info);
     using HumanContoller::Initialize;
-    /// Agent off, effects given back (the customer goes back to its pool).
+    /// Agent off, off the walkers of its slot, effects given back (the customer goes back to its pool).
     void Clear() override;
     /// Base SetState, then the agent's may-move flag for the state; Shower and Swimming drop the dust.
     void SetState(::HumanState state, bool force) override;
@@ -137,5 +144,6 @@ class CustomerController : public engine::Cloneable<CustomerController, AIContro
     ::CustomerState m_customerState = ::CustomerState::Enter;
     WaitingLine* m_currentWaitLine = nullptr;
     CustomerHandle m_handle;
+    WalkerList::Link m_walkerLink;
     double m_journeyStart = 0;
 };

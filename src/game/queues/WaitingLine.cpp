@@ -1,6 +1,5 @@
 #include "game/queues/WaitingLine.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/FifoPool.h"
@@ -9,11 +8,6 @@
 #include "engine/core/StateHasher.h"
 #include "game/people/CustomerController.h"
 #include "game/stage/Facility.h"
-
-namespace {
-// Walkers a slot can take without growing its list: more than a line ever sends to one slot at once.
-constexpr std::size_t kCommingCapacity = 8;
-} // namespace
 
 bool WaitingLine::Dirty() const {
     return m_facility && m_facility->Dirty();
@@ -26,22 +20,15 @@ engine::Transform* WaitingLine::CustomerTransform() {
 void WaitingLine::Initialize(WaitingLine* prev, WaitingLine* next) {
     m_prev = prev;
     m_next = next;
-    if (m_commingList.capacity() < kCommingCapacity) m_commingList.reserve(kCommingCapacity);
 }
 
 bool WaitingLine::ArriveHuman(CustomerController& human) {
     m_waitingHuman = human.Handle();
     RemoveCommingHuman(human);
-    if (m_next) {
-        // By index: sending a walker on may come back into this slot's list.
-        for (std::size_t i = 0; i < m_commingList.size(); ++i) {
-            CustomerController* walker = m_commingList[i].Get();
-            if (!walker) continue; // its journey is over: dropped below
-            m_next->RegistCommingHuman(*walker);
-            walker->SetDestination(m_next, true);
-        }
-    }
-    m_commingList.clear();
+    if (m_next)
+        SendWalkersTo(*m_next);
+    else
+        m_commingList.Clear(); // no next slot: the walkers are dropped (they still walk here)
     return true;
 }
 
@@ -52,27 +39,31 @@ void WaitingLine::RegistCommingHuman(CustomerController& human) {
                            human.GetGameObject().Name() + " has no pool turn and cannot queue");
         return;
     }
-    // Walkers whose journey ended while on the way are forgotten here, so the list stays short.
-    std::erase_if(m_commingList, [](const CustomerHandle& h) { return !h; });
-    if (std::find(m_commingList.begin(), m_commingList.end(), handle) == m_commingList.end())
-        m_commingList.push_back(handle);
+    WalkerList::Link& link = human.WalkerLink();
+    if (!link.ListedOn(m_commingList)) m_commingList.PushBack(link, handle);
 }
 
 void WaitingLine::RemoveCommingHuman(CustomerController& human) {
-    auto it = std::find(m_commingList.begin(), m_commingList.end(), human.Handle());
-    if (it != m_commingList.end()) m_commingList.erase(it);
+    m_commingList.Remove(human.WalkerLink());
 }
 
 void WaitingLine::RegistCommingHuman(WaitingLine& other) {
     if (&other == this) return;
-    // By index: a walker sent on may give up a slot of its own, which may come back here.
-    for (std::size_t i = 0; i < m_commingList.size(); ++i) {
-        CustomerController* walker = m_commingList[i].Get();
-        if (!walker) continue;
-        other.RegistCommingHuman(*walker);
-        walker->SetDestination(&other, true);
+    SendWalkersTo(other);
+}
+
+void WaitingLine::SendWalkersTo(WaitingLine& to) {
+    // One walker at a time from the front: sending one on may give up a slot of its own, which may
+    // list more walkers here; they are sent on after the others.
+    while (WalkerList::Link* first = m_commingList.Front()) {
+        CustomerController* walker = first->Handle().Get();
+        if (!walker) {
+            m_commingList.Remove(*first); // its journey is over
+            continue;
+        }
+        to.RegistCommingHuman(*walker); // off this list, last on `to`'s
+        walker->SetDestination(&to, true);
     }
-    m_commingList.clear();
 }
 
 void WaitingLine::MoveHuman() {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Behaviour.h"
 #include "game/people/CustomerHandle.h"
+#include "game/queues/WalkerList.h"
 
 namespace engine {
 class Transform;
@@ -16,6 +15,9 @@ class Facility;
 /// still have customers walking to it) and held once a customer has arrived there or has been pulled
 /// into it by MoveHuman. Customers are named by their pool turn (CustomerHandle): a customer that went
 /// back to its pool and came out as someone else no longer counts as the slot's customer.
+///
+/// The walkers are a WalkerList: each customer carries its own entry, so every rule below costs the
+/// same however many customers walk to the slot (a hand-over costs one step per walker sent on).
 ///
 /// Links: `m_prev` is one place nearer the head, `m_next` one place further back; a station has
 /// neither. The line's rules: RegistCommingHuman / ArriveHuman / MoveHuman below.
@@ -42,17 +44,19 @@ class WaitingLine : public engine::Cloneable<WaitingLine, engine::Behaviour> {
 
     void SetFacility(Facility* facility) { m_facility = facility; }
     Facility* GetFacility() const { return m_facility; }
-    /// Adds `human` to the walkers unless it is there already.
+    /// Adds `human` to the walkers unless it is there already (for this journey); a customer walks to
+    /// one slot at a time, so it leaves the walkers of the slot it walked to before.
     void RegistCommingHuman(CustomerController& human);
     /// Removes `human` from the walkers if it is there.
     void RemoveCommingHuman(CustomerController& human);
-    /// Hands every walker of this slot to `other` (each sent there), then forgets them.
+    /// Hands every walker of this slot to `other` (each sent there, in their order), then forgets them.
     void RegistCommingHuman(WaitingLine& other);
     /// The customer holding this slot leaves it: the line behind is pulled forward.
     void MoveHuman();
 
-    /// Walkers still in their pool turn, in the order they were registered.
-    const std::vector<CustomerHandle>& CommingList() const { return m_commingList; }
+    /// The walkers in the order they were registered; an entry whose journey is over resolves to
+    /// nullptr.
+    const WalkerList& CommingList() const { return m_commingList; }
     /// Makes `human` the holder at once (MoveHuman's pull, and stations that seat a customer).
     void SetWaitingHuman(CustomerController* human);
 
@@ -65,5 +69,10 @@ class WaitingLine : public engine::Cloneable<WaitingLine, engine::Behaviour> {
     WaitingLine* m_next = nullptr;
     Facility* m_facility = nullptr;
     CustomerHandle m_waitingHuman;
-    std::vector<CustomerHandle> m_commingList;
+    WalkerList m_commingList;
+
+  private:
+    /// Sends the walkers, first listed first, to `to` until none is left (also those listed while
+    /// they are sent on); entries of journeys that are over are dropped.
+    void SendWalkersTo(WaitingLine& to);
 };
