@@ -25,6 +25,7 @@ void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     bool was = m_activeInHierarchy;
     m_activeSelf = active;
+    if (m_scene->m_switchLog) m_scene->m_switchLog->push_back(this);
     HierarchyChanged(was);
 }
 

@@ -35,12 +35,42 @@ std::string NameOf(const engine::Component& c) {
     return "'" + c.GetGameObject().Name() + "'";
 }
 
-/// Live walkers of `slot` that are `customer`.
-int WalkerCount(const WaitingLine& slot, const CustomerController* customer) {
-    int n = 0;
-    for (const CustomerHandle& h : slot.CommingList())
-        if (h.Get() == customer) ++n;
-    return n;
+/// Before `b` in the scene's order: by object, then by place on the object (as FindObjectsOfType lists).
+bool SceneBefore(const engine::Component& a, const engine::Component& b) {
+    const engine::GameObject& ao = a.GetGameObject();
+    const engine::GameObject& bo = b.GetGameObject();
+    if (&ao != &bo) return ao.Serial() < bo.Serial();
+    for (const auto& c : ao.Components()) {
+        if (c.get() == &a) return true;
+        if (c.get() == &b) return false;
+    }
+    return false;
+}
+
+/// `part` joins `list` in the scene's order; a new object's part goes at the end.
+template <class T> void Join(std::vector<T*>& list, T* part) {
+    if (list.empty() || SceneBefore(*list.back(), *part)) {
+        list.push_back(part);
+        return;
+    }
+    list.insert(std::upper_bound(list.begin(), list.end(), part,
+                                 [](const T* x, const T* y) { return SceneBefore(*x, *y); }),
+                part);
+}
+
+template <class T> void JoinIf(std::vector<T*>& list, engine::Component* c) {
+    if (auto* part = dynamic_cast<T*>(c)) Join(list, part);
+}
+
+/// Orders (component, effect) pairs by the component, and finds them by it.
+struct EffectPartLess {
+    using Part = std::pair<const engine::Component*, const Effect*>;
+    bool operator()(const Part& a, const engine::Component* b) const { return a.first < b; }
+    bool operator()(const engine::Component* a, const Part& b) const { return a < b.first; }
+};
+
+std::string EffectName(const Effect& e) {
+    return "effect " + NameOf(e) + " (" + engine::EnumText(e.EffectType()) + ")";
 }
 
 bool HasLiveWalker(const WaitingLine& slot) {
@@ -51,61 +81,80 @@ bool HasLiveWalker(const WaitingLine& slot) {
 
 } // namespace
 
+InvariantChecker::~InvariantChecker() {
+    if (m_watching) GetGameObject().GetScene().WatchSwitches(nullptr);
+}
+
 void InvariantChecker::LateUpdate() {
     if (Failed()) return;
     std::string what;
     if (Check(what)) return;
     m_failure = "invariant: frame " + std::to_string(engine::Time::FrameCount()) + ": " + what;
     engine::Log::Error(m_failure);
+    // Nothing is checked after the first failure: the scene stops logging for it.
+    GetGameObject().GetScene().WatchSwitches(nullptr);
+    m_watching = false;
+    m_heldOnce = false;
+    m_switched.clear();
 }
 
 bool InvariantChecker::Check(std::string& what) {
     engine::Scene& scene = GetGameObject().GetScene();
-    FindParts(scene);
-    if (const NPCManager* npc = Live(m_npc); npc && !CheckCustomers(*npc, what)) return false;
+    JoinNewParts(scene);
+    m_npc = FirstLive(m_npcs);
+    m_stage = FirstLive(m_stages);
+    m_effects = FirstLive(m_effectManagers);
+    m_objects = FirstLive(m_objectManagers);
+    m_data = FirstLive(m_datas);
+    if (!m_watching) {
+        // From now on the objects switched on or off are logged; the first check looks at every pool.
+        scene.WatchSwitches(&m_switched);
+        m_watching = true;
+    }
+    if (const NPCManager* npc = m_npc; npc && !CheckCustomers(*npc, what)) return false;
     if (!CheckSlots(what)) return false;
     for (const Facility_Locker* room : m_rooms)
         if (!CheckLockerRoom(*room, what)) return false;
-    if (const Stage* stage = Live(m_stage)) {
+    if (const Stage* stage = m_stage) {
         for (const Facility* facility : stage->m_facilities)
             if (facility && !facility->CheckInvariants(what)) return false;
         if (!CheckStage(*stage, what)) return false;
     }
-    if (const EffectManager* effects = Live(m_effects); effects && !CheckEffects(*effects, what))
-        return false;
-    if (const ObjectManager* objects = Live(m_objects)) {
-        const auto idle = objects->Pool(ObjectType::Money);
-        for (std::size_t i = 0; i < idle.size(); ++i)
-            if (idle[i]->ActiveSelf()) {
-                what = "money bundle '" + idle[i]->Name() + "' is idle in its pool but switched on";
-                return false;
-            }
-    }
-    return CheckSeats(what) && CheckMoney(what);
+    if (const EffectManager* effects = m_effects; effects && !CheckEffects(*effects, what)) return false;
+    if (!CheckIdle(m_effects, m_objects, what) || !CheckSeats(what) || !CheckMoney(what)) return false;
+    // Every rule holds: what was switched until now has been seen.
+    m_switched.clear();
+    m_heldOnce = true;
+    return true;
 }
 
-void InvariantChecker::FindParts(const engine::Scene& scene) {
-    // Searching the whole scene for each kind every frame would cost more than every check together:
-    // the lists only change when something is made.
-    if (m_partsVersion == scene.StructureVersion()) return;
-    m_partsVersion = scene.StructureVersion();
-    m_customers.clear();
-    m_slots.clear();
-    m_rooms.clear();
-    m_seats.clear();
-    m_showers.clear();
-    m_piles.clear();
-    scene.FindObjectsOfType(m_piles, true);
-    scene.FindObjectsOfType(m_customers, true);
-    scene.FindObjectsOfType(m_slots, true);
-    scene.FindObjectsOfType(m_rooms, true);
-    scene.FindObjectsOfType(m_seats, true);
-    scene.FindObjectsOfType(m_showers, true);
-    m_npc = scene.FindObjectOfType<NPCManager>();
-    m_stage = scene.FindObjectOfType<Stage>();
-    m_effects = scene.FindObjectOfType<EffectManager>();
-    m_objects = scene.FindObjectOfType<ObjectManager>();
-    m_data = scene.FindObjectOfType<UserDataManager>();
+void InvariantChecker::JoinNewParts(const engine::Scene& scene) {
+    // Only what was attached since the last check is looked at: objects and components are never
+    // destroyed, so what was found stays (switched off or pooled, it is still checked as such).
+    const auto attached = scene.ComponentsAttached();
+    for (; m_attachedSeen < attached.size(); ++m_attachedSeen) {
+        engine::Component* c = attached[m_attachedSeen];
+        if (c->GetGameObject().IsTemplate()) continue;
+        JoinIf(m_piles, c);
+        JoinIf(m_customers, c);
+        JoinIf(m_slots, c);
+        JoinIf(m_rooms, c);
+        JoinIf(m_seats, c);
+        JoinIf(m_showers, c);
+        JoinIf(m_npcs, c);
+        JoinIf(m_stages, c);
+        JoinIf(m_effectManagers, c);
+        JoinIf(m_objectManagers, c);
+        JoinIf(m_datas, c);
+        if (const auto* effect = dynamic_cast<const Effect*>(c)) {
+            const std::pair<const engine::Component*, const Effect*> part{c, effect};
+            m_effectParts.insert(std::upper_bound(m_effectParts.begin(), m_effectParts.end(), part), part);
+            if (const auto* emoji = dynamic_cast<const Effect_Emoji*>(c)) {
+                const std::pair<const Effect*, const Effect_Emoji*> e{effect, emoji};
+                m_emojis.insert(std::upper_bound(m_emojis.begin(), m_emojis.end(), e), e);
+            }
+        }
+    }
 }
 
 bool InvariantChecker::CheckCustomers(const NPCManager& npc, std::string& what) {
@@ -162,6 +211,11 @@ bool InvariantChecker::CheckSlots(std::string& what) {
                    (holder->CurrentWaitLine() ? NameOf(*holder->CurrentWaitLine()) : std::string("none"));
             return false;
         }
+        // Walkers listed twice are found by sorting (most slots have one walker or none).
+        m_walkers.clear();
+        for (const CustomerHandle& h : slot->CommingList())
+            if (const CustomerController* walker = h.Get()) m_walkers.push_back(walker);
+        if (m_walkers.size() > 1) std::sort(m_walkers.begin(), m_walkers.end());
         for (const CustomerHandle& h : slot->CommingList()) {
             const CustomerController* walker = h.Get();
             if (!walker) continue; // that journey is over; the slot forgets it when it next looks
@@ -171,7 +225,8 @@ bool InvariantChecker::CheckSlots(std::string& what) {
                        (walker->CurrentWaitLine() ? NameOf(*walker->CurrentWaitLine()) : std::string("none"));
                 return false;
             }
-            if (WalkerCount(*slot, walker) != 1) {
+            if (const auto [first, last] = std::equal_range(m_walkers.begin(), m_walkers.end(), walker);
+                last - first != 1) {
                 what = "customer " + NameOf(*walker) + " is listed twice as walking to slot " + NameOf(*slot);
                 return false;
             }
@@ -277,12 +332,9 @@ bool InvariantChecker::CheckStage(const Stage& stage, std::string& what) {
 }
 
 bool InvariantChecker::CheckEffects(const EffectManager& effects, std::string& what) {
-    auto name = [](const Effect& e) {
-        return "effect " + NameOf(e) + " (" + engine::EnumText(e.EffectType()) + ")";
-    };
+    const auto name = EffectName;
     m_inUse.assign(effects.UseList().begin(), effects.UseList().end());
     std::sort(m_inUse.begin(), m_inUse.end());
-    auto inUse = [this](const Effect* e) { return std::binary_search(m_inUse.begin(), m_inUse.end(), e); };
     // What holds an effect: the shower heads and the customers.
     m_held.clear();
     for (const Shower* head : m_showers)
@@ -301,6 +353,8 @@ bool InvariantChecker::CheckEffects(const EffectManager& effects, std::string& w
     }
     std::sort(m_held.begin(), m_held.end());
     const auto& characters = effects.EmojiCharacters();
+    m_emojiCharacters.assign(characters.begin(), characters.end());
+    std::sort(m_emojiCharacters.begin(), m_emojiCharacters.end());
     m_emojiParents.clear();
     for (const Effect* e : effects.UseList()) {
         if (!e->GetGameObject().ActiveSelf() || effects.Handle(e).Get() != e) {
@@ -308,12 +362,16 @@ bool InvariantChecker::CheckEffects(const EffectManager& effects, std::string& w
                    (e->GetGameObject().ActiveSelf() ? "idle in its pool" : "switched off");
             return false;
         }
-        if (const auto* emoji = dynamic_cast<const Effect_Emoji*>(e)) {
-            if (std::find(characters.begin(), characters.end(), emoji->Parent()) == characters.end()) {
+        const auto emoji =
+            std::lower_bound(m_emojis.begin(), m_emojis.end(), e,
+                             [](const auto& part, const Effect* key) { return part.first < key; });
+        if (emoji != m_emojis.end() && emoji->first == e) {
+            if (!std::binary_search(m_emojiCharacters.begin(), m_emojiCharacters.end(),
+                                    emoji->second->Parent())) {
                 what = name(*e) + " hangs over a character not recorded as having an emoji";
                 return false;
             }
-            m_emojiParents.push_back(emoji->Parent());
+            m_emojiParents.push_back(emoji->second->Parent());
         }
         const bool held = std::binary_search(m_held.begin(), m_held.end(), e);
         if (!held && !(e->time > 0 && e->LifetimeRunning())) {
@@ -330,16 +388,52 @@ bool InvariantChecker::CheckEffects(const EffectManager& effects, std::string& w
             return false;
         }
     }
-    for (int type = 0; type < EffectTypeCount; ++type) {
-        const auto idle = effects.Pool(static_cast<EffectType>(type));
-        for (std::size_t i = 0; i < idle.size(); ++i) {
-            const Effect* e = idle[i];
-            if (e->GetGameObject().ActiveSelf() || inUse(e)) {
-                what =
-                    name(*e) + " is idle in its pool but " + (inUse(e) ? "in the use list" : "switched on");
-                return false;
-            }
+    return true;
+}
+
+bool InvariantChecker::CheckIdle(const EffectManager* effects, const ObjectManager* objects,
+                                 std::string& what) {
+    if (!m_heldOnce) {
+        // Until a check has held, every idle effect and bundle is looked at.
+        for (int type = 0; effects && type < EffectTypeCount; ++type) {
+            const auto idle = effects->Pool(static_cast<EffectType>(type));
+            for (std::size_t i = 0; i < idle.size(); ++i)
+                if (!CheckIdleEffect(*idle[i], what)) return false;
         }
+        if (objects) {
+            const auto idle = objects->Pool(ObjectType::Money);
+            for (std::size_t i = 0; i < idle.size(); ++i)
+                if (idle[i]->ActiveSelf()) {
+                    what = "money bundle '" + idle[i]->Name() + "' is idle in its pool but switched on";
+                    return false;
+                }
+        }
+        return true;
+    }
+    // Since then an object goes idle only as its pool switches it off, and an idle one is switched on
+    // only by a switch: the objects switched since are all that can break these rules.
+    for (const engine::GameObject* o : m_switched) {
+        if (!effects) break;
+        for (const auto& c : o->Components()) {
+            const auto [first, last] =
+                std::equal_range(m_effectParts.begin(), m_effectParts.end(), c.get(), EffectPartLess{});
+            for (auto part = first; part != last; ++part)
+                if (effects->IsIdle(*part->second) && !CheckIdleEffect(*part->second, what)) return false;
+        }
+    }
+    for (const engine::GameObject* o : m_switched)
+        if (objects && o->ActiveSelf() && objects->IsIdle(ObjectType::Money, *o)) {
+            what = "money bundle '" + o->Name() + "' is idle in its pool but switched on";
+            return false;
+        }
+    return true;
+}
+
+bool InvariantChecker::CheckIdleEffect(const Effect& e, std::string& what) const {
+    const bool inUse = std::binary_search(m_inUse.begin(), m_inUse.end(), &e);
+    if (e.GetGameObject().ActiveSelf() || inUse) {
+        what = EffectName(e) + " is idle in its pool but " + (inUse ? "in the use list" : "switched on");
+        return false;
     }
     return true;
 }
