@@ -62,12 +62,30 @@ template <class T> void JoinIf(std::vector<T*>& list, engine::Component* c) {
     if (auto* part = dynamic_cast<T*>(c)) Join(list, part);
 }
 
-/// Orders (component, effect) pairs by the component, and finds them by it.
-struct EffectPartLess {
-    using Part = std::pair<const engine::Component*, const Effect*>;
-    bool operator()(const Part& a, const engine::Component* b) const { return a.first < b; }
-    bool operator()(const engine::Component* a, const Part& b) const { return a < b.first; }
+/// Orders (base, part) pairs by the base, and finds them by it.
+struct BaseLess {
+    template <class Key, class T>
+    bool operator()(const std::pair<const Key*, const T*>& a, const Key* b) const {
+        return a.first < b;
+    }
+    template <class Key, class T>
+    bool operator()(const Key* a, const std::pair<const Key*, const T*>& b) const {
+        return a < b.first;
+    }
 };
+
+/// `part` joins `table` under its base `key`.
+template <class Key, class T>
+void AddByBase(std::vector<std::pair<const Key*, const T*>>& table, const Key* key, const T* part) {
+    table.insert(std::upper_bound(table.begin(), table.end(), key, BaseLess{}), {key, part});
+}
+
+/// The part listed under `key`, or null.
+template <class Key, class T>
+const T* FindByBase(const std::vector<std::pair<const Key*, const T*>>& table, const Key* key) {
+    const auto it = std::lower_bound(table.begin(), table.end(), key, BaseLess{});
+    return it != table.end() && it->first == key ? it->second : nullptr;
+}
 
 std::string EffectName(const Effect& e) {
     return "effect " + NameOf(e) + " (" + engine::EnumText(e.EffectType()) + ")";
@@ -147,20 +165,21 @@ void InvariantChecker::JoinNewParts(const engine::Scene& scene) {
         JoinIf(m_objectManagers, c);
         JoinIf(m_datas, c);
         if (const auto* effect = dynamic_cast<const Effect*>(c)) {
-            const std::pair<const engine::Component*, const Effect*> part{c, effect};
-            m_effectParts.insert(std::upper_bound(m_effectParts.begin(), m_effectParts.end(), part), part);
-            if (const auto* emoji = dynamic_cast<const Effect_Emoji*>(c)) {
-                const std::pair<const Effect*, const Effect_Emoji*> e{effect, emoji};
-                m_emojis.insert(std::upper_bound(m_emojis.begin(), m_emojis.end(), e), e);
-            }
+            AddByBase<engine::Component, Effect>(m_effectParts, c, effect);
+            if (const auto* emoji = dynamic_cast<const Effect_Emoji*>(c))
+                AddByBase<Effect, Effect_Emoji>(m_emojis, effect, emoji);
         }
+        if (const auto* customer = dynamic_cast<const CustomerController*>(c))
+            AddByBase<AIController, CustomerController>(m_customerAIs, customer, customer);
+        if (const auto* counter = dynamic_cast<const Facility_Counter*>(c))
+            AddByBase<engine::Behaviour, Facility_Counter>(m_counters, counter, counter);
     }
 }
 
 bool InvariantChecker::CheckCustomers(const NPCManager& npc, std::string& what) {
     m_listed.clear();
     for (const AIController* ai : npc.InUse(NPCType::Customer)) {
-        const auto* c = dynamic_cast<const CustomerController*>(ai);
+        const CustomerController* c = FindByBase(m_customerAIs, static_cast<const AIController*>(ai));
         if (!c) {
             what = "the NPC manager's customers in use hold " + NameOf(*ai) + ", which is no customer";
             return false;
@@ -362,16 +381,12 @@ bool InvariantChecker::CheckEffects(const EffectManager& effects, std::string& w
                    (e->GetGameObject().ActiveSelf() ? "idle in its pool" : "switched off");
             return false;
         }
-        const auto emoji =
-            std::lower_bound(m_emojis.begin(), m_emojis.end(), e,
-                             [](const auto& part, const Effect* key) { return part.first < key; });
-        if (emoji != m_emojis.end() && emoji->first == e) {
-            if (!std::binary_search(m_emojiCharacters.begin(), m_emojiCharacters.end(),
-                                    emoji->second->Parent())) {
+        if (const Effect_Emoji* emoji = FindByBase(m_emojis, e)) {
+            if (!std::binary_search(m_emojiCharacters.begin(), m_emojiCharacters.end(), emoji->Parent())) {
                 what = name(*e) + " hangs over a character not recorded as having an emoji";
                 return false;
             }
-            m_emojiParents.push_back(emoji->second->Parent());
+            m_emojiParents.push_back(emoji->Parent());
         }
         const bool held = std::binary_search(m_held.begin(), m_held.end(), e);
         if (!held && !(e->time > 0 && e->LifetimeRunning())) {
@@ -416,7 +431,7 @@ bool InvariantChecker::CheckIdle(const EffectManager* effects, const ObjectManag
         if (!effects) break;
         for (const auto& c : o->Components()) {
             const auto [first, last] =
-                std::equal_range(m_effectParts.begin(), m_effectParts.end(), c.get(), EffectPartLess{});
+                std::equal_range(m_effectParts.begin(), m_effectParts.end(), c.get(), BaseLess{});
             for (auto part = first; part != last; ++part)
                 if (effects->IsIdle(*part->second) && !CheckIdleEffect(*part->second, what)) return false;
         }
@@ -462,7 +477,7 @@ bool InvariantChecker::CheckSeats(std::string& what) {
         }
     // The counter's head is served exactly while somebody sits at one of the counter's seats.
     for (const WorkerSeat* seat : m_seats) {
-        const auto* counter = dynamic_cast<const Facility_Counter*>(seat->m_target);
+        const Facility_Counter* counter = FindByBase<engine::Behaviour>(m_counters, seat->m_target);
         const WaitingLineAtFirst* head = counter ? counter->FirstWaitingLine() : nullptr;
         if (!head) continue;
         const WorkerSeat* sitting = nullptr;

@@ -15,10 +15,12 @@ namespace engine {
 class Scene;
 }
 
+class AIController;
 class CustomerController;
 class Effect;
 class Effect_Emoji;
 class EffectManager;
+class Facility_Counter;
 class Facility_Locker;
 class HumanContoller;
 class MoneyStack;
@@ -88,6 +90,9 @@ class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Beha
     const std::string& Failure() const { return m_failure; }
 
   private:
+    /// Parts of kind T by the address of their base Key, sorted by it.
+    template <class Key, class T> using ByBase = std::vector<std::pair<const Key*, const T*>>;
+
     /// Adds the customers, slots, locker rooms, seats, shower heads, piles, effects and managers among
     /// the components attached since the last call, each list kept in the scene's order (by object,
     /// then by place on the object).
@@ -143,8 +148,11 @@ class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Beha
     std::vector<const HumanContoller*> m_seated;
     std::vector<const Effect*> m_inUse; // sorted
     std::vector<const Effect*> m_held;
-    std::vector<std::pair<const Effect*, const Effect_Emoji*>> m_emojis;           // sorted by effect
-    std::vector<std::pair<const engine::Component*, const Effect*>> m_effectParts; // sorted by component
+    // Parts of a kind found by a base they are known by, instead of a dynamic_cast in every check.
+    ByBase<engine::Component, Effect> m_effectParts;
+    ByBase<Effect, Effect_Emoji> m_emojis;
+    ByBase<AIController, CustomerController> m_customerAIs;
+    ByBase<engine::Behaviour, Facility_Counter> m_counters;
     std::vector<Shower*> m_showers;
     std::vector<MoneyStack*> m_piles;
     std::vector<const engine::GameObject*> m_emojiParents;    // of the emoji in use
