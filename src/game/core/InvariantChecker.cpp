@@ -112,7 +112,7 @@ void InvariantChecker::LateUpdate() {
     // Nothing is checked after the first failure: the scene stops logging for it.
     GetGameObject().GetScene().WatchSwitches(nullptr);
     m_watching = false;
-    m_heldOnce = false;
+    m_poolsSeenOf = {};
     m_switched.clear();
 }
 
@@ -125,7 +125,7 @@ bool InvariantChecker::Check(std::string& what) {
     m_objects = FirstLive(m_objectManagers);
     m_data = FirstLive(m_datas);
     if (!m_watching) {
-        // From now on the objects switched on or off are logged; the first check looks at every pool.
+        // From now on the objects switched on or off are logged (CheckIdle).
         scene.WatchSwitches(&m_switched);
         m_watching = true;
     }
@@ -142,7 +142,7 @@ bool InvariantChecker::Check(std::string& what) {
     if (!CheckIdle(m_effects, m_objects, what) || !CheckSeats(what) || !CheckMoney(what)) return false;
     // Every rule holds: what was switched until now has been seen.
     m_switched.clear();
-    m_heldOnce = true;
+    m_poolsSeenOf = {m_effects, m_objects};
     return true;
 }
 
@@ -408,27 +408,26 @@ bool InvariantChecker::CheckEffects(const EffectManager& effects, std::string& w
 
 bool InvariantChecker::CheckIdle(const EffectManager* effects, const ObjectManager* objects,
                                  std::string& what) {
-    if (!m_heldOnce) {
-        // Until a check has held, every idle effect and bundle is looked at.
-        for (int type = 0; effects && type < EffectTypeCount; ++type) {
-            const auto idle = effects->Pool(static_cast<EffectType>(type));
-            for (std::size_t i = 0; i < idle.size(); ++i)
-                if (!CheckIdleEffect(*idle[i], what)) return false;
-        }
-        if (objects) {
-            const auto idle = objects->Pool(ObjectType::Money);
-            for (std::size_t i = 0; i < idle.size(); ++i)
-                if (idle[i]->ActiveSelf()) {
-                    what = "money bundle '" + idle[i]->Name() + "' is idle in its pool but switched on";
-                    return false;
-                }
-        }
-        return true;
+    // Until a check has held with a manager, its pools are looked at whole. Since then an object goes
+    // idle only as its pool switches it off, and an idle one is switched on only by a switch: the
+    // objects switched since are all that can break these rules.
+    const bool effectsSeen = effects == m_poolsSeenOf.first;
+    const bool objectsSeen = objects == m_poolsSeenOf.second;
+    for (int type = 0; effects && !effectsSeen && type < EffectTypeCount; ++type) {
+        const auto idle = effects->Pool(static_cast<EffectType>(type));
+        for (std::size_t i = 0; i < idle.size(); ++i)
+            if (!CheckIdleEffect(*idle[i], what)) return false;
     }
-    // Since then an object goes idle only as its pool switches it off, and an idle one is switched on
-    // only by a switch: the objects switched since are all that can break these rules.
+    if (objects && !objectsSeen) {
+        const auto idle = objects->Pool(ObjectType::Money);
+        for (std::size_t i = 0; i < idle.size(); ++i)
+            if (idle[i]->ActiveSelf()) {
+                what = "money bundle '" + idle[i]->Name() + "' is idle in its pool but switched on";
+                return false;
+            }
+    }
     for (const engine::GameObject* o : m_switched) {
-        if (!effects) break;
+        if (!effects || !effectsSeen) break;
         for (const auto& c : o->Components()) {
             const auto [first, last] =
                 std::equal_range(m_effectParts.begin(), m_effectParts.end(), c.get(), BaseLess{});
@@ -437,7 +436,7 @@ bool InvariantChecker::CheckIdle(const EffectManager* effects, const ObjectManag
         }
     }
     for (const engine::GameObject* o : m_switched)
-        if (objects && o->ActiveSelf() && objects->IsIdle(ObjectType::Money, *o)) {
+        if (objects && objectsSeen && o->ActiveSelf() && objects->IsIdle(ObjectType::Money, *o)) {
             what = "money bundle '" + o->Name() + "' is idle in its pool but switched on";
             return false;
         }

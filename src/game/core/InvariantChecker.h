@@ -65,8 +65,8 @@ class WorkerSeat;
 /// Failed()). It only watches: it changes nothing and stays out of the state hash.
 ///
 /// Cost: the parts it checks are found once, as they are made (the components the scene has attached
-/// since the last check), never by searching the scene again; the idle pools are looked at whole at the
-/// first check only, and after that only the objects switched on or off since the last check that held
+/// since the last check), never by searching the scene again; the idle pools are looked at whole until
+/// a check has held, and after that only the objects switched on or off since the last check that held
 /// (the scene logs them while the checker watches), since a pooled object is switched off as it goes
 /// idle. The rules on what is in use (customers, slots, lockers, effects, seats, money) look at it all.
 class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Behaviour> {
@@ -115,8 +115,8 @@ class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Beha
     /// `holder` (a `holderKind`) holds `effect` as its `kind` (nothing when null); the effect joins m_held.
     bool CheckHeld(const Effect* effect, EffectType kind, const char* holderKind,
                    const engine::Component& holder, std::string& what);
-    /// Idle effects and money bundles are switched off, and no idle effect is in use: all of them at the
-    /// first check, then those switched since the last check that held.
+    /// Idle effects and money bundles are switched off, and no idle effect is in use: all of them until a
+    /// check with these managers has held, then those switched since the last check that held.
     bool CheckIdle(const EffectManager* effects, const ObjectManager* objects, std::string& what);
     bool CheckIdleEffect(const Effect& e, std::string& what) const;
     bool CheckSeats(std::string& what);
@@ -127,7 +127,9 @@ class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Beha
     // once they have grown.
     std::size_t m_attachedSeen = 0; // of the scene's ComponentsAttached
     bool m_watching = false;        // the scene logs the objects switched into m_switched
-    bool m_heldOnce = false;        // a check held since the watch began
+    // The effect and object managers whose idle pools a check that held has seen whole (since then, the
+    // checks look only at the objects switched).
+    std::pair<const EffectManager*, const ObjectManager*> m_poolsSeenOf;
     // The managers of this check: the first of each kind switched on, or null.
     const NPCManager* m_npc = nullptr;
     const Stage* m_stage = nullptr;
