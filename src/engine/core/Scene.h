@@ -65,10 +65,11 @@ class Scene {
     /// are never destroyed, so the list only grows: a watcher that keeps its place in it sees each new
     /// component once instead of searching the scene again.
     std::span<Component* const> ComponentsAttached() const { return m_attached; }
-    /// While a log is set, every object whose own switch (ActiveSelf) flips is appended to it, so that
-    /// a watcher can look at what was switched instead of at every object; null stops it. The log is
-    /// the watcher's, and the watcher stops the watch before the log goes.
-    void WatchSwitches(std::vector<GameObject*>* log) { m_switchLog = log; }
+    /// From now on every object whose own switch (ActiveSelf) flips is appended to `log`, so that a
+    /// watcher can look at what was switched instead of at every object. The log is the watcher's; it
+    /// stops the watch (UnwatchSwitches) before the log goes.
+    void WatchSwitches(std::vector<GameObject*>& log) { m_switchLogs.push_back(&log); }
+    void UnwatchSwitches(std::vector<GameObject*>& log) { std::erase(m_switchLogs, &log); }
 
     // The loop drives these.
     void RunFixedUpdate() { RunPass(Hook::FixedUpdate); }
@@ -108,8 +109,8 @@ class Scene {
     Scene* m_previous = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_attached;
-    std::vector<GameObject*>* m_switchLog = nullptr;
-    std::vector<Behaviour*> m_behaviours; // every awake behaviour, creation order
+    std::vector<std::vector<GameObject*>*> m_switchLogs; // usually none
+    std::vector<Behaviour*> m_behaviours;                // every awake behaviour, creation order
     std::array<std::vector<Behaviour*>, static_cast<int>(Hook::Count)> m_lists;
     std::vector<Behaviour*> m_pendingStart;
     std::vector<Behaviour*> m_joinQueue; // woke during a pass; joins the hook lists at the next one

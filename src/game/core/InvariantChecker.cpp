@@ -100,7 +100,7 @@ bool HasLiveWalker(const WaitingLine& slot) {
 } // namespace
 
 InvariantChecker::~InvariantChecker() {
-    if (m_watching) GetGameObject().GetScene().WatchSwitches(nullptr);
+    if (m_watching) GetGameObject().GetScene().UnwatchSwitches(m_switched);
 }
 
 void InvariantChecker::LateUpdate() {
@@ -110,7 +110,7 @@ void InvariantChecker::LateUpdate() {
     m_failure = "invariant: frame " + std::to_string(engine::Time::FrameCount()) + ": " + what;
     engine::Log::Error(m_failure);
     // Nothing is checked after the first failure: the scene stops logging for it.
-    GetGameObject().GetScene().WatchSwitches(nullptr);
+    GetGameObject().GetScene().UnwatchSwitches(m_switched);
     m_watching = false;
     m_poolsSeenOf = {};
     m_switched.clear();
@@ -126,7 +126,7 @@ bool InvariantChecker::Check(std::string& what) {
     m_data = FirstLive(m_datas);
     if (!m_watching) {
         // From now on the objects switched on or off are logged (CheckIdle).
-        scene.WatchSwitches(&m_switched);
+        scene.WatchSwitches(m_switched);
         m_watching = true;
     }
     if (const NPCManager* npc = m_npc; npc && !CheckCustomers(*npc, what)) return false;
