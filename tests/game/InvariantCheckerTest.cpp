@@ -527,3 +527,18 @@ TEST(InvariantChecker, ACheckerThatStartsLateLooksAtEveryIdleObject) {
         EXPECT_NE(what.find(c.want), std::string::npos) << c.name << ": " << what;
     }
 }
+
+TEST(InvariantChecker, TwoCheckersEachSeeEverySwitch) {
+    CheckScene s; // its checker has held once
+    auto* second = s.scene.CreateObject("SecondWatch")->AddComponent<InvariantChecker>();
+    std::string what;
+    ASSERT_TRUE(second->Check(what)) << what;
+    Effect* e = s.manager->GenerateEffect(EffectType::MassageHit);
+    e->ReturnEffect();
+    e->GetGameObject().SetActive(true);
+    for (InvariantChecker* checker : {s.checker, second}) {
+        what.clear();
+        EXPECT_FALSE(checker->Check(what));
+        EXPECT_NE(what.find("(MassageHit) is idle in its pool but switched on"), std::string::npos) << what;
+    }
+}
