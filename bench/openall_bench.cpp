@@ -5,7 +5,7 @@
 // 10 s the player walks through every money pile, so that the customers keep going round the whole
 // house. Reported per frame: CPU time, heap allocations, the customers in and the cost per customer.
 // Goals: under 1 ms at the stage's limit, under 5 ms at 1,000, the cost per customer about the same at
-// 400 and 1,000, and no allocation in a steady frame.
+// 400 and 1,000, and no allocation in a steady frame. The same frames again with the invariants checked.
 
 #include <benchmark/benchmark.h>
 
@@ -24,20 +24,28 @@ namespace {
 
 using open_all::OpenAllCrowd;
 
-void BM_OpenAllFrame(benchmark::State& state) {
-    // One game at a time (the game's managers are one per process); a new size replaces the last.
+/// The game of `limit` customers, filled: one game at a time (the game's managers are one per process),
+/// so a new size or a new checking replaces the last.
+std::unique_ptr<OpenAllCrowd>& FilledCrowd(int limit, bool checkInvariants) {
     static std::unique_ptr<OpenAllCrowd> crowd;
     static int crowdLimit = -1;
-    const int limit = static_cast<int>(state.range(0));
-    if (!crowd || crowdLimit != limit) {
+    static bool crowdChecks = false;
+    if (!crowd || crowdLimit != limit || crowdChecks != checkInvariants) {
         crowd.reset();
         engine::Log::SetConsole(false);
-        crowd = std::make_unique<OpenAllCrowd>(BATHHOUSE_CONTENT_DIR, 1, limit, 0.01f, false);
+        crowd = std::make_unique<OpenAllCrowd>(BATHHOUSE_CONTENT_DIR, 1, limit, 0.01f, checkInvariants);
         // One customer a frame at most, one due every 0.01 s: up to 60 a second come in, more than
         // leave even at 1,000; then a minute of play.
         crowd->Fill(60 * 60);
         crowdLimit = limit;
+        crowdChecks = checkInvariants;
     }
+    return crowd;
+}
+
+void BM_OpenAllFrame(benchmark::State& state) {
+    const int limit = static_cast<int>(state.range(0));
+    std::unique_ptr<OpenAllCrowd>& crowd = FilledCrowd(limit, false);
     if (!crowd->Error().empty()) {
         state.SkipWithError(crowd->Error().c_str());
         return;
@@ -57,6 +65,24 @@ void BM_OpenAllFrame(benchmark::State& state) {
 }
 // 0: the stage's own limit with every facility open.
 BENCHMARK(BM_OpenAllFrame)->Arg(0)->Arg(400)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same frame with every invariant checked after it (--check-invariants), as a game of its own
+// (filled with the checker on). Goal: within 1.5x of the frame without it.
+void BM_OpenAllFrameCheckingInvariants(benchmark::State& state) {
+    std::unique_ptr<OpenAllCrowd>& crowd = FilledCrowd(static_cast<int>(state.range(0)), true);
+    if (!crowd->Error().empty()) {
+        state.SkipWithError(crowd->Error().c_str());
+        return;
+    }
+    for (auto _ : state)
+        crowd->Frame();
+    if (crowd->Session().InvariantFailed()) state.SkipWithError("an invariant broke");
+    state.counters["customers"] = static_cast<double>(crowd->InUse());
+    state.counters["per_customer"] =
+        benchmark::Counter(static_cast<double>(crowd->InUse()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OpenAllFrameCheckingInvariants)->Arg(0)->Arg(400)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -421,3 +421,124 @@ TEST(InvariantChecker, TheCounterIsServedExactlyWhileSomebodySitsAtItsSeat) {
     t.counter->SeatWorker(t.player); // served with nobody at the seat
     EXPECT_EQ(broken(), "the counter's head has WorkerState 0 but nobody sits at its seat 'CounterSeat'");
 }
+
+TEST(InvariantChecker, WhatIsMadeOrReusedAfterAHeldCheckIsCheckedToo) {
+    struct Case {
+        const char* name;
+        std::function<void(CrowdScene&)> change; // after a check that held; the last step breaks a rule
+        std::string want;
+    };
+    auto customer = [](CrowdScene& s, std::size_t i) {
+        return static_cast<CustomerController*>(s.npc->InUse(NPCType::Customer)[i]);
+    };
+    const std::vector<Case> cases = {
+        {"a customer made after the check shows ice",
+         [&](CrowdScene& s) {
+             s.Spawn(1);
+             customer(s, 2)->ActiveFreeze(true);
+         },
+         "shows ice but is not frozen"},
+        {"a customer pooled and handed out again, then switched off",
+         [&](CrowdScene& s) {
+             CustomerController* c = customer(s, 0);
+             s.npc->ReturnCustomer(*c);
+             EXPECT_EQ(s.Broken(), "") << "back in the pool";
+             s.Spawn(1);
+             EXPECT_EQ(customer(s, 1), c) << "the pool hands it out again";
+             EXPECT_EQ(s.Broken(), "") << "in use again";
+             c->GetGameObject().SetActive(false);
+         },
+         "is in use but switched off"},
+        {"a slot made after the check, held by a customer standing elsewhere",
+         [&](CrowdScene& s) {
+             auto* slot = s.scene.CreateObject("Late")->AddComponent<WaitingLine>();
+             EXPECT_EQ(s.Broken(), "") << "an empty slot";
+             slot->SetWaitingHuman(customer(s, 1));
+         },
+         "slot 'Late' is held by customer"},
+        {"a level bought, then a customer made and pooled switched on",
+         [&](CrowdScene& s) {
+             Facility* counter = s.stage->m_facilities.at(0);
+             counter->BuyLevel();
+             EXPECT_EQ(counter->FacilityLv(), 2);
+             EXPECT_EQ(s.Broken(), "") << "a level bought";
+             s.Spawn(1);
+             CustomerController* c = customer(s, 2);
+             s.npc->ReturnCustomer(*c);
+             EXPECT_EQ(s.Broken(), "") << "made and pooled";
+             c->GetGameObject().SetActive(true);
+         },
+         "is in the pool but switched on"},
+        {"the NPC manager switched off while a customer is made, then on again",
+         [&](CrowdScene& s) {
+             s.npc->GetGameObject().SetActive(false);
+             s.MakeCustomer()->GetGameObject().SetName("Stray");
+             EXPECT_EQ(s.Broken(), "") << "no NPC manager to hold it to";
+             s.npc->GetGameObject().SetActive(true);
+         },
+         "customer 'Stray' is in neither the NPC manager's in-use list nor its pool"},
+    };
+    for (const Case& c : cases) {
+        CrowdScene s;
+        s.Spawn(2);
+        ASSERT_EQ(s.Broken(), "") << c.name;
+        s.Frame();
+        ASSERT_FALSE(s.checker->Failed()) << c.name << ": " << s.checker->Failure();
+        c.change(s);
+        const std::string what = s.Broken();
+        EXPECT_NE(what.find(c.want), std::string::npos) << c.name << ": " << what;
+    }
+}
+
+TEST(InvariantChecker, ACheckerThatStartsLateLooksAtEveryIdleObject) {
+    // Faults already there when a checker starts watching: it has seen no switch, so it looks at every
+    // pool whole.
+    struct Case {
+        const char* name;
+        std::function<void(CheckScene&)> corrupt;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {"an idle effect switched on",
+         [](CheckScene& s) {
+             Effect* e = s.manager->GenerateEffect(EffectType::MassageHit);
+             e->ReturnEffect();
+             e->GetGameObject().SetActive(true);
+         },
+         "(MassageHit) is idle in its pool but switched on"},
+        {"an idle money bundle switched on",
+         [](CheckScene& s) {
+             engine::GameObject* bundle = s.objects->GenerateObject(ObjectType::Money);
+             bundle->SetName("Bundle");
+             s.objects->ReturnObject(ObjectType::Money, bundle);
+             bundle->SetActive(true);
+         },
+         "money bundle 'Bundle' is idle in its pool but switched on"},
+    };
+    for (const Case& c : cases) {
+        CheckScene s;
+        c.corrupt(s);
+        auto* late = s.scene.CreateObject("LateWatch")->AddComponent<InvariantChecker>();
+        std::string what;
+        EXPECT_FALSE(late->Check(what)) << c.name;
+        EXPECT_NE(what.find(c.want), std::string::npos) << c.name << ": " << what;
+        what.clear();
+        EXPECT_FALSE(late->Check(what)) << c.name << ": a check that failed is not taken as seen";
+        EXPECT_NE(what.find(c.want), std::string::npos) << c.name << ": " << what;
+    }
+}
+
+TEST(InvariantChecker, TwoCheckersEachSeeEverySwitch) {
+    CheckScene s; // its checker has held once
+    auto* second = s.scene.CreateObject("SecondWatch")->AddComponent<InvariantChecker>();
+    std::string what;
+    ASSERT_TRUE(second->Check(what)) << what;
+    Effect* e = s.manager->GenerateEffect(EffectType::MassageHit);
+    e->ReturnEffect();
+    e->GetGameObject().SetActive(true);
+    for (InvariantChecker* checker : {s.checker, second}) {
+        what.clear();
+        EXPECT_FALSE(checker->Check(what));
+        EXPECT_NE(what.find("(MassageHit) is idle in its pool but switched on"), std::string::npos) << what;
+    }
+}

@@ -25,6 +25,8 @@ void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     bool was = m_activeInHierarchy;
     m_activeSelf = active;
+    for (std::vector<GameObject*>* log : m_scene->m_switchLogs)
+        log->push_back(this);
     HierarchyChanged(was);
 }
 

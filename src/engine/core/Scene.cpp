@@ -35,6 +35,7 @@ Scene::~Scene() {
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
         it->reset();
     m_objects.clear();
+    m_attached.clear();
     m_physics.reset();
     if (s_current == this) s_current = m_previous;
 }
@@ -124,6 +125,7 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
 
 void Scene::ComponentAdded(Component& c) {
     ++m_structureVersion;
+    m_attached.push_back(&c);
     if (m_instantiating || !m_begun) return;
     GameObject& o = c.GetGameObject();
     if (o.IsTemplate() || !o.ActiveInHierarchy()) return;

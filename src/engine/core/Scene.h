@@ -61,6 +61,15 @@ class Scene {
     /// Changes whenever an object or a component is made, so that a list found with
     /// FindObjectsOfType(out, true) can be kept until then instead of searched again.
     std::uint64_t StructureVersion() const { return m_structureVersion; }
+    /// Every component attached so far (templates' too), in the order attached. Objects and components
+    /// are never destroyed, so the list only grows: a watcher that keeps its place in it sees each new
+    /// component once instead of searching the scene again.
+    std::span<Component* const> ComponentsAttached() const { return m_attached; }
+    /// From now on every object whose own switch (ActiveSelf) flips is appended to `log`, so that a
+    /// watcher can look at what was switched instead of at every object. The log is the watcher's; it
+    /// stops the watch (UnwatchSwitches) before the log goes.
+    void WatchSwitches(std::vector<GameObject*>& log) { m_switchLogs.push_back(&log); }
+    void UnwatchSwitches(std::vector<GameObject*>& log) { std::erase(m_switchLogs, &log); }
 
     // The loop drives these.
     void RunFixedUpdate() { RunPass(Hook::FixedUpdate); }
@@ -99,7 +108,9 @@ class Scene {
     static Scene* s_current;
     Scene* m_previous = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_objects;
-    std::vector<Behaviour*> m_behaviours; // every awake behaviour, creation order
+    std::vector<Component*> m_attached;
+    std::vector<std::vector<GameObject*>*> m_switchLogs; // usually none
+    std::vector<Behaviour*> m_behaviours;                // every awake behaviour, creation order
     std::array<std::vector<Behaviour*>, static_cast<int>(Hook::Count)> m_lists;
     std::vector<Behaviour*> m_pendingStart;
     std::vector<Behaviour*> m_joinQueue; // woke during a pass; joins the hook lists at the next one

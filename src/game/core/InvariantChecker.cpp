@@ -35,12 +35,60 @@ std::string NameOf(const engine::Component& c) {
     return "'" + c.GetGameObject().Name() + "'";
 }
 
-/// Live walkers of `slot` that are `customer`.
-int WalkerCount(const WaitingLine& slot, const CustomerController* customer) {
-    int n = 0;
-    for (const CustomerHandle& h : slot.CommingList())
-        if (h.Get() == customer) ++n;
-    return n;
+/// Before `b` in the scene's order: by object, then by place on the object (as FindObjectsOfType lists).
+bool SceneBefore(const engine::Component& a, const engine::Component& b) {
+    const engine::GameObject& ao = a.GetGameObject();
+    const engine::GameObject& bo = b.GetGameObject();
+    if (&ao != &bo) return ao.Serial() < bo.Serial();
+    for (const auto& c : ao.Components()) {
+        if (c.get() == &a) return true;
+        if (c.get() == &b) return false;
+    }
+    return false;
+}
+
+/// `part` joins `list` in the scene's order; a new object's part goes at the end.
+template <class T> void Join(std::vector<T*>& list, T* part) {
+    if (list.empty() || SceneBefore(*list.back(), *part)) {
+        list.push_back(part);
+        return;
+    }
+    list.insert(std::upper_bound(list.begin(), list.end(), part,
+                                 [](const T* x, const T* y) { return SceneBefore(*x, *y); }),
+                part);
+}
+
+template <class T> void JoinIf(std::vector<T*>& list, engine::Component* c) {
+    if (auto* part = dynamic_cast<T*>(c)) Join(list, part);
+}
+
+/// Orders (base, part) pairs by the base, and finds them by it.
+struct BaseLess {
+    template <class Key, class T>
+    bool operator()(const std::pair<const Key*, const T*>& a, const Key* b) const {
+        return a.first < b;
+    }
+    template <class Key, class T>
+    bool operator()(const Key* a, const std::pair<const Key*, const T*>& b) const {
+        return a < b.first;
+    }
+};
+
+/// `part` joins `table` under its base `key`.
+template <class Key, class T>
+void AddByBase(std::vector<std::pair<const Key*, const T*>>& table, const Key* key, const T* part) {
+    table.insert(std::upper_bound(table.begin(), table.end(), key, BaseLess{}), {key, part});
+}
+
+/// The part listed under `key`, or null.
+template <class Key, class T>
+const T* FindByBase(const std::vector<std::pair<const Key*, const T*>>& table, const Key* key) {
+    const auto it = std::lower_bound(table.begin(), table.end(), key, BaseLess{});
+    return it != table.end() && it->first == key ? it->second : nullptr;
+}
+
+std::string EffectName(const Effect& e) {
+    return "effect " + NameOf(e) + " (" + engine::EnumText(e.EffectType()) + ")";
 }
 
 bool HasLiveWalker(const WaitingLine& slot) {
@@ -51,67 +99,87 @@ bool HasLiveWalker(const WaitingLine& slot) {
 
 } // namespace
 
+InvariantChecker::~InvariantChecker() {
+    if (m_watching) GetGameObject().GetScene().UnwatchSwitches(m_switched);
+}
+
 void InvariantChecker::LateUpdate() {
     if (Failed()) return;
     std::string what;
     if (Check(what)) return;
     m_failure = "invariant: frame " + std::to_string(engine::Time::FrameCount()) + ": " + what;
     engine::Log::Error(m_failure);
+    // Nothing is checked after the first failure: the scene stops logging for it.
+    GetGameObject().GetScene().UnwatchSwitches(m_switched);
+    m_watching = false;
+    m_poolsSeenOf = {};
+    m_switched.clear();
 }
 
 bool InvariantChecker::Check(std::string& what) {
     engine::Scene& scene = GetGameObject().GetScene();
-    FindParts(scene);
-    if (const NPCManager* npc = Live(m_npc); npc && !CheckCustomers(*npc, what)) return false;
+    JoinNewParts(scene);
+    m_npc = FirstLive(m_npcs);
+    m_stage = FirstLive(m_stages);
+    m_effects = FirstLive(m_effectManagers);
+    m_objects = FirstLive(m_objectManagers);
+    m_data = FirstLive(m_datas);
+    if (!m_watching) {
+        // From now on the objects switched on or off are logged (CheckIdle).
+        scene.WatchSwitches(m_switched);
+        m_watching = true;
+    }
+    if (const NPCManager* npc = m_npc; npc && !CheckCustomers(*npc, what)) return false;
     if (!CheckSlots(what)) return false;
     for (const Facility_Locker* room : m_rooms)
         if (!CheckLockerRoom(*room, what)) return false;
-    if (const Stage* stage = Live(m_stage)) {
+    if (const Stage* stage = m_stage) {
         for (const Facility* facility : stage->m_facilities)
             if (facility && !facility->CheckInvariants(what)) return false;
         if (!CheckStage(*stage, what)) return false;
     }
-    if (const EffectManager* effects = Live(m_effects); effects && !CheckEffects(*effects, what))
-        return false;
-    if (const ObjectManager* objects = Live(m_objects)) {
-        const auto idle = objects->Pool(ObjectType::Money);
-        for (std::size_t i = 0; i < idle.size(); ++i)
-            if (idle[i]->ActiveSelf()) {
-                what = "money bundle '" + idle[i]->Name() + "' is idle in its pool but switched on";
-                return false;
-            }
-    }
-    return CheckSeats(what) && CheckMoney(what);
+    if (const EffectManager* effects = m_effects; effects && !CheckEffects(*effects, what)) return false;
+    if (!CheckIdle(m_effects, m_objects, what) || !CheckSeats(what) || !CheckMoney(what)) return false;
+    // Every rule holds: what was switched until now has been seen.
+    m_switched.clear();
+    m_poolsSeenOf = {m_effects, m_objects};
+    return true;
 }
 
-void InvariantChecker::FindParts(const engine::Scene& scene) {
-    // Searching the whole scene for each kind every frame would cost more than every check together:
-    // the lists only change when something is made.
-    if (m_partsVersion == scene.StructureVersion()) return;
-    m_partsVersion = scene.StructureVersion();
-    m_customers.clear();
-    m_slots.clear();
-    m_rooms.clear();
-    m_seats.clear();
-    m_showers.clear();
-    m_piles.clear();
-    scene.FindObjectsOfType(m_piles, true);
-    scene.FindObjectsOfType(m_customers, true);
-    scene.FindObjectsOfType(m_slots, true);
-    scene.FindObjectsOfType(m_rooms, true);
-    scene.FindObjectsOfType(m_seats, true);
-    scene.FindObjectsOfType(m_showers, true);
-    m_npc = scene.FindObjectOfType<NPCManager>();
-    m_stage = scene.FindObjectOfType<Stage>();
-    m_effects = scene.FindObjectOfType<EffectManager>();
-    m_objects = scene.FindObjectOfType<ObjectManager>();
-    m_data = scene.FindObjectOfType<UserDataManager>();
+void InvariantChecker::JoinNewParts(const engine::Scene& scene) {
+    // Only what was attached since the last check is looked at: objects and components are never
+    // destroyed, so what was found stays (switched off or pooled, it is still checked as such).
+    const auto attached = scene.ComponentsAttached();
+    for (; m_attachedSeen < attached.size(); ++m_attachedSeen) {
+        engine::Component* c = attached[m_attachedSeen];
+        if (c->GetGameObject().IsTemplate()) continue;
+        JoinIf(m_piles, c);
+        JoinIf(m_customers, c);
+        JoinIf(m_slots, c);
+        JoinIf(m_rooms, c);
+        JoinIf(m_seats, c);
+        JoinIf(m_showers, c);
+        JoinIf(m_npcs, c);
+        JoinIf(m_stages, c);
+        JoinIf(m_effectManagers, c);
+        JoinIf(m_objectManagers, c);
+        JoinIf(m_datas, c);
+        if (const auto* effect = dynamic_cast<const Effect*>(c)) {
+            AddByBase<engine::Component, Effect>(m_effectParts, c, effect);
+            if (const auto* emoji = dynamic_cast<const Effect_Emoji*>(c))
+                AddByBase<Effect, Effect_Emoji>(m_emojis, effect, emoji);
+        }
+        if (const auto* customer = dynamic_cast<const CustomerController*>(c))
+            AddByBase<AIController, CustomerController>(m_customerAIs, customer, customer);
+        if (const auto* counter = dynamic_cast<const Facility_Counter*>(c))
+            AddByBase<engine::Behaviour, Facility_Counter>(m_counters, counter, counter);
+    }
 }
 
 bool InvariantChecker::CheckCustomers(const NPCManager& npc, std::string& what) {
     m_listed.clear();
     for (const AIController* ai : npc.InUse(NPCType::Customer)) {
-        const auto* c = dynamic_cast<const CustomerController*>(ai);
+        const CustomerController* c = FindByBase(m_customerAIs, static_cast<const AIController*>(ai));
         if (!c) {
             what = "the NPC manager's customers in use hold " + NameOf(*ai) + ", which is no customer";
             return false;
@@ -162,6 +230,11 @@ bool InvariantChecker::CheckSlots(std::string& what) {
                    (holder->CurrentWaitLine() ? NameOf(*holder->CurrentWaitLine()) : std::string("none"));
             return false;
         }
+        // Walkers listed twice are found by sorting (most slots have one walker or none).
+        m_walkers.clear();
+        for (const CustomerHandle& h : slot->CommingList())
+            if (const CustomerController* walker = h.Get()) m_walkers.push_back(walker);
+        if (m_walkers.size() > 1) std::sort(m_walkers.begin(), m_walkers.end());
         for (const CustomerHandle& h : slot->CommingList()) {
             const CustomerController* walker = h.Get();
             if (!walker) continue; // that journey is over; the slot forgets it when it next looks
@@ -171,7 +244,8 @@ bool InvariantChecker::CheckSlots(std::string& what) {
                        (walker->CurrentWaitLine() ? NameOf(*walker->CurrentWaitLine()) : std::string("none"));
                 return false;
             }
-            if (WalkerCount(*slot, walker) != 1) {
+            if (const auto [first, last] = std::equal_range(m_walkers.begin(), m_walkers.end(), walker);
+                last - first != 1) {
                 what = "customer " + NameOf(*walker) + " is listed twice as walking to slot " + NameOf(*slot);
                 return false;
             }
@@ -277,12 +351,9 @@ bool InvariantChecker::CheckStage(const Stage& stage, std::string& what) {
 }
 
 bool InvariantChecker::CheckEffects(const EffectManager& effects, std::string& what) {
-    auto name = [](const Effect& e) {
-        return "effect " + NameOf(e) + " (" + engine::EnumText(e.EffectType()) + ")";
-    };
+    const auto name = EffectName;
     m_inUse.assign(effects.UseList().begin(), effects.UseList().end());
     std::sort(m_inUse.begin(), m_inUse.end());
-    auto inUse = [this](const Effect* e) { return std::binary_search(m_inUse.begin(), m_inUse.end(), e); };
     // What holds an effect: the shower heads and the customers.
     m_held.clear();
     for (const Shower* head : m_showers)
@@ -301,6 +372,8 @@ bool InvariantChecker::CheckEffects(const EffectManager& effects, std::string& w
     }
     std::sort(m_held.begin(), m_held.end());
     const auto& characters = effects.EmojiCharacters();
+    m_emojiCharacters.assign(characters.begin(), characters.end());
+    std::sort(m_emojiCharacters.begin(), m_emojiCharacters.end());
     m_emojiParents.clear();
     for (const Effect* e : effects.UseList()) {
         if (!e->GetGameObject().ActiveSelf() || effects.Handle(e).Get() != e) {
@@ -308,8 +381,8 @@ bool InvariantChecker::CheckEffects(const EffectManager& effects, std::string& w
                    (e->GetGameObject().ActiveSelf() ? "idle in its pool" : "switched off");
             return false;
         }
-        if (const auto* emoji = dynamic_cast<const Effect_Emoji*>(e)) {
-            if (std::find(characters.begin(), characters.end(), emoji->Parent()) == characters.end()) {
+        if (const Effect_Emoji* emoji = FindByBase(m_emojis, e)) {
+            if (!std::binary_search(m_emojiCharacters.begin(), m_emojiCharacters.end(), emoji->Parent())) {
                 what = name(*e) + " hangs over a character not recorded as having an emoji";
                 return false;
             }
@@ -330,16 +403,51 @@ bool InvariantChecker::CheckEffects(const EffectManager& effects, std::string& w
             return false;
         }
     }
-    for (int type = 0; type < EffectTypeCount; ++type) {
-        const auto idle = effects.Pool(static_cast<EffectType>(type));
-        for (std::size_t i = 0; i < idle.size(); ++i) {
-            const Effect* e = idle[i];
-            if (e->GetGameObject().ActiveSelf() || inUse(e)) {
-                what =
-                    name(*e) + " is idle in its pool but " + (inUse(e) ? "in the use list" : "switched on");
+    return true;
+}
+
+bool InvariantChecker::CheckIdle(const EffectManager* effects, const ObjectManager* objects,
+                                 std::string& what) {
+    // Until a check has held with a manager, its pools are looked at whole. Since then an object goes
+    // idle only as its pool switches it off, and an idle one is switched on only by a switch: the
+    // objects switched since are all that can break these rules.
+    const bool effectsSeen = effects == m_poolsSeenOf.first;
+    const bool objectsSeen = objects == m_poolsSeenOf.second;
+    for (int type = 0; effects && !effectsSeen && type < EffectTypeCount; ++type) {
+        const auto idle = effects->Pool(static_cast<EffectType>(type));
+        for (std::size_t i = 0; i < idle.size(); ++i)
+            if (!CheckIdleEffect(*idle[i], what)) return false;
+    }
+    if (objects && !objectsSeen) {
+        const auto idle = objects->Pool(ObjectType::Money);
+        for (std::size_t i = 0; i < idle.size(); ++i)
+            if (idle[i]->ActiveSelf()) {
+                what = "money bundle '" + idle[i]->Name() + "' is idle in its pool but switched on";
                 return false;
             }
+    }
+    for (const engine::GameObject* o : m_switched) {
+        if (!effects || !effectsSeen) break;
+        for (const auto& c : o->Components()) {
+            const auto [first, last] =
+                std::equal_range(m_effectParts.begin(), m_effectParts.end(), c.get(), BaseLess{});
+            for (auto part = first; part != last; ++part)
+                if (effects->IsIdle(*part->second) && !CheckIdleEffect(*part->second, what)) return false;
         }
+    }
+    for (const engine::GameObject* o : m_switched)
+        if (objects && objectsSeen && o->ActiveSelf() && objects->IsIdle(ObjectType::Money, *o)) {
+            what = "money bundle '" + o->Name() + "' is idle in its pool but switched on";
+            return false;
+        }
+    return true;
+}
+
+bool InvariantChecker::CheckIdleEffect(const Effect& e, std::string& what) const {
+    const bool inUse = std::binary_search(m_inUse.begin(), m_inUse.end(), &e);
+    if (e.GetGameObject().ActiveSelf() || inUse) {
+        what = EffectName(e) + " is idle in its pool but " + (inUse ? "in the use list" : "switched on");
+        return false;
     }
     return true;
 }
@@ -368,7 +476,7 @@ bool InvariantChecker::CheckSeats(std::string& what) {
         }
     // The counter's head is served exactly while somebody sits at one of the counter's seats.
     for (const WorkerSeat* seat : m_seats) {
-        const auto* counter = dynamic_cast<const Facility_Counter*>(seat->m_target);
+        const Facility_Counter* counter = FindByBase<engine::Behaviour>(m_counters, seat->m_target);
         const WaitingLineAtFirst* head = counter ? counter->FirstWaitingLine() : nullptr;
         if (!head) continue;
         const WorkerSeat* sitting = nullptr;

@@ -15,9 +15,12 @@ namespace engine {
 class Scene;
 }
 
+class AIController;
 class CustomerController;
 class Effect;
+class Effect_Emoji;
 class EffectManager;
+class Facility_Counter;
 class Facility_Locker;
 class HumanContoller;
 class MoneyStack;
@@ -60,8 +63,20 @@ class WorkerSeat;
 ///   lies on it (up to 2^31-1, as for the money).
 /// A broken rule is logged as "invariant: frame N: <what differs>"; the run then ends (the runners ask
 /// Failed()). It only watches: it changes nothing and stays out of the state hash.
+///
+/// Cost: the parts it checks are found once, as they are made (the components the scene has attached
+/// since the last check), never by searching the scene again; the idle pools are looked at whole until
+/// a check has held, and after that only the objects switched on or off since the last check that held
+/// (the scene logs them while the checker watches), since a pooled object is switched off as it goes
+/// idle. The rules on what is in use (customers, slots, lockers, effects, seats, money) look at it all.
 class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Behaviour> {
   public:
+    InvariantChecker() = default;
+    /// A copy watches nothing yet: its first check finds its parts and looks at the pools whole.
+    InvariantChecker(const InvariantChecker& other) : Cloneable(other) {}
+    InvariantChecker& operator=(const InvariantChecker&) = delete;
+    ~InvariantChecker() override;
+
     engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Saving; }
     bool IsPresentation() const override { return true; }
 
@@ -75,13 +90,22 @@ class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Beha
     const std::string& Failure() const { return m_failure; }
 
   private:
-    /// Fills the lists of customers, slots, locker rooms, seats and shower heads when the scene has
-    /// changed since they were last found.
-    /// The managers are found with them (the first of each kind switched on).
-    void FindParts(const engine::Scene& scene);
+    /// Parts of kind T by the address of their base Key, sorted by it.
+    template <class Key, class T> using ByBase = std::vector<std::pair<const Key*, const T*>>;
+
+    /// Adds the customers, slots, locker rooms, seats, shower heads, piles, effects and managers among
+    /// the components attached since the last call, each list kept in the scene's order (by object,
+    /// then by place on the object).
+    void JoinNewParts(const engine::Scene& scene);
     /// `part` while it is still switched on, else null.
     template <class T> static const T* Live(const T* part) {
         return part && part->GetGameObject().ActiveInHierarchy() ? part : nullptr;
+    }
+    /// The first of `parts` switched on (in the scene's order), else null: the manager of its kind.
+    template <class T> static const T* FirstLive(const std::vector<T*>& parts) {
+        for (const T* part : parts)
+            if (part->GetGameObject().ActiveInHierarchy()) return part;
+        return nullptr;
     }
     bool CheckCustomers(const NPCManager& npc, std::string& what);
     bool CheckSlots(std::string& what);
@@ -91,26 +115,49 @@ class InvariantChecker : public engine::Cloneable<InvariantChecker, engine::Beha
     /// `holder` (a `holderKind`) holds `effect` as its `kind` (nothing when null); the effect joins m_held.
     bool CheckHeld(const Effect* effect, EffectType kind, const char* holderKind,
                    const engine::Component& holder, std::string& what);
+    /// Idle effects and money bundles are switched off, and no idle effect is in use: all of them until a
+    /// check with these managers has held, then those switched since the last check that held.
+    bool CheckIdle(const EffectManager* effects, const ObjectManager* objects, std::string& what);
+    bool CheckIdleEffect(const Effect& e, std::string& what) const;
     bool CheckSeats(std::string& what);
     bool CheckMoney(std::string& what);
 
     std::string m_failure;
-    // Scratch lists, kept between frames so that a check allocates nothing once they have grown.
-    std::uint64_t m_partsVersion = ~std::uint64_t{0};
+    // What was found so far, and scratch lists kept between frames so that a check allocates nothing
+    // once they have grown.
+    std::size_t m_attachedSeen = 0; // of the scene's ComponentsAttached
+    bool m_watching = false;        // the scene logs the objects switched into m_switched
+    // The effect and object managers whose idle pools a check that held has seen whole (since then, the
+    // checks look only at the objects switched).
+    std::pair<const EffectManager*, const ObjectManager*> m_poolsSeenOf;
+    // The managers of this check: the first of each kind switched on, or null.
     const NPCManager* m_npc = nullptr;
     const Stage* m_stage = nullptr;
     const EffectManager* m_effects = nullptr;
     const ObjectManager* m_objects = nullptr;
     const UserDataManager* m_data = nullptr;
+    std::vector<NPCManager*> m_npcs;
+    std::vector<Stage*> m_stages;
+    std::vector<EffectManager*> m_effectManagers;
+    std::vector<ObjectManager*> m_objectManagers;
+    std::vector<UserDataManager*> m_datas;
     std::vector<CustomerController*> m_customers;
     std::vector<const CustomerController*> m_listed;
     std::vector<WaitingLine*> m_slots;
+    std::vector<const CustomerController*> m_walkers;
     std::vector<Facility_Locker*> m_rooms;
     std::vector<WorkerSeat*> m_seats;
     std::vector<const HumanContoller*> m_seated;
     std::vector<const Effect*> m_inUse; // sorted
     std::vector<const Effect*> m_held;
+    // Parts of a kind found by a base they are known by, instead of a dynamic_cast in every check.
+    ByBase<engine::Component, Effect> m_effectParts;
+    ByBase<Effect, Effect_Emoji> m_emojis;
+    ByBase<AIController, CustomerController> m_customerAIs;
+    ByBase<engine::Behaviour, Facility_Counter> m_counters;
     std::vector<Shower*> m_showers;
     std::vector<MoneyStack*> m_piles;
-    std::vector<const engine::GameObject*> m_emojiParents; // of the emoji in use
+    std::vector<const engine::GameObject*> m_emojiParents;    // of the emoji in use
+    std::vector<const engine::GameObject*> m_emojiCharacters; // sorted
+    std::vector<engine::GameObject*> m_switched;              // since the last check that held
 };

@@ -79,6 +79,12 @@ EffectHandle EffectManager::Handle(const Effect* effect) const {
     return pool == effectDictionary.end() ? EffectHandle() : pool->second.HandleOf(*effect);
 }
 
+bool EffectManager::IsIdle(const Effect& effect) const {
+    for (const auto& [type, pool] : effectDictionary)
+        if (pool.IsIdle(effect)) return true;
+    return false;
+}
+
 Effect* EffectManager::GenerateEmojiEffect(engine::GameObject* parent, EffectType type) {
     if (HasEmoji(parent)) return nullptr;
     Effect* effect = GenerateEffect(type);

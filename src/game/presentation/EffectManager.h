@@ -44,6 +44,8 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     void ReturnEffect(Effect* effect, bool removeUseList);
     /// The handle of the turn `effect` is on; empty when it is idle (or was not made by the manager).
     EffectHandle Handle(const Effect* effect) const;
+    /// `effect` waits idle in one of the pools (of any type).
+    bool IsIdle(const Effect& effect) const;
     /// nullptr when `parent` already has an emoji; otherwise records `parent` and generates.
     Effect* GenerateEmojiEffect(engine::GameObject* parent, EffectType type);
     /// Forgets `paraent` and returns the effect.

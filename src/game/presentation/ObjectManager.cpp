@@ -88,6 +88,11 @@ ObjectHandle ObjectManager::Handle(ObjectType type, const engine::GameObject* ob
     return pool->second.HandleOf(*obj);
 }
 
+bool ObjectManager::IsIdle(ObjectType type, const engine::GameObject& obj) const {
+    auto pool = m_objectDictionary.find(type);
+    return pool != m_objectDictionary.end() && pool->second.IsIdle(obj);
+}
+
 engine::FifoPool<engine::GameObject>::IdleList ObjectManager::Pool(ObjectType type) const {
     static const engine::FifoPool<engine::GameObject> kNone;
     auto pool = m_objectDictionary.find(type);

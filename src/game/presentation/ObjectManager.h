@@ -36,6 +36,8 @@ class ObjectManager : public engine::Cloneable<ObjectManager, SceneSingleton<Obj
     void ReturnObject(ObjectType type, engine::GameObject* obj);
     /// The handle of the turn `obj` is on; empty when it is idle or not of the pool of `type`.
     ObjectHandle Handle(ObjectType type, const engine::GameObject* obj) const;
+    /// `obj` waits idle in the pool of `type`.
+    bool IsIdle(ObjectType type, const engine::GameObject& obj) const;
 
     /// Idle objects of `type`, oldest first.
     engine::FifoPool<engine::GameObject>::IdleList Pool(ObjectType type) const;
