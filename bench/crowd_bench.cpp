@@ -1,7 +1,8 @@
 // The crowd's frame at a chosen size: an open-all game (every facility at its top level, every staff post
-// bought) whose customer limit is N, filled with customers arriving every 0.01 s until N are in use (or
-// --fill-seconds of game time are over: then the shortfall is reported), two seconds of warm-up, then
-// --frames measured frames. Prints one JSON object on stdout:
+// bought) whose customer limit is N, filled with customers arriving every 0.4 s (about what the stress
+// house's counter takes in; faster, the newcomers crowd its line and the house takes in fewer) until N
+// are in use (or --fill-seconds of game time are over: then the shortfall is reported), two seconds of
+// warm-up, then --frames measured frames. Prints one JSON object on stdout:
 //   content, customers_target, customers_in_use, states (pose name -> count), journeys (journey step ->
 //   count), frames, cpu_us_p50, cpu_us_p99, cpu_us_mean (the thread's CPU clock per frame),
 //   allocs_per_frame, allocs_per_steady_frame (frames that wrote the save left out), steady_frames,
@@ -42,7 +43,7 @@ namespace {
 using open_all::OpenAllCrowd;
 
 constexpr int kWarmUpFrames = 120;
-constexpr float kSpawnIntervalSeconds = 0.01f;
+constexpr float kSpawnIntervalSeconds = 0.4f;
 
 struct Options {
     std::string content;
