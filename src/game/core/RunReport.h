@@ -10,7 +10,9 @@ class RunReport {
   public:
     RunReport() = delete;
 
-    /// The game's part of the report: "state_hash" (the session's digest, given as `stateHash`) and
-    /// every contributor's keys.
+    /// The game's part of the report: "state_hash" (the session's digest, given as `stateHash`), every
+    /// contributor's keys, and the customers in the scene at the end: "customers_in_use",
+    /// "customers_by_state" (pose name to count) and "customers_by_journey" (journey step name to count),
+    /// each set of counts adding up to customers_in_use.
     static nlohmann::json Collect(std::uint64_t stateHash);
 };
