@@ -159,9 +159,8 @@ bool NavAgent::Search(NavMesh& mesh) {
     m_searchedVersion = mesh.Version();
     c.hasPath = false;
 
-    dtQueryFilter any, filter;
-    NavMesh::SetupFilter(kNavAllTags, any);
-    NavMesh::SetupFilter(Mask(), filter);
+    const dtQueryFilter& any = mesh.Filter(kNavAllTags);
+    const dtQueryFilter& filter = mesh.Filter(Mask());
     const float ext[3] = {kSnapAcross, 2.0f, kSnapAcross};
     float pos[3], start[3], end[3], dest[3];
     ToArray(m_position, pos);
@@ -194,8 +193,7 @@ void NavAgent::Prepare(NavMesh& mesh, int& budget, float dt) {
     m_desired = {};
     Core& c = GetCore();
     dtNavMeshQuery* q = mesh.Query();
-    dtQueryFilter filter;
-    NavMesh::SetupFilter(Mask(), filter);
+    const dtQueryFilter& filter = mesh.Filter(Mask());
 
     // Someone placed the character: follow it.
     Vector3 now = GetTransform().Position();
@@ -273,8 +271,7 @@ void NavAgent::Walk(NavMesh& mesh, Vector2 velocity, float dt) {
     }
     Core& c = GetCore();
     dtNavMeshQuery* q = mesh.Query();
-    dtQueryFilter filter;
-    NavMesh::SetupFilter(Mask(), filter);
+    const dtQueryFilter& filter = mesh.Filter(Mask());
     const float* from = c.corridor.getPos();
     float next[3] = {from[0] + velocity.x * dt, from[1], from[2] + velocity.y * dt};
     c.corridor.movePosition(next, q, &filter);
