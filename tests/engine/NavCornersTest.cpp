@@ -72,8 +72,9 @@ class NavCornersTest : public ::testing::Test {
     }
 
     /// Walks the corridor towards its first corner at 3 m/s with a sideways sway (as steering round
-    /// others gives), checking the corners at every step; returns the steps walked.
-    int Walk(int steps, float sway, int& step) {
+    /// others gives) and a lean (pressing it against the walls as it goes), checking the corners at
+    /// every step; returns the steps walked.
+    int Walk(int steps, float sway, int& step, float lean = 0) {
         const dtQueryFilter& filter = mesh.Filter(kNavAllTags);
         for (int i = 0; i < steps; ++i, ++step) {
             ExpectSameAsCorridor(step);
@@ -83,7 +84,7 @@ class NavCornersTest : public ::testing::Test {
             float dx = corners.Points()[0] - pos[0], dz = corners.Points()[2] - pos[2];
             float len = std::hypot(dx, dz);
             if (len < 1e-4f) return i;
-            float side = sway * std::sin(static_cast<float>(step) * 0.7f);
+            float side = lean * std::fmin(len, 1.0f) + sway * std::sin(static_cast<float>(step) * 0.7f);
             float move = std::fmin(len, 0.05f);
             float next[3] = {pos[0] + (dx - side * dz) / len * move, pos[1],
                              pos[2] + (dz + side * dx) / len * move};
@@ -102,15 +103,19 @@ class NavCornersTest : public ::testing::Test {
 TEST_F(NavCornersTest, KeptCornersAreTheCorridorsOwnAtEveryStep) {
     const struct {
         const char* name;
-        float sway;
-    } walks[] = {{"straight", 0}, {"swaying", 0.6f}, {"swaying hard", 1.5f}};
+        float sway, lean;
+    } walks[] = {{"straight", 0, 0},
+                 {"swaying", 0.6f, 0},
+                 {"swaying hard", 1.5f, 0},
+                 {"leaning on the walls", 0, 1.0f},
+                 {"leaning the other way", 0.5f, -1.0f}};
     for (const auto& w : walks) {
         SCOPED_TRACE(w.name);
         SetCorridor({2, 0, 2}, {20, 0, 5}); // round the wall, through the door, round the post
         corners.Forget();
         const unsigned before = corners.FullSearches();
         int step = 0;
-        int walked = Walk(2000, w.sway, step);
+        int walked = Walk(3000, w.sway, step, w.lean);
         ASSERT_FALSE(HasFailure());
         EXPECT_EQ(corners.Count(), 0) << "walked to the end";
         EXPECT_GT(walked, 300);

@@ -13,6 +13,163 @@ namespace {
 
 constexpr float kOnTheSpot = 0.01f; // findCorners drops corners this near the agent
 
+/// findStraightPath's appendVertex for a path of two points at most: true when the search stops.
+bool Append(const float* p, unsigned char flags, dtPolyRef poly, float* points, unsigned char* pointFlags,
+            dtPolyRef* polys, int& count) {
+    if (count > 0 && dtVequal(&points[(count - 1) * 3], p)) {
+        pointFlags[count - 1] = flags;
+        polys[count - 1] = poly;
+        return false;
+    }
+    dtVcopy(&points[count * 3], p);
+    pointFlags[count] = flags;
+    polys[count] = poly;
+    ++count;
+    return count >= 2 || flags == DT_STRAIGHTPATH_END;
+}
+
+/// closestPointOnPolyBoundary(poly, pos): `pos` itself inside the polygon, the nearest point of its
+/// edges outside. A point well inside (1 mm or more from every edge of the convex polygon, where no
+/// rounding of the query's own inside test can put it outside) is answered here; the rest by the query.
+bool ClosestOnPoly(const dtNavMeshQuery& query, const dtNavMesh& nav, dtPolyRef ref, const float* pos,
+                   float* closest) {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtVisfinite(pos) && dtStatusSucceed(nav.getTileAndPolyByRef(ref, &tile, &poly)) &&
+        poly->vertCount >= 3) {
+        constexpr float kMargin = 0.001f;
+        const int n = poly->vertCount;
+        int above = 0, below = 0;
+        for (int i = 0, j = n - 1; i < n; j = i++) {
+            const float* a = &tile->verts[poly->verts[j] * 3];
+            const float* b = &tile->verts[poly->verts[i] * 3];
+            const float ex = b[0] - a[0], ez = b[2] - a[2];
+            const float cross = ex * (pos[2] - a[2]) - ez * (pos[0] - a[0]);
+            const float room = kMargin * kMargin * (ex * ex + ez * ez);
+            if (cross * cross <= room) break; // on or near this edge
+            (cross > 0 ? above : below)++;
+        }
+        if (above == n || below == n) {
+            dtVcopy(closest, pos);
+            return true;
+        }
+    }
+    return dtStatusSucceed(query.closestPointOnPolyBoundary(ref, pos, closest));
+}
+
+/// The portal from polygon `from` to its neighbour `to`, as the straight-path search takes it (the
+/// edge's two corners, left then right), and the type of `to`. False for what it leaves to the full
+/// search: a broken link, an off-mesh link, an edge shared with another tile.
+bool Portal(const dtNavMesh& nav, dtPolyRef from, dtPolyRef to, float* left, float* right,
+            unsigned char& toType) {
+    const dtMeshTile* fromTile = nullptr;
+    const dtPoly* fromPoly = nullptr;
+    const dtMeshTile* toTile = nullptr;
+    const dtPoly* toPoly = nullptr;
+    if (dtStatusFailed(nav.getTileAndPolyByRef(from, &fromTile, &fromPoly)) ||
+        dtStatusFailed(nav.getTileAndPolyByRef(to, &toTile, &toPoly)))
+        return false;
+    toType = toPoly->getType();
+    if (fromPoly->getType() != DT_POLYTYPE_GROUND || toType != DT_POLYTYPE_GROUND) return false;
+    const dtLink* link = nullptr;
+    for (unsigned int i = fromPoly->firstLink; i != DT_NULL_LINK; i = fromTile->links[i].next) {
+        if (fromTile->links[i].ref == to) {
+            link = &fromTile->links[i];
+            break;
+        }
+    }
+    if (!link || link->side != 0xff) return false;
+    const int v0 = fromPoly->verts[link->edge];
+    const int v1 = fromPoly->verts[(link->edge + 1) % static_cast<int>(fromPoly->vertCount)];
+    dtVcopy(left, &fromTile->verts[v0 * 3]);
+    dtVcopy(right, &fromTile->verts[v1 * 3]);
+    return true;
+}
+
+/// The first two points of findStraightPath(pos, target, path, count, ..., 2) (options 0), the
+/// search's own steps in the same order, with `end` its clamped end point. `ended` when they are the
+/// whole straight path. False for what it leaves to the full search (a broken portal).
+bool SearchFirst(const dtNavMeshQuery& query, const float* pos, const float* end, const dtPolyRef* path,
+                 int count, float* points, unsigned char* flags, dtPolyRef* polys, int& n, bool& ended) {
+    n = 0;
+    float start[3];
+    const dtNavMesh* nav = query.getAttachedNavMesh();
+    if (!nav || !ClosestOnPoly(query, *nav, path[0], pos, start)) return false;
+    Append(start, DT_STRAIGHTPATH_START, path[0], points, flags, polys, n);
+    if (count > 1) {
+        float apex[3], funnelLeft[3], funnelRight[3];
+        dtVcopy(apex, start);
+        dtVcopy(funnelLeft, apex);
+        dtVcopy(funnelRight, apex);
+        int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+        unsigned char leftType = 0, rightType = 0;
+        dtPolyRef leftPoly = path[0], rightPoly = path[0];
+        for (int i = 0; i < count; ++i) {
+            float left[3], right[3];
+            unsigned char toType = DT_POLYTYPE_GROUND;
+            if (i + 1 < count) {
+                if (!Portal(*nav, path[i], path[i + 1], left, right, toType)) return false;
+                float t = 0;
+                if (i == 0 && dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f)) continue;
+            } else {
+                dtVcopy(left, end);
+                dtVcopy(right, end);
+            }
+            bool restart = false;
+            if (dtTriArea2D(apex, funnelRight, right) <= 0.0f) {
+                if (dtVequal(apex, funnelRight) || dtTriArea2D(apex, funnelLeft, right) > 0.0f) {
+                    dtVcopy(funnelRight, right);
+                    rightPoly = i + 1 < count ? path[i + 1] : 0;
+                    rightType = toType;
+                    rightIndex = i;
+                } else {
+                    dtVcopy(apex, funnelLeft);
+                    apexIndex = leftIndex;
+                    unsigned char f = !leftPoly ? DT_STRAIGHTPATH_END
+                                      : leftType == DT_POLYTYPE_OFFMESH_CONNECTION
+                                          ? DT_STRAIGHTPATH_OFFMESH_CONNECTION
+                                          : 0;
+                    if (Append(apex, f, leftPoly, points, flags, polys, n)) {
+                        ended = f == DT_STRAIGHTPATH_END;
+                        return true;
+                    }
+                    restart = true;
+                }
+            }
+            if (!restart && dtTriArea2D(apex, funnelLeft, left) >= 0.0f) {
+                if (dtVequal(apex, funnelLeft) || dtTriArea2D(apex, funnelRight, left) < 0.0f) {
+                    dtVcopy(funnelLeft, left);
+                    leftPoly = i + 1 < count ? path[i + 1] : 0;
+                    leftType = toType;
+                    leftIndex = i;
+                } else {
+                    dtVcopy(apex, funnelRight);
+                    apexIndex = rightIndex;
+                    unsigned char f = !rightPoly ? DT_STRAIGHTPATH_END
+                                      : rightType == DT_POLYTYPE_OFFMESH_CONNECTION
+                                          ? DT_STRAIGHTPATH_OFFMESH_CONNECTION
+                                          : 0;
+                    if (Append(apex, f, rightPoly, points, flags, polys, n)) {
+                        ended = f == DT_STRAIGHTPATH_END;
+                        return true;
+                    }
+                    restart = true;
+                }
+            }
+            if (restart) {
+                dtVcopy(funnelLeft, apex);
+                dtVcopy(funnelRight, apex);
+                leftIndex = apexIndex;
+                rightIndex = apexIndex;
+                i = apexIndex;
+            }
+        }
+    }
+    Append(end, DT_STRAIGHTPATH_END, 0, points, flags, polys, n);
+    ended = true;
+    return true;
+}
+
 bool SamePoint(const float* a, const float* b) {
     return std::memcmp(a, b, 3 * sizeof(float)) == 0;
 }
@@ -42,11 +199,12 @@ int NavCorners::Find(const dtPathCorridor& corridor, const dtNavMeshQuery& query
         unsigned char firstFlags[2];
         dtPolyRef firstPolys[2];
         int firstCount = 0;
-        const dtStatus st =
-            query.findStraightPath(pos, target, path, count, first, firstFlags, firstPolys, &firstCount, 2);
-        const bool ended = !(st & DT_BUFFER_TOO_SMALL) ||
-                           (firstCount > 0 && (firstFlags[firstCount - 1] & DT_STRAIGHTPATH_END));
-        if (ended) {
+        bool ended = false;
+        const float* end = EndPoint(query, path[count - 1], target, meshVersion);
+        if (!end ||
+            !SearchFirst(query, pos, end, path, count, first, firstFlags, firstPolys, firstCount, ended))
+            firstCount = -1; // not a case the short search follows: search the whole way
+        if (firstCount >= 0 && ended) {
             // It reached the end (or gave up) within two points: that is the whole straight path.
             std::memcpy(m_straight, first, sizeof(float) * 3 * static_cast<std::size_t>(firstCount));
             std::memcpy(m_straightFlags, firstFlags, static_cast<std::size_t>(firstCount));
@@ -80,6 +238,18 @@ int NavCorners::Find(const dtPathCorridor& corridor, const dtNavMeshQuery& query
         m_kept = false;
     Trim(pos);
     return m_count;
+}
+
+const float* NavCorners::EndPoint(const dtNavMeshQuery& query, dtPolyRef last, const float* target,
+                                  unsigned meshVersion) {
+    if (!m_endKept || last != m_endPoly || meshVersion != m_endVersion || !SamePoint(target, m_endTarget)) {
+        m_endPoly = last;
+        m_endVersion = meshVersion;
+        dtVcopy(m_endTarget, target);
+        m_endFound = dtStatusSucceed(query.closestPointOnPolyBoundary(last, target, m_end));
+        m_endKept = true;
+    }
+    return m_endFound ? m_end : nullptr;
 }
 
 bool NavCorners::KeepsCorridorFrom(const dtPolyRef* path, int count, dtPolyRef from) const {

@@ -17,6 +17,12 @@ namespace engine {
 /// search, the corners after it are kept. The agent passing a corner (or one coming into view), a new
 /// target, a new corridor or a changed navmesh (its version) brings a full search. Nothing at all is
 /// searched while the agent, its corridor and its target stay as they were.
+///
+/// The first corner is searched here, step for step as the navmesh query's straight-path search does
+/// (same operations in the same order, so the same bits), with the end point kept while the target and
+/// the corridor's last polygon stay, and the start point taken as the agent's own position when it
+/// stands well inside its polygon. What that short search does not follow (an off-mesh link, a link
+/// between tiles, a broken polygon) is left to the query's full search.
 class NavCorners {
   public:
     /// Corners looked ahead, the start point of the search included (as the agent has always asked).
@@ -47,6 +53,10 @@ class NavCorners {
     unsigned StillFinds() const { return m_stillFinds; }
 
   private:
+    /// The search's end point for a corridor ending in `last` (the target clamped to it), kept while
+    /// they and the navmesh stay the same; nullptr when there is none.
+    const float* EndPoint(const dtNavMeshQuery& query, dtPolyRef last, const float* target,
+                          unsigned meshVersion);
     /// True when `corridor` from the polygon `from` on is the one of the last full search.
     bool KeepsCorridorFrom(const dtPolyRef* path, int count, dtPolyRef from) const;
     void Remember(const float* pos, const float* target, const dtPolyRef* path, int count,
@@ -70,6 +80,13 @@ class NavCorners {
     float m_target[3] = {};
     dtPolyRef m_path[kMaxPath] = {};
     int m_pathCount = 0;
+    // The end point.
+    bool m_endKept = false;
+    bool m_endFound = false;
+    dtPolyRef m_endPoly = 0;
+    unsigned m_endVersion = 0;
+    float m_endTarget[3] = {};
+    float m_end[3] = {};
     unsigned m_fullSearches = 0;
     unsigned m_stillFinds = 0;
 };
