@@ -28,15 +28,32 @@ bool Append(const float* p, unsigned char flags, dtPolyRef poly, float* points, 
     return count >= 2 || flags == DT_STRAIGHTPATH_END;
 }
 
+/// The polygon last looked up by its reference (the search looks each one up twice in a row: as the
+/// far side of one portal and the near side of the next).
+struct PolyLookup {
+    dtPolyRef ref = 0;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    bool Find(const dtNavMesh& nav, dtPolyRef wanted) {
+        if (wanted && wanted == ref) return true;
+        const dtMeshTile* t = nullptr;
+        const dtPoly* p = nullptr;
+        if (dtStatusFailed(nav.getTileAndPolyByRef(wanted, &t, &p))) return false;
+        ref = wanted;
+        tile = t;
+        poly = p;
+        return true;
+    }
+};
+
 /// closestPointOnPolyBoundary(poly, pos): `pos` itself inside the polygon, the nearest point of its
 /// edges outside. A point well inside (1 mm or more from every edge of the convex polygon, where no
 /// rounding of the query's own inside test can put it outside) is answered here; the rest by the query.
 bool ClosestOnPoly(const dtNavMeshQuery& query, const dtNavMesh& nav, dtPolyRef ref, const float* pos,
-                   float* closest) {
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    if (dtVisfinite(pos) && dtStatusSucceed(nav.getTileAndPolyByRef(ref, &tile, &poly)) &&
-        poly->vertCount >= 3) {
+                   float* closest, PolyLookup& lookup) {
+    if (dtVisfinite(pos) && lookup.Find(nav, ref) && lookup.poly->vertCount >= 3) {
+        const dtMeshTile* tile = lookup.tile;
+        const dtPoly* poly = lookup.poly;
         constexpr float kMargin = 0.001f;
         const int n = poly->vertCount;
         int above = 0, below = 0;
@@ -61,15 +78,12 @@ bool ClosestOnPoly(const dtNavMeshQuery& query, const dtNavMesh& nav, dtPolyRef 
 /// edge's two corners, left then right), and the type of `to`. False for what it leaves to the full
 /// search: a broken link, an off-mesh link, an edge shared with another tile.
 bool Portal(const dtNavMesh& nav, dtPolyRef from, dtPolyRef to, float* left, float* right,
-            unsigned char& toType) {
-    const dtMeshTile* fromTile = nullptr;
-    const dtPoly* fromPoly = nullptr;
-    const dtMeshTile* toTile = nullptr;
-    const dtPoly* toPoly = nullptr;
-    if (dtStatusFailed(nav.getTileAndPolyByRef(from, &fromTile, &fromPoly)) ||
-        dtStatusFailed(nav.getTileAndPolyByRef(to, &toTile, &toPoly)))
-        return false;
-    toType = toPoly->getType();
+            unsigned char& toType, PolyLookup& lookup) {
+    if (!lookup.Find(nav, from)) return false;
+    const dtMeshTile* fromTile = lookup.tile;
+    const dtPoly* fromPoly = lookup.poly;
+    if (!lookup.Find(nav, to)) return false;
+    toType = lookup.poly->getType();
     if (fromPoly->getType() != DT_POLYTYPE_GROUND || toType != DT_POLYTYPE_GROUND) return false;
     const dtLink* link = nullptr;
     for (unsigned int i = fromPoly->firstLink; i != DT_NULL_LINK; i = fromTile->links[i].next) {
@@ -94,7 +108,8 @@ bool SearchFirst(const dtNavMeshQuery& query, const float* pos, const float* end
     n = 0;
     float start[3];
     const dtNavMesh* nav = query.getAttachedNavMesh();
-    if (!nav || !ClosestOnPoly(query, *nav, path[0], pos, start)) return false;
+    PolyLookup lookup;
+    if (!nav || !ClosestOnPoly(query, *nav, path[0], pos, start, lookup)) return false;
     Append(start, DT_STRAIGHTPATH_START, path[0], points, flags, polys, n);
     if (count > 1) {
         float apex[3], funnelLeft[3], funnelRight[3];
@@ -108,7 +123,7 @@ bool SearchFirst(const dtNavMeshQuery& query, const float* pos, const float* end
             float left[3], right[3];
             unsigned char toType = DT_POLYTYPE_GROUND;
             if (i + 1 < count) {
-                if (!Portal(*nav, path[i], path[i + 1], left, right, toType)) return false;
+                if (!Portal(*nav, path[i], path[i + 1], left, right, toType, lookup)) return false;
                 float t = 0;
                 if (i == 0 && dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f)) continue;
             } else {
