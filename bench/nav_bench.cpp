@@ -1,6 +1,7 @@
 // Navigation costs on the shipped bath house: building its navmesh, one path search across the whole
 // house, and one frame of 200 walking characters (with the heap allocations such a frame makes, counted
-// by the program's allocation counter; the goal is none).
+// by the program's allocation counter; the goal is none; and the share of agent-steps that searched
+// their corners the whole way).
 
 #include <benchmark/benchmark.h>
 
@@ -101,6 +102,13 @@ void BM_NavFrame200Agents(benchmark::State& state) {
     };
     for (int i = 0; i < 600; ++i)
         frame(); // spread out and settled
+    auto cornerSearches = [&] {
+        std::uint64_t n = 0;
+        for (const NavAgent* a : agents)
+            n += a->CornerSearches();
+        return n;
+    };
+    const std::uint64_t searchesBefore = cornerSearches();
     std::uint64_t before = AllocationCounter::Count();
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -109,6 +117,9 @@ void BM_NavFrame200Agents(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(frames ? frames : 1);
+    // The share of agent-steps that searched their corners the whole way (the rest kept them).
+    state.counters["corner_searches"] = static_cast<double>(cornerSearches() - searchesBefore) /
+                                        static_cast<double>((frames ? frames : 1) * count);
 }
 BENCHMARK(BM_NavFrame200Agents)->Unit(benchmark::kMicrosecond);
 

@@ -197,6 +197,86 @@ TEST_F(NavAgentTest, FollowsAMovingTarget) {
     EXPECT_LT(Flat(Pos(*a), {20, 0, 8}), a->EndReachedDistance());
 }
 
+TEST_F(NavAgentTest, KeepsItsCornersWhileWalkingStraightAndSearchesThemAfterPassingOne) {
+    NavAgent* a = MakeAgent({2, 0, 2});
+    Begin();
+    const Vector3 goal{8, 0, 2}; // north past the wall's end, then back south
+    std::vector<Vector3> way;
+    ASSERT_EQ(system->Mesh().FindPath({2, 0, 2}, goal, 1, &way), NavPathStatus::Complete);
+    ASSERT_GE(way.size(), 4u) << "start, two corners round the wall's end, goal";
+    a->SetDestination(goal);
+    loop.RunFrame(kDt, 0);
+    const unsigned first = a->CornerSearches();
+    EXPECT_GE(first, 1u);
+    int frames = 0;
+    while (Flat(Pos(*a), way[1]) > 0.3f && frames < 600) {
+        loop.RunFrame(kDt, 0);
+        ++frames;
+    }
+    EXPECT_GT(frames, 60) << "a long straight leg";
+    EXPECT_EQ(a->CornerSearches(), first) << "the same corners all the way to the first";
+    ASSERT_GT(RunUntilArrived(*a, 10), 0);
+    EXPECT_GT(a->CornerSearches(), first) << "passing the corners finds the next ones";
+    EXPECT_LT(a->CornerSearches(), first + 8);
+    // Standing on the spot it searches nothing.
+    Run(0.2f);
+    const unsigned standing = a->CornerSearches();
+    Run(1);
+    EXPECT_EQ(a->CornerSearches(), standing);
+}
+
+TEST_F(NavAgentTest, FindsNewCornersForANewDestinationAndANewNavmesh) {
+    NavAgent* a = MakeAgent({13, 0, 2});
+    Begin();
+    a->SetDestination({21, 0, 8});
+    Run(0.5f);
+    const struct {
+        const char* name;
+        void (*change)(NavAgent&, NavSystem&);
+    } changes[] = {
+        {"a destination far off",
+         [](NavAgent& a, NavSystem&) {
+             a.SetDestination({21, 0, 2});
+         }},
+        {"a destination a step away",
+         [](NavAgent& a, NavSystem&) {
+             a.SetDestination({21, 0, 2.5f});
+         }},
+        {"a region opened", [](NavAgent&, NavSystem& s) { s.Mesh().ApplyRegion("Gate"); }},
+    };
+    for (const auto& c : changes) {
+        Run(0.1f);
+        const unsigned before = a->CornerSearches();
+        Run(0.1f);
+        ASSERT_EQ(a->CornerSearches(), before) << "walking straight: kept, before " << c.name;
+        c.change(*a, *system);
+        loop.RunFrame(kDt, 0);
+        EXPECT_EQ(a->CornerSearches(), before + 1) << c.name;
+        ASSERT_EQ(a->State(), NavAgentState::Moving) << c.name;
+    }
+    EXPECT_GT(RunUntilArrived(*a, 10), 0);
+    EXPECT_LT(Flat(Pos(*a), {21, 0, 2.5f}), a->EndReachedDistance());
+}
+
+TEST_F(NavAgentTest, ACrowdReachesItsGoalsRoundTheBendOfAnLShapedCorridor) {
+    // A corridor 2 m wide: east along z 0..2, then north along x 18..20.
+    NavFloor floor;
+    floor.areas = {{"east", Rect(0, 0, 20, 2), 0, 0}, {"north", Rect(18, 2, 20, 20), 0, 0}};
+    ASSERT_TRUE(system->Build(floor));
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 6; ++i)
+        agents.push_back(MakeAgent({1.0f + static_cast<float>(i), 0, i % 2 ? 0.6f : 1.4f}));
+    Begin();
+    for (std::size_t i = 0; i < agents.size(); ++i)
+        agents[i]->SetDestination({i % 2 ? 18.6f : 19.4f, 0, 18.0f - static_cast<float>(i)});
+    Run(25);
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_TRUE(agents[i]->ReachedDestination()) << "agent " << i;
+        EXPECT_GE(Pos(*agents[i]).x, 17.9f) << "agent " << i << " went round the bend";
+        EXPECT_LT(agents[i]->CornerSearches(), 10u) << "agent " << i;
+    }
+}
+
 TEST_F(NavAgentTest, WalkersMeetingHeadOnPassWithoutTouching) {
     NavAgent* a = MakeAgent({13, 0, 5});
     NavAgent* b = MakeAgent({21, 0, 5});

@@ -72,6 +72,33 @@ TEST_F(NavMeshTest, PathsFollowWallsTagsAndRegions) {
     EXPECT_GT(mesh.PathLength({2, 0, 2}, {8, 0, 2}, 1), 12.0f);
 }
 
+TEST_F(NavMeshTest, EachMaskKeepsOneFilterThatSearchesAsAFreshOne) {
+    const dtQueryFilter& ground = mesh.Filter(1);
+    EXPECT_EQ(&mesh.Filter(1), &ground) << "made once";
+    EXPECT_EQ(&mesh.Filter(1 | (1u << 20)), &ground) << "tags above 15 never reach the graph";
+    EXPECT_NE(&mesh.Filter(3), &ground);
+    ASSERT_TRUE(mesh.Build(SmallFloor()));
+    EXPECT_EQ(&mesh.Filter(1), &ground) << "kept across a new build";
+
+    // Masks asked in turn each search with their own tags, and a mask asked again finds the very same
+    // path as the first time.
+    const Vector3 from{2, 0, 2}, overChannel{27, 0, 5};
+    std::vector<Vector3> first, again;
+    ASSERT_EQ(mesh.FindPath(from, overChannel, 3, &first), NavPathStatus::Complete);
+    const struct {
+        NavMask mask;
+        NavPathStatus want;
+    } turns[] = {{1, NavPathStatus::Unreachable},
+                 {3, NavPathStatus::Complete},
+                 {kNavAllTags, NavPathStatus::Complete},
+                 {1 | (1u << 20), NavPathStatus::Unreachable},
+                 {2 | (1u << 17), NavPathStatus::NoStart}};
+    for (const auto& t : turns)
+        EXPECT_EQ(mesh.FindPath(from, overChannel, t.mask, nullptr), t.want) << "mask " << t.mask;
+    ASSERT_EQ(mesh.FindPath(from, overChannel, 3, &again), NavPathStatus::Complete);
+    EXPECT_EQ(again, first);
+}
+
 TEST_F(NavMeshTest, RegionIsClosedUntilAppliedThenCarriesItsTag) {
     const int gate = mesh.FindRegion("Gate");
     ASSERT_EQ(gate, 0);

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/StateHasher.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavCorners.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavSeeker.h"
 #include "engine/nav/NavSystem.h"
@@ -19,8 +20,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxPath = 512;
-constexpr int kMaxCorners = 4;
+constexpr int kMaxPath = NavCorners::kMaxPath;
 constexpr float kSnapAcross = 1.0f;       // how far off the floor a destination may lie
 constexpr float kRetargetDistance = 1.0f; // a destination moved farther is searched afresh
 constexpr float kRepathDelay = 0.5f;      // after small moves of the destination
@@ -47,11 +47,7 @@ Vector3 FromArray(const float* v) {
 
 struct NavAgent::Core {
     dtPathCorridor corridor;
-    dtPolyRef path[kMaxPath];
-    float corners[kMaxCorners * 3];
-    unsigned char cornerFlags[kMaxCorners];
-    dtPolyRef cornerPolys[kMaxCorners];
-    int cornerCount = 0;
+    NavCorners corners;
     bool hasPath = false;
     Core() { corridor.init(kMaxPath); }
 };
@@ -131,6 +127,7 @@ void NavAgent::Teleport(Vector3 position) {
         float p[3];
         ToArray(position, p);
         m_core->corridor.reset(0, p);
+        m_core->corners.Forget();
     }
     m_needsSearch = m_hasDestination;
     m_state = m_hasDestination ? NavAgentState::Searching : NavAgentState::Idle;
@@ -158,10 +155,10 @@ bool NavAgent::Search(NavMesh& mesh) {
     m_searchedMaskChanges = m_seeker ? m_seeker->Changes() : 0;
     m_searchedVersion = mesh.Version();
     c.hasPath = false;
+    dtPolyRef* path = c.corners.ForgetAndLendPath(); // free until the corners are found again
 
-    dtQueryFilter any, filter;
-    NavMesh::SetupFilter(kNavAllTags, any);
-    NavMesh::SetupFilter(Mask(), filter);
+    const dtQueryFilter& any = mesh.Filter(kNavAllTags);
+    const dtQueryFilter& filter = mesh.Filter(Mask());
     const float ext[3] = {kSnapAcross, 2.0f, kSnapAcross};
     float pos[3], start[3], end[3], dest[3];
     ToArray(m_position, pos);
@@ -173,15 +170,15 @@ bool NavAgent::Search(NavMesh& mesh) {
     int n = 0;
     dtStatus st = DT_FAILURE;
     if (startRef && endRef && Flat(FromArray(end), m_destination) <= kSnapAcross)
-        st = q->findPath(startRef, endRef, start, end, &filter, c.path, &n, kMaxPath);
-    if (dtStatusFailed(st) || n == 0 || c.path[n - 1] != endRef) {
+        st = q->findPath(startRef, endRef, start, end, &filter, path, &n, kMaxPath);
+    if (dtStatusFailed(st) || n == 0 || path[n - 1] != endRef) {
         m_state = NavAgentState::Unreachable;
         m_velocity = {};
         if (startRef) c.corridor.reset(startRef, start);
         return false;
     }
     c.corridor.reset(startRef, start);
-    c.corridor.setCorridor(end, c.path, n);
+    c.corridor.setCorridor(end, path, n);
     c.hasPath = true;
     m_state = Flat(FromArray(end), m_position) <= m_endReachedDistance ? NavAgentState::Arrived
                                                                        : NavAgentState::Moving;
@@ -194,8 +191,7 @@ void NavAgent::Prepare(NavMesh& mesh, int& budget, float dt) {
     m_desired = {};
     Core& c = GetCore();
     dtNavMeshQuery* q = mesh.Query();
-    dtQueryFilter filter;
-    NavMesh::SetupFilter(Mask(), filter);
+    const dtQueryFilter& filter = mesh.Filter(Mask());
 
     // Someone placed the character: follow it.
     Vector3 now = GetTransform().Position();
@@ -237,9 +233,10 @@ void NavAgent::Prepare(NavMesh& mesh, int& budget, float dt) {
     // A search still to come (off, or waiting its turn): stand until the new path is there.
     if (m_needsSearch || !c.hasPath || !m_canMove) return;
 
-    c.cornerCount = c.corridor.findCorners(c.corners, c.cornerFlags, c.cornerPolys, kMaxCorners, q, &filter);
-    Vector3 target = c.cornerCount > 0 ? FromArray(c.corners) : FromArray(c.corridor.getTarget());
-    bool lastCorner = c.cornerCount == 0 || (c.cornerFlags[0] & DT_STRAIGHTPATH_END);
+    const int cornerCount = c.corners.Find(c.corridor, *q, mesh.Version());
+    const float* corners = c.corners.Points();
+    Vector3 target = cornerCount > 0 ? FromArray(corners) : FromArray(c.corridor.getTarget());
+    bool lastCorner = cornerCount == 0 || (c.corners.Flags()[0] & DT_STRAIGHTPATH_END);
     float toEnd = Flat(FromArray(c.corridor.getTarget()), m_position);
     float toCorner = Flat(target, m_position);
     if (lastCorner) {
@@ -251,8 +248,8 @@ void NavAgent::Prepare(NavMesh& mesh, int& budget, float dt) {
     }
     // Walk on to the exact spot even when it counts as reached already.
     float distLeft = toCorner;
-    for (int i = 1; i < c.cornerCount && distLeft < kKeepCourseDistance; ++i)
-        distLeft += Flat(FromArray(c.corners + i * 3), FromArray(c.corners + (i - 1) * 3));
+    for (int i = 1; i < cornerCount && distLeft < kKeepCourseDistance; ++i)
+        distLeft += Flat(FromArray(corners + i * 3), FromArray(corners + (i - 1) * 3));
     Vector2 dir{target.x - m_position.x, target.z - m_position.z};
     float len = dir.Magnitude();
     if (len < 1e-5f) return;
@@ -273,8 +270,7 @@ void NavAgent::Walk(NavMesh& mesh, Vector2 velocity, float dt) {
     }
     Core& c = GetCore();
     dtNavMeshQuery* q = mesh.Query();
-    dtQueryFilter filter;
-    NavMesh::SetupFilter(Mask(), filter);
+    const dtQueryFilter& filter = mesh.Filter(Mask());
     const float* from = c.corridor.getPos();
     float next[3] = {from[0] + velocity.x * dt, from[1], from[2] + velocity.y * dt};
     c.corridor.movePosition(next, q, &filter);
@@ -300,6 +296,10 @@ void NavAgent::Walk(NavMesh& mesh, Vector2 velocity, float dt) {
         m_windowTime = 0;
         m_windowStart = m_position;
     }
+}
+
+unsigned NavAgent::CornerSearches() const {
+    return m_core ? m_core->corners.FullSearches() : 0;
 }
 
 void NavAgent::HashState(StateHasher& h) const {

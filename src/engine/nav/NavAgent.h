@@ -73,6 +73,9 @@ class NavAgent : public Cloneable<NavAgent, Behaviour> {
     void SearchPath();
     /// Velocity of the last step.
     Vector3 Velocity() const { return m_velocity; }
+    /// How often the corners of its path were searched the whole way (they are kept while they stay
+    /// the same; for the navigation's tests and benchmarks).
+    unsigned CornerSearches() const;
 
     /// State, switches, destination and velocity (the position is the object's own).
     void HashState(StateHasher& hasher) const override;

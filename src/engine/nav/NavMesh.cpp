@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <deque>
 #include <string>
 
 #include <DetourCommon.h>
@@ -54,6 +55,12 @@ struct NavMesh::Impl {
     // Scratch for path searches (no allocation per query).
     mutable dtPolyRef path[kMaxPathPolys];
     mutable float straight[kMaxPathPolys * 3];
+    // One filter per mask asked for; a deque keeps the ones handed out in place as it grows.
+    struct MaskFilter {
+        NavMask mask = 0;
+        dtQueryFilter filter;
+    };
+    mutable std::deque<MaskFilter> filters;
 
     void Free() {
         dtFreeNavMeshQuery(query);
@@ -199,12 +206,21 @@ void NavMesh::SetupFilter(NavMask mask, dtQueryFilter& filter) {
     filter.setExcludeFlags(0);
 }
 
+const dtQueryFilter& NavMesh::Filter(NavMask mask) const {
+    mask &= kNavAllTags;
+    for (const Impl::MaskFilter& f : m_impl->filters)
+        if (f.mask == mask) return f.filter;
+    Impl::MaskFilter& made = m_impl->filters.emplace_back();
+    made.mask = mask;
+    SetupFilter(mask, made.filter);
+    return made.filter;
+}
+
 NavPathStatus NavMesh::FindPath(Vector3 from, Vector3 to, NavMask mask, std::vector<Vector3>* corners) const {
     const Impl& m = *m_impl;
     if (corners) corners->clear();
     if (!m.nav) return NavPathStatus::NoStart;
-    dtQueryFilter filter;
-    SetupFilter(mask, filter);
+    const dtQueryFilter& filter = Filter(mask);
     float start[3], end[3];
     dtPolyRef startRef = m.Nearest(from, filter, 1.0f, start);
     if (!startRef) return NavPathStatus::NoStart;
@@ -239,8 +255,7 @@ float NavMesh::PathLength(Vector3 from, Vector3 to, NavMask mask) const {
 
 std::optional<Vector3> NavMesh::NearestPoint(Vector3 p, NavMask mask, float maxDistance) const {
     if (!m_impl->nav) return std::nullopt;
-    dtQueryFilter filter;
-    SetupFilter(mask, filter);
+    const dtQueryFilter& filter = Filter(mask);
     float n[3];
     if (!m_impl->Nearest(p, filter, maxDistance, n)) return std::nullopt;
     return Vector3{n[0], n[1], n[2]};
@@ -249,8 +264,7 @@ std::optional<Vector3> NavMesh::NearestPoint(Vector3 p, NavMask mask, float maxD
 Vector3 NavMesh::MoveAlongSurface(Vector3 from, Vector3 to, NavMask mask) const {
     const Impl& m = *m_impl;
     if (!m.nav) return to;
-    dtQueryFilter filter;
-    SetupFilter(mask, filter);
+    const dtQueryFilter& filter = Filter(mask);
     float start[3];
     dtPolyRef ref = m.Nearest(from, filter, 1.0f, start);
     if (!ref) return from;
@@ -267,8 +281,7 @@ Vector3 NavMesh::MoveAlongSurface(Vector3 from, Vector3 to, NavMask mask) const 
 
 std::optional<Vector3> NavMesh::RandomPoint(NavMask mask) const {
     if (!m_impl->nav) return std::nullopt;
-    dtQueryFilter filter;
-    SetupFilter(mask, filter);
+    const dtQueryFilter& filter = Filter(mask);
     dtPolyRef ref = 0;
     float p[3];
     if (dtStatusFailed(m_impl->query->findRandomPoint(&filter, RandomFloat, &ref, p)) || !ref)

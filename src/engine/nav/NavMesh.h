@@ -78,6 +78,9 @@ class NavMesh {
     dtNavMeshQuery* Query() const;
     /// Sets up a query filter that passes the polygons whose tag is in `mask`.
     static void SetupFilter(NavMask mask, dtQueryFilter& filter);
+    /// The query filter of `mask` (the tags above 15 left out), made the first time a mask is asked for
+    /// and kept for the navmesh's life: it stays valid across Build and ApplyRegion.
+    const dtQueryFilter& Filter(NavMask mask) const;
 
   private:
     struct Impl;
