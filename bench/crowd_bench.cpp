@@ -11,8 +11,14 @@
 // callgrind's instrumentation switches, so that
 //   valgrind --tool=callgrind --instr-atstart=no crowd_bench ...
 // counts the instructions of those frames alone (the switches do nothing outside valgrind).
+// --customers 0 keeps the stage's own limit (the shipped one, with every facility open).
+// --detour then measures a Detour crowd on the game's own navmesh (bench/DetourCrowdRun.h), as many
+// agents as there were customers in use, of the customers' radius, height and top speed, over the same
+// number of frames after a warm-up of 300, and adds: dtcrowd_agents, dtcrowd_us_per_agent_frame,
+// game_us_per_customer_frame (the frame's mean over the customers in use: all a customer costs, its
+// choices, lines, seats and poses as well as its walking) and detour_ratio (the second over the first).
 //
-//   crowd_bench --content DIR --customers N [--seed S] [--fill-seconds T] [--frames F]
+//   crowd_bench --content DIR --customers N [--seed S] [--fill-seconds T] [--frames F] [--detour]
 
 #include <valgrind/callgrind.h>
 
@@ -32,10 +38,14 @@
 #include <vector>
 
 #include "../tests/game/OpenAllCrowd.h"
+#include "DetourCrowdRun.h"
 #include "app/AllocationCounter.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/save/SaveStore.h"
 #include "game/data/UserDataManager.h"
+#include "game/people/AIController.h"
 #include "game/people/CrowdCensus.h"
 
 namespace {
@@ -51,6 +61,7 @@ struct Options {
     long long seed = 1;
     long long fillSeconds = 600;
     long long frames = 600;
+    bool detour = false;
 };
 
 bool ParseNumber(std::string_view text, long long min, long long& out) {
@@ -66,6 +77,10 @@ bool ParseNumber(std::string_view text, long long min, long long& out) {
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
+        if (flag == "--detour") {
+            options.detour = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             error = std::string(flag) + " needs a value";
             return false;
@@ -75,7 +90,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         if (flag == "--content")
             options.content = value;
         else if (flag == "--customers")
-            ok = ParseNumber(value, 1, options.customers);
+            ok = ParseNumber(value, 0, options.customers);
         else if (flag == "--seed")
             ok = ParseNumber(value, 0, options.seed);
         else if (flag == "--fill-seconds")
@@ -91,7 +106,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             return false;
         }
     }
-    if (options.content.empty() || options.customers <= 0) {
+    if (options.content.empty() || options.customers < 0) {
         error = "--content and --customers are required";
         return false;
     }
@@ -110,6 +125,43 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
+float CustomerSpeed(const NPCManager& npc) {
+    for (const AIController* ai : npc.InUse(NPCType::Customer))
+        if (const auto* agent = ai->GetGameObject().GetComponent<engine::NavAgent>())
+            return agent->MaxSpeed();
+    return 3.0f;
+}
+
+/// A Detour crowd as big as the game's on the game's navmesh, measured over as many frames.
+bool CompareWithDetour(OpenAllCrowd& crowd, std::size_t customers, std::size_t frames, double gameMeanUs,
+                       nlohmann::ordered_json& out) {
+    engine::NavSystem* nav = engine::NavSystem::Find(crowd.Scene());
+    if (!nav || !nav->Mesh().Detour() || customers == 0) {
+        std::cerr << "crowd_bench: no navmesh or no customers to compare with\n";
+        return false;
+    }
+    bench_detour::DetourCrowdRun detour(*nav->Mesh().Detour(), static_cast<int>(customers),
+                                        nav->Mesh().AgentRadius(), nav->Mesh().AgentHeight(),
+                                        CustomerSpeed(*crowd.Scene().FindObjectOfType<NPCManager>()), 1);
+    if (!detour.Ok()) {
+        std::cerr << "crowd_bench: the Detour crowd could not be made\n";
+        return false;
+    }
+    for (int i = 0; i < 300; ++i)
+        detour.Frame(OpenAllCrowd::kFrame);
+    const double start = ThreadCpuMicroseconds();
+    for (std::size_t i = 0; i < frames; ++i)
+        detour.Frame(OpenAllCrowd::kFrame);
+    const double agentUs = (ThreadCpuMicroseconds() - start) /
+                           (static_cast<double>(frames) * static_cast<double>(detour.Agents()));
+    const double customerUs = gameMeanUs / static_cast<double>(customers);
+    out["dtcrowd_agents"] = detour.Agents();
+    out["dtcrowd_us_per_agent_frame"] = agentUs;
+    out["game_us_per_customer_frame"] = customerUs;
+    out["detour_ratio"] = customerUs / agentUs;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -117,7 +169,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
         std::cerr << "crowd_bench: " << error << "\nusage: crowd_bench --content DIR --customers N [--seed S]"
-                  << " [--fill-seconds T] [--frames F]\n";
+                  << " [--fill-seconds T] [--frames F] [--detour]\n";
         return 2;
     }
     engine::Log::SetConsole(false);
@@ -129,13 +181,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Fill: until N are in use or the fill time is over.
-    const auto target = static_cast<std::size_t>(options.customers);
+    // Fill: until N are in use or the fill time is over. The stage knows its own limit once it has opened
+    // its facilities, in its first frames.
     const auto fillFrames = static_cast<long long>(
         std::llround(static_cast<double>(options.fillSeconds) / static_cast<double>(OpenAllCrowd::kFrame)));
     long long filled = 0;
-    for (; filled < fillFrames && crowd.InUse() < target; ++filled)
+    auto target = static_cast<std::size_t>(options.customers);
+    for (; filled < fillFrames && (target == 0 || crowd.InUse() < target); ++filled) {
         crowd.Frame();
+        if (options.customers == 0) target = static_cast<std::size_t>(std::max(crowd.Limit(), 0));
+    }
     const std::size_t afterFill = crowd.InUse();
     for (int i = 0; i < kWarmUpFrames; ++i)
         crowd.Frame();
@@ -183,6 +238,7 @@ int main(int argc, char** argv) {
     out["peak_rss_kb"] = usage.ru_maxrss;
     out["fill_seconds"] = static_cast<double>(filled) * static_cast<double>(OpenAllCrowd::kFrame);
     out["shortfall"] = afterFill < target ? target - afterFill : 0;
+    if (options.detour && !CompareWithDetour(crowd, census.InUse(), frames, mean, out)) return 1;
     std::cout << out.dump() << "\n";
     return 0;
 }
