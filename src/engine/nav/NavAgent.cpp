@@ -46,8 +46,7 @@ Vector3 FromArray(const float* v) {
 } // namespace
 
 struct NavAgent::Core {
-    dtPathCorridor corridor;
-    dtPolyRef path[kMaxPath];
+    dtPathCorridor corridor; // holds the path found (the search's own list is on its stack)
     float corners[kMaxCorners * 3];
     unsigned char cornerFlags[kMaxCorners];
     dtPolyRef cornerPolys[kMaxCorners];
@@ -170,18 +169,19 @@ bool NavAgent::Search(NavMesh& mesh) {
     // The start may lie on floor the mask leaves out (a customer stepping out of the water).
     q->findNearestPoly(pos, ext, &any, &startRef, start);
     if (startRef) q->findNearestPoly(dest, ext, &filter, &endRef, end);
+    dtPolyRef path[kMaxPath]; // copied into the corridor: no agent keeps a list of its own
     int n = 0;
     dtStatus st = DT_FAILURE;
     if (startRef && endRef && Flat(FromArray(end), m_destination) <= kSnapAcross)
-        st = q->findPath(startRef, endRef, start, end, &filter, c.path, &n, kMaxPath);
-    if (dtStatusFailed(st) || n == 0 || c.path[n - 1] != endRef) {
+        st = q->findPath(startRef, endRef, start, end, &filter, path, &n, kMaxPath);
+    if (dtStatusFailed(st) || n == 0 || path[n - 1] != endRef) {
         m_state = NavAgentState::Unreachable;
         m_velocity = {};
         if (startRef) c.corridor.reset(startRef, start);
         return false;
     }
     c.corridor.reset(startRef, start);
-    c.corridor.setCorridor(end, c.path, n);
+    c.corridor.setCorridor(end, path, n);
     c.hasPath = true;
     m_state = Flat(FromArray(end), m_position) <= m_endReachedDistance ? NavAgentState::Arrived
                                                                        : NavAgentState::Moving;
