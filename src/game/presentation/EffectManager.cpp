@@ -139,11 +139,13 @@ Effect* EffectManager::makeEffect(EffectType type) {
     effectDictionary[PoolKey(type)].Adopt(*effect);
     if (IsEmojiKind(type)) ++m_ownCount[static_cast<std::size_t>(type)];
     // Every effect there is may be in use at once, each emoji over a character of its own, each with
-    // its lifetime running: the lists and the routines' room grow with the pools, never in a frame
-    // that only reuses.
+    // its lifetime running, or all idle: the lists and the routines' room grow with the pools, never
+    // in a frame that only reuses.
     if (useList.capacity() < ++m_made) {
         useList.reserve(std::max<std::size_t>(m_made, useList.capacity() * 2));
         m_useEmojiList.reserve(useList.capacity());
+        // The idle ones wait under the manager, whose list of children keeps up to as many gaps.
+        GetTransform().ReserveChildren(2 * useList.capacity());
     }
     GetGameObject().GetScene().Routines().Reserve(m_made + kOtherRoutines);
     return effect;
