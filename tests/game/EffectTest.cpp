@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -296,4 +297,18 @@ TEST(EmojiPool, KindsThatLookAlikeShareOnePoolAndAnEmojiTakesOnTheLookOfTheKindI
     t.manager->ReturnEmojiEffect(b, sauna);
     EXPECT_EQ(t.manager->Pool(EffectType::Emoji_Sauna).size(), 1u);
     EXPECT_TRUE(t.manager->Pool(EffectType::Emoji_Common).empty());
+}
+
+TEST(EmojiPool, RoomForASharedKindSkipsTheSerialsItsOwnPoolWouldHaveTaken) {
+    // The state hash names characters by their serials: what comes after the room keeps its numbers.
+    EffectTestScene t;
+    for (EffectType kind : {EffectType::Emoji_Common, EffectType::Emoji_Exit1, EffectType::Emoji_Enter1})
+        t.manager->effectObjects[static_cast<std::size_t>(kind)] = Bubble(t, "o", 2.0f, 2.3f);
+    const std::uint64_t first = t.scene.CreateObject("Before")->Serial();
+    ASSERT_TRUE(t.manager->Reserve(EffectType::Emoji_Common, 2));
+    ASSERT_TRUE(t.manager->Reserve(EffectType::Emoji_Exit1, 2));
+    ASSERT_TRUE(t.manager->Reserve(EffectType::Emoji_Enter1, 3));
+    EXPECT_EQ(t.manager->Pool(EffectType::Emoji_Common).size(), 3u) << "one pool, room for three";
+    // Two objects to a bubble; seven bubbles counted, three made.
+    EXPECT_EQ(t.scene.CreateObject("After")->Serial(), first + 1 + 7 * 2);
 }
