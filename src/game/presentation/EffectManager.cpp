@@ -42,8 +42,11 @@ bool Alike(const engine::GameObject& a, const engine::GameObject& b) {
     const auto& ca = a.Components();
     const auto& cb = b.Components();
     if (ca.size() != cb.size()) return false;
-    for (std::size_t i = 0; i < ca.size(); ++i)
-        if (typeid(*ca[i]) != typeid(*cb[i]) || !Restylable(*ca[i]) || !Restylable(*cb[i])) return false;
+    for (std::size_t i = 0; i < ca.size(); ++i) {
+        const engine::Component& x = *ca[i];
+        const engine::Component& y = *cb[i];
+        if (typeid(x) != typeid(y) || !Restylable(x) || !Restylable(y)) return false;
+    }
     std::size_t ia = 0, ib = 0;
     for (;;) {
         const engine::Transform* x = NextChild(a.GetTransform(), ia);
