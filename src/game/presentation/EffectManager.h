@@ -94,7 +94,8 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     /// The effect, last shown as another kind of the shared pool, takes on the look of `type`.
     void Restyle(Effect& effect, EffectType type) const;
 
-    /// Per type: 0 not yet known, 1 in the shared emoji pool, -1 in a pool of its own.
+    /// Per type, worked out on first use (the templates are set at load): 0 not yet known, 1 in the
+    /// shared emoji pool, -1 in a pool of its own.
     mutable std::array<std::int8_t, EffectTypeCount> m_shares{};
     /// Per kind of the shared pool: the effects its own pool would hold (made for it or skipped).
     std::array<std::size_t, EffectTypeCount> m_ownCount{};
