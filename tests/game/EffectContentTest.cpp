@@ -88,6 +88,34 @@ TEST(EffectContent, ShippedTemplatesServeEveryEffectAndMoney) {
     EXPECT_NE(objects->GenerateObject(ObjectType::Money), nullptr);
 }
 
+TEST(EffectContent, TheShippedEmojiKindsShareOnePoolSoOneEmojiShowsEveryKindInTurn) {
+    engine::Scene scene;
+    Load(scene, engine::ParseJsonFile(kContent + "/templates.json"), kManagers);
+    auto* effects = scene.FindObjectOfType<EffectManager>();
+    ASSERT_NE(effects, nullptr);
+    scene.Begin();
+    engine::GameObject* character = scene.CreateObject("Customer");
+    Effect* first = nullptr;
+    for (int i = static_cast<int>(EffectType::Emoji_Common); i < EffectTypeCount; ++i) {
+        const auto kind = static_cast<EffectType>(i);
+        SCOPED_TRACE(engine::EnumName(kind));
+        Effect* e = effects->GenerateEmojiEffect(character, kind);
+        ASSERT_NE(e, nullptr);
+        if (!first) first = e;
+        EXPECT_EQ(e, first) << "the emoji last given back";
+        EXPECT_EQ(e->EffectType(), kind);
+        const auto* shown = e->GetGameObject().GetComponentInChildren<engine::Renderer>(true);
+        const auto* wanted =
+            effects->effectObjects[static_cast<std::size_t>(i)]->GetComponentInChildren<engine::Renderer>(
+                true);
+        ASSERT_TRUE(shown && wanted);
+        EXPECT_EQ(shown->GetLook().label, wanted->GetLook().label);
+        EXPECT_EQ(shown->GetLook().color, wanted->GetLook().color);
+        effects->ReturnEmojiEffect(character, e);
+    }
+    EXPECT_EQ(effects->Pool(EffectType::Emoji_WineSpa).size(), 1u);
+}
+
 TEST(EffectContent, ReadersTakeTheirFields) {
     engine::Scene scene;
     Load(scene,

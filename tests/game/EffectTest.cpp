@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "EffectTestScene.h"
+#include "engine/visual/Renderer.h"
 
 namespace {
 
@@ -237,4 +239,76 @@ TEST(EffectPool, ReserveMakesIdleEffectsUpToTheCountWhichLaterGeneratesHandOutWi
     engine::Log::SetConsole(false);
     EXPECT_FALSE(t.manager->Reserve(EffectType::Homecomming, 1));
     engine::Log::SetConsole(true);
+}
+
+namespace {
+
+/// An emoji template as the shipped ones are made: an Effect_Emoji over a bubble (a renderer) with
+/// its label, at `height` over the character.
+engine::GameObject* Bubble(EffectTestScene& t, const std::string& label, float time, float height) {
+    engine::GameObject* root = t.scene.CreateTemplate("Bubble " + label);
+    root->AddComponent<Effect_Emoji>()->time = time;
+    engine::GameObject* bubble = t.scene.CreateObject("Bubble", &root->GetTransform());
+    bubble->GetTransform().SetLocalPosition({0, height, 0});
+    bubble->AddComponent<engine::Renderer>()->EditLook().label = label;
+    return root;
+}
+
+const std::string& Label(const Effect* e) {
+    return e->GetGameObject().GetComponentInChildren<engine::Renderer>(true)->GetLook().label;
+}
+
+} // namespace
+
+TEST(EmojiPool, KindsThatLookAlikeShareOnePoolAndAnEmojiTakesOnTheLookOfTheKindItShows) {
+    EffectTestScene t;
+    auto set = [&](EffectType kind, engine::GameObject* look) {
+        t.manager->effectObjects[static_cast<std::size_t>(kind)] = look;
+    };
+    set(EffectType::Emoji_Common, Bubble(t, ":)", 2.0f, 2.3f));
+    set(EffectType::Emoji_Exit1, Bubble(t, "Bye", 1.0f, 2.5f));
+    set(EffectType::Emoji_Enter1, Bubble(t, "Hi!", 2.0f, 2.3f));
+    engine::GameObject* a = t.Character("A");
+    engine::GameObject* b = t.Character("B");
+
+    Effect* bye = t.manager->GenerateRandomEmoji(*a, 1, std::vector<EffectType>{EffectType::Emoji_Exit1});
+    ASSERT_NE(bye, nullptr);
+    EXPECT_EQ(Label(bye), "Bye");
+    t.RunUntil(1.0); // the Exit1 lifetime
+    ASSERT_TRUE(EffectTestScene::IsIdle(bye));
+    EXPECT_EQ(t.manager->Pool(EffectType::Emoji_Common).size(), 1u) << "one pool for the three kinds";
+    EXPECT_EQ(t.manager->Pool(EffectType::Emoji_Enter1).size(), 1u);
+
+    // The same emoji comes back as another kind, with that kind's label, place and lifetime.
+    Effect* hi = t.manager->GenerateRandomEmoji(*a, 1, std::vector<EffectType>{EffectType::Emoji_Enter1});
+    ASSERT_EQ(hi, bye);
+    EXPECT_EQ(hi->EffectType(), EffectType::Emoji_Enter1);
+    EXPECT_EQ(Label(hi), "Hi!");
+    const engine::Transform* bubble = hi->GetTransform().Children()[0];
+    EXPECT_FLOAT_EQ(bubble->LocalPosition().y, 2.3f);
+    t.RunUntil(2.5);
+    EXPECT_FALSE(EffectTestScene::IsIdle(hi)) << "the Enter1 lifetime, 2 s";
+    EXPECT_FALSE(t.manager->Handle(hi).Empty());
+
+    // A kind unlike the rest (this scene's particle emoji) keeps a pool of its own.
+    Effect* sauna = t.manager->GenerateEmojiEffect(b, EffectType::Emoji_Sauna);
+    ASSERT_NE(sauna, nullptr);
+    EXPECT_NE(sauna, hi);
+    t.manager->ReturnEmojiEffect(b, sauna);
+    EXPECT_EQ(t.manager->Pool(EffectType::Emoji_Sauna).size(), 1u);
+    EXPECT_TRUE(t.manager->Pool(EffectType::Emoji_Common).empty());
+}
+
+TEST(EmojiPool, RoomForASharedKindSkipsTheSerialsItsOwnPoolWouldHaveTaken) {
+    // The state hash names characters by their serials: what comes after the room keeps its numbers.
+    EffectTestScene t;
+    for (EffectType kind : {EffectType::Emoji_Common, EffectType::Emoji_Exit1, EffectType::Emoji_Enter1})
+        t.manager->effectObjects[static_cast<std::size_t>(kind)] = Bubble(t, "o", 2.0f, 2.3f);
+    const std::uint64_t first = t.scene.CreateObject("Before")->Serial();
+    ASSERT_TRUE(t.manager->Reserve(EffectType::Emoji_Common, 2));
+    ASSERT_TRUE(t.manager->Reserve(EffectType::Emoji_Exit1, 2));
+    ASSERT_TRUE(t.manager->Reserve(EffectType::Emoji_Enter1, 3));
+    EXPECT_EQ(t.manager->Pool(EffectType::Emoji_Common).size(), 3u) << "one pool, room for three";
+    // Two objects to a bubble; seven bubbles counted, three made.
+    EXPECT_EQ(t.scene.CreateObject("After")->Serial(), first + 1 + 7 * 2);
 }

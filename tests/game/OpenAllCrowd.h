@@ -87,8 +87,9 @@ class OpenAllCrowd {
     /// StartChores, then customers until the limit holds them back (at most 20,000 frames), then
     /// `settleFrames` more so that every pool and list grows to its size. An error when fewer than 75 %
     /// of the limit came: with 1,000 the house does not always hold its limit (the lines and seats fill
-    /// and the crowd thins as customers leave), and what is measured divides by those in use.
-    void Fill(int settleFrames) {
+    /// and the crowd thins as customers leave), and what is measured divides by those in use. Without
+    /// `holdLimit`, as many as the house holds will do (3,000 and more: most walk home again).
+    void Fill(int settleFrames, bool holdLimit = true) {
         StartChores();
         if (!m_error.empty()) return;
         // The stage sums its facilities' limits as it opens them, in its first frames.
@@ -97,7 +98,7 @@ class OpenAllCrowd {
         for (int i = 0; i < settleFrames; ++i)
             Frame();
         const auto limit = static_cast<std::size_t>(std::max(Limit(), 0));
-        if (4 * InUse() < 3 * limit)
+        if (holdLimit && 4 * InUse() < 3 * limit)
             m_error = "only " + std::to_string(InUse()) + " of " + std::to_string(limit) + " customers came";
     }
 

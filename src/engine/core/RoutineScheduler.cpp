@@ -9,12 +9,19 @@ namespace engine {
 namespace {
 // Frame times add up in floating point; a wait that ends "now" must not slip a frame.
 constexpr double kTimeEpsilon = 1e-6;
+
+/// Room for `n`, at least doubling what there is, so that growing one at a time copies little.
+template <class V> void Grow(V& v, std::size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
+}
 } // namespace
 
 void RoutineScheduler::Reserve(std::size_t n) {
-    m_slots.reserve(n);
-    m_free.reserve(n);
-    m_order.reserve(n);
+    Grow(m_slots, n);
+    Grow(m_free, n);
+    // Started routines stay listed, dead or not, until the next Run drops the dead ones: room for as
+    // many again started and stopped between two runs.
+    Grow(m_order, 2 * n);
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, double now, float wait, Resume resume) {

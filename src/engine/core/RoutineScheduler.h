@@ -35,6 +35,8 @@ class RoutineScheduler {
         for (RoutineHandle h : m_order)
             if (IsRunning(h)) f(static_cast<const Behaviour&>(*m_slots[h.slot].owner), m_slots[h.slot].due);
     }
+    /// Room for `n` routines waiting at once, so that starting and stopping them allocates nothing
+    /// (at least doubling the room whenever it grows, so that asking for one more at a time is cheap).
     void Reserve(std::size_t n);
 
   private:

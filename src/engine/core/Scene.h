@@ -36,6 +36,10 @@ class Scene {
     /// Clones `original` and its subtree under `parent`, keeping the local pose of the original.
     /// References inside the subtree are pointed at the copies (Component::RemapReferences).
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    /// Moves the creation serials on by `count` without making anything: a pool that now shares what
+    /// it once made per kind keeps the serials of everything made after (the state hash names
+    /// characters by their serials).
+    void SkipSerials(std::uint64_t count) { m_nextSerial += count; }
 
     /// The scene has been loaded: run the creation and enable hooks of everything made so far, in
     /// creation order. `beforeAwake` runs first (the game's start-up hook). From now on objects

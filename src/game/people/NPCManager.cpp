@@ -87,9 +87,9 @@ CustomerController* NPCManager::GenerateCustomer() {
             GetGameObject().GetScene().Instantiate(*m_customer, stage->GetRandomNPCGenerateTransform());
         customer = made->GetComponent<CustomerController>();
         m_customerPool.Adopt(*customer);
-        // A dust cloud, a homecoming effect and one emoji of every kind for every customer there is
-        // (a customer shows one emoji at a time, but any kind), so that a crowd never instantiates
-        // one mid-game.
+        // A dust cloud, a homecoming effect and an emoji for every customer there is, so that a crowd
+        // never instantiates one mid-game. A customer shows one emoji at a time, of any kind: the
+        // kinds that look alike share one pool, whose room the first kind's call makes.
         if (EffectManager* effects = EffectManager::instance()) {
             for (EffectType carried : {EffectType::Dust, EffectType::Homecomming})
                 effects->Reserve(carried, m_customerPool.Size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <span>
 #include <vector>
@@ -23,6 +25,15 @@ using EffectHandle = engine::PoolHandle<Effect>;
 /// Taking from and returning to a pool are constant time. A holder keeps an EffectHandle (Handle), which
 /// goes stale when the effect goes back to its pool, by its lifetime or by anyone's return.
 ///
+/// Emoji kinds whose templates are alike (an Effect_Emoji over the same tree of renderers, as every
+/// bubble is) share one pool, that of Emoji_Common: an emoji taken for another kind than it showed
+/// last takes on that kind's look (its renderers' looks and materials, its children's poses and its
+/// lifetime, from the kind's template) and reports that kind. A character shows one emoji at a time,
+/// so one emoji per character covers every kind. Kinds unlike the rest keep pools of their own.
+///
+/// Every effect made brings the routine scheduler room for its lifetime, so a crowd of timed effects
+/// starts its lifetimes without growing the scheduler.
+///
 /// Characters that are cleared while an emoji hangs over them (a customer going back to its pool)
 /// must call ClearEmoji: otherwise the emoji, deactivated with the character, never runs out and the
 /// character would stay recorded as having one.
@@ -37,6 +48,9 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     Effect* GenerateEffect(EffectType type);
     /// Makes idle effects of `type` until its pool holds `count` (in use and idle), so that that many
     /// at once come without instantiating; false, with an error line, when `type` has no template.
+    /// For an emoji kind of the shared pool, `count` is the room of every such kind together; the
+    /// serials that the kind's own pool would have taken are skipped (Scene::SkipSerials), so that the
+    /// objects made after keep theirs.
     bool Reserve(EffectType type, std::size_t count);
     /// Puts the effect back into its pool (once, however often it is returned), under the manager,
     /// inactive; with `removeUseList` it also leaves the list of effects in use. The handles of its
@@ -66,7 +80,8 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     const std::vector<engine::GameObject*>& EmojiCharacters() const { return m_useEmojiList; }
     /// Effects in use, in no particular order (a return moves the last one into the gap).
     const std::vector<Effect*>& UseList() const { return useList; }
-    /// Idle effects of `type`, oldest first (empty before the first return of that type).
+    /// Idle effects of the pool `type` is taken from, oldest first (empty before the first return to
+    /// it): for an emoji kind of the shared pool, the idle emoji of every such kind.
     engine::FifoPool<Effect>::IdleList Pool(EffectType type) const;
     /// The pools hang below the manager: looks only, out of the state hash.
     bool IsPresentation() const override { return true; }
@@ -75,6 +90,17 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     Effect* generateEffect(EffectType type);
     /// A new effect of `type` under the manager, taken from its pool (which adopts it).
     Effect* makeEffect(EffectType type);
+    /// The key of the pool `type` is taken from: Emoji_Common for an emoji kind of the shared pool.
+    EffectType PoolKey(EffectType type) const;
+    const engine::GameObject* Template(EffectType type) const;
+    /// The effect, last shown as another kind of the shared pool, takes on the look of `type`.
+    void Restyle(Effect& effect, EffectType type) const;
+
+    /// Per type, worked out on first use (the templates are set at load): 0 not yet known, 1 in the
+    /// shared emoji pool, -1 in a pool of its own.
+    mutable std::array<std::int8_t, EffectTypeCount> m_shares{};
+    /// Per kind of the shared pool: the effects its own pool would hold (made for it or skipped).
+    std::array<std::size_t, EffectTypeCount> m_ownCount{};
 
     std::vector<engine::GameObject*> m_useEmojiList;
     std::map<EffectType, engine::FifoPool<Effect>> effectDictionary;
