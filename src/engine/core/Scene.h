@@ -78,7 +78,7 @@ class Scene {
     /// The behaviours a pass of `h` walks, in the order it walks them (for tests).
     std::span<Behaviour* const> HookList(Hook h) const { return m_lists[static_cast<int>(h)]; }
     /// Behaviours awake but not yet started (for tests).
-    std::size_t PendingStartCount() const { return m_pendingStart.size(); }
+    std::size_t PendingStartCount() const { return m_pendingStart.size() + m_unparked.size() + m_parked; }
     /// Room for this many behaviours, so that a steady game does not grow the lists.
     void Reserve(std::size_t behaviours);
 
@@ -101,7 +101,13 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Behaviour*> m_behaviours; // every awake behaviour, creation order
     std::array<std::vector<Behaviour*>, static_cast<int>(Hook::Count)> m_lists;
+    // Awake and not yet started, in the order they woke. One not live when a pass looks is parked:
+    // it leaves the list (so that the thousands asleep in pools cost no pass anything) and comes
+    // back through m_unparked, to its place in waking order, when it goes live.
     std::vector<Behaviour*> m_pendingStart;
+    std::vector<Behaviour*> m_unparked;
+    std::size_t m_parked = 0;
+    std::uint64_t m_nextWake = 0;
     std::vector<Behaviour*> m_joinQueue; // woke during a pass; joins the hook lists at the next one
     RoutineScheduler m_routines;
     std::unique_ptr<PhysicsWorld> m_physics;
