@@ -274,3 +274,31 @@ TEST(BehaviourOrder, SleepersWokenBeforeTheirStartStartInTheOrderTheyWoke) {
         }
     }
 }
+
+TEST(BehaviourOrder, OneAsleepSinceItWokeIsInNoHookListUntilItStartsThenTakesItsPlace) {
+    // A pool keeps thousands asleep: the passes must not walk them. Once one starts it runs in its
+    // phase and creation order as if it had always been listed.
+    g_calls.clear();
+    Scene scene;
+    Loop loop(scene, 1.0f); // no fixed step in a 1/60 frame
+    Recorder* a = Make(scene, "A", UpdatePhase::Characters);
+    Recorder* b = Make(scene, "B", UpdatePhase::Characters);
+    Recorder* c = Make(scene, "C", UpdatePhase::Player);
+    b->SetEnabled(false);
+    scene.Begin();
+    for (int i = 0; i < 3; ++i)
+        loop.RunFrame(1.0f / 60.0f, 0);
+    const auto listed = [&scene](Hook h) {
+        std::vector<const Behaviour*> l(scene.HookList(h).begin(), scene.HookList(h).end());
+        return l;
+    };
+    EXPECT_EQ(listed(Hook::Update), (std::vector<const Behaviour*>{c, a}));
+    g_calls.clear();
+    b->SetEnabled(true);
+    loop.RunFrame(1.0f / 60.0f, 0);
+    EXPECT_EQ(listed(Hook::Update), (std::vector<const Behaviour*>{c, a, b}));
+    EXPECT_EQ(listed(Hook::LateUpdate), (std::vector<const Behaviour*>{c, a, b}));
+    const std::vector<std::string> want = {"B.OnEnable", "B.Start", "C.Update", "A.Update",
+                                           "B.Update",   "C.Late",  "A.Late",   "B.Late"};
+    EXPECT_EQ(g_calls, want);
+}

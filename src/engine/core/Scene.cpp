@@ -162,11 +162,7 @@ void Scene::AwakeBehaviour(Behaviour& behaviour, std::size_t index) {
                                 [](Behaviour* x, Behaviour* y) { return x->m_order < y->m_order; });
     m_behaviours.insert(pos, b);
     b->m_wakeOrder = m_nextWake++;
-    m_pendingStart.push_back(b);
-    if (m_inPass)
-        m_joinQueue.push_back(b);
-    else
-        JoinLists(b);
+    m_pendingStart.push_back(b); // it joins the hook lists when it starts
     b->m_joinPass = m_pass;
     b->Awake();
     if (b->m_enabled && o.ActiveInHierarchy() && !b->m_live) {
@@ -241,6 +237,9 @@ void Scene::RunStarts() {
         Behaviour* b = m_pendingStart[i];
         if (b->m_started || !b->m_live || b->m_joinPass == m_pass) continue;
         b->m_started = true;
+        // Into the hook lists before the pass walks them: one that has never started is in none, so
+        // that a pool's thousands kept asleep cost the passes nothing.
+        JoinLists(b);
         b->Start();
     }
     std::erase_if(m_pendingStart, [this](Behaviour* b) {
@@ -254,11 +253,6 @@ void Scene::RunStarts() {
 
 void Scene::RunPass(Hook h) {
     ++m_pass;
-    if (!m_joinQueue.empty()) {
-        for (Behaviour* b : m_joinQueue)
-            JoinLists(b);
-        m_joinQueue.clear();
-    }
     m_inPass = true;
     if (!m_pendingStart.empty() || !m_unparked.empty()) RunStarts();
     auto& list = m_lists[static_cast<int>(h)];
