@@ -8,6 +8,16 @@ namespace engine {
 
 // Each part with the same operations in the same order as placing the local pose through the
 // parent's TransformPoint, so that the result does not depend on when, or which part first, it is made.
+void Transform::Freshen(std::uint8_t part) const {
+    if (!(m_stale & part)) return;
+    if (part == kPositionPart)
+        RefreshPosition();
+    else if (part == kRotationPart)
+        RefreshRotation();
+    else
+        RefreshScale();
+}
+
 void Transform::RefreshPosition() const {
     const Vector3 parentPosition = m_parent->Position();
     const Quaternion parentRotation = m_parent->Rotation();

@@ -119,18 +119,22 @@ class Transform {
     // The parts of the kept world pose, as bits of m_stale.
     static constexpr std::uint8_t kPositionPart = 1, kRotationPart = 2, kScalePart = 4, kWholePose = 7;
     /// The parts of the world pose of an object with a parent, each worked out again if it went stale.
+    /// (One test of the whole of m_stale on the way in: a reader of all three parts, as a collider
+    /// is, pays for one test when nothing is stale.)
     Vector3 WorldPosition() const {
-        if (m_stale & kPositionPart) RefreshPosition();
+        if (m_stale) Freshen(kPositionPart);
         return m_world.position;
     }
     Quaternion WorldRotation() const {
-        if (m_stale & kRotationPart) RefreshRotation();
+        if (m_stale) Freshen(kRotationPart);
         return m_world.rotation;
     }
     Vector3 WorldScale() const {
-        if (m_stale & kScalePart) RefreshScale();
+        if (m_stale) Freshen(kScalePart);
         return m_world.scale;
     }
+    /// Works out `part` again if it is stale.
+    void Freshen(std::uint8_t part) const;
     void RefreshPosition() const;
     void RefreshRotation() const;
     void RefreshScale() const;
