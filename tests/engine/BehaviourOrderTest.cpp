@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,5 +197,108 @@ TEST(BehaviourOrder, OneWokenOrEnabledDuringAPassJoinsAtTheNextPassInItsPhase) {
     loop.RunFrame(1.0f / 60.0f, 0);
     want = {"I.Update", "E.Update", "C.Update", "M.Update", "L.Update",
             "I.Late",   "E.Late",   "C.Late",   "M.Late",   "L.Late"};
+    EXPECT_EQ(g_calls, want);
+}
+
+TEST(BehaviourOrder, SleepersWokenBeforeTheirStartStartInTheOrderTheyWoke) {
+    // A, B and C are disabled before the scene begins and D's object is switched off before its first
+    // frame: awake, not started, asleep for many passes. Each step changes who is live, then runs a
+    // frame; the starts must come in waking order whatever the order of the changes.
+    struct World {
+        Scene& scene;
+        Recorder *a, *b, *c, *d;
+    };
+    struct Step {
+        std::function<void(World&)> change;
+        std::vector<std::string> starts;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"enabled in reverse order",
+         {{[](World& w) {
+               w.c->SetEnabled(true);
+               w.a->SetEnabled(true);
+           },
+           {"A.Start", "C.Start"}}}},
+        {"one woken after a sleeper went live starts after it",
+         {{[](World& w) {
+               Make(w.scene, "N"); // wakes at once: the scene has begun
+               w.b->SetEnabled(true);
+           },
+           {"B.Start", "N.Start"}}}},
+        {"enabled and disabled again before the frame starts later",
+         {{[](World& w) {
+               w.a->SetEnabled(true);
+               w.a->SetEnabled(false);
+           },
+           {}},
+          {[](World& w) { w.a->SetEnabled(true); }, {"A.Start"}}}},
+        {"an object switched on again",
+         {{[](World& w) {
+               w.d->GetGameObject().SetActive(true);
+               w.b->SetEnabled(true);
+           },
+           {"B.Start", "D.Start"}}}},
+        {"one at a time over several frames",
+         {{[](World& w) { w.c->SetEnabled(true); }, {"C.Start"}},
+          {[](World& w) {
+               w.b->SetEnabled(true);
+               w.d->GetGameObject().SetActive(true);
+               w.a->SetEnabled(true);
+           },
+           {"A.Start", "B.Start", "D.Start"}}}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Scene scene;
+        Loop loop(scene, 1.0f / 60.0f);
+        World w{scene, Make(scene, "A"), Make(scene, "B"), Make(scene, "C"), Make(scene, "D")};
+        for (Recorder* r : {w.a, w.b, w.c})
+            r->SetEnabled(false);
+        scene.Begin();
+        w.d->GetGameObject().SetActive(false);
+        for (int i = 0; i < 5; ++i)
+            loop.RunFrame(1.0f / 60.0f, 0);
+        EXPECT_EQ(scene.PendingStartCount(), 4u);
+        for (const Step& step : tc.steps) {
+            g_calls.clear();
+            step.change(w);
+            loop.RunFrame(1.0f / 60.0f, 0);
+            std::vector<std::string> starts;
+            for (const std::string& call : g_calls)
+                if (call.ends_with(".Start")) starts.push_back(call);
+            EXPECT_EQ(starts, step.starts);
+        }
+    }
+}
+
+TEST(BehaviourOrder, OneAsleepSinceItWokeIsInNoHookListUntilItStartsThenTakesItsPlace) {
+    // A pool keeps thousands asleep: the passes must not walk them. Once one starts it runs in its
+    // phase and creation order as if it had always been listed.
+    g_calls.clear();
+    Scene scene;
+    Loop loop(scene, 1.0f); // no fixed step in a 1/60 frame
+    Recorder* a = Make(scene, "A", UpdatePhase::Characters);
+    Recorder* b = Make(scene, "B", UpdatePhase::Characters);
+    Recorder* c = Make(scene, "C", UpdatePhase::Player);
+    b->SetEnabled(false);
+    scene.Begin();
+    for (int i = 0; i < 3; ++i)
+        loop.RunFrame(1.0f / 60.0f, 0);
+    const auto listed = [&scene](Hook h) {
+        std::vector<const Behaviour*> l(scene.HookList(h).begin(), scene.HookList(h).end());
+        return l;
+    };
+    EXPECT_EQ(listed(Hook::Update), (std::vector<const Behaviour*>{c, a}));
+    g_calls.clear();
+    b->SetEnabled(true);
+    loop.RunFrame(1.0f / 60.0f, 0);
+    EXPECT_EQ(listed(Hook::Update), (std::vector<const Behaviour*>{c, a, b}));
+    EXPECT_EQ(listed(Hook::LateUpdate), (std::vector<const Behaviour*>{c, a, b}));
+    const std::vector<std::string> want = {"B.OnEnable", "B.Start", "C.Update", "A.Update",
+                                           "B.Update",   "C.Late",  "A.Late",   "B.Late"};
     EXPECT_EQ(g_calls, want);
 }

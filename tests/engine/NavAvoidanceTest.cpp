@@ -80,6 +80,10 @@ TEST(NavAvoidance, PicksWhatTryingEveryVelocityAgainstEveryNeighbourPicks) {
                 const Vector2 plain = ChooseThePlainWay(position, radius, desired, others);
                 const Vector2 chosen = NavAvoidance::Choose(position, radius, desired, others);
                 EXPECT_EQ(chosen, plain) << count << " neighbours, spread " << spread << ", trial " << trial;
+                // Met four at a time or not, in any order, the same choice.
+                const std::vector<NavAvoidance::Neighbour> reversed(others.rbegin(), others.rend());
+                EXPECT_EQ(NavAvoidance::Choose(position, radius, desired, reversed), plain)
+                    << count << " neighbours reversed, spread " << spread << ", trial " << trial;
             }
         }
     }

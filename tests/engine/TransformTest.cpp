@@ -345,3 +345,107 @@ TEST(Transform, KeptWorldPoseFollowsEveryKindOfChange) {
             }
     }
 }
+
+TEST(Transform, KeptWorldPosePartsReadApartFollowEveryChange) {
+    // The position, rotation and scale are kept apart: reading one part must not leave another stale
+    // part looking fresh, here or below. Each step changes one part of one object, then reads only
+    // some parts of some objects, so that the next change finds a half worked-out hierarchy.
+    Scene scene;
+    Transform& root = scene.CreateObject("root")->GetTransform();
+    Transform& mid = scene.CreateObject("mid", &root)->GetTransform();
+    Transform& leaf = scene.CreateObject("leaf", &mid)->GetTransform();
+    Transform& tip = scene.CreateObject("tip", &leaf)->GetTransform();
+    root.SetLocalEulerAngles({0, 30, 0});
+    mid.SetLocalPosition({0.7f, 1.1f, 0.3f});
+    mid.SetLocalScale({1.25f, 0.8f, 1.1f});
+    leaf.SetLocalPosition({0.1f, -0.4f, 2.9f});
+    leaf.SetLocalEulerAngles({3, 250, 17});
+    tip.SetLocalPosition({0, 0.3f, 0.77f});
+    enum Part { P, R, S };
+    struct Read {
+        const Transform* t;
+        Part part;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<Read> reads;
+    };
+    const std::vector<Step> steps = {
+        {"mid moves, leaf's rotation read",
+         [&] {
+             mid.SetLocalPosition({1, 2, 3});
+         },
+         {{&leaf, R}}},
+        {"mid turns, leaf's rotation read",
+         [&] {
+             mid.SetLocalEulerAngles({0, 45, 0});
+         },
+         {{&leaf, R}}},
+        {"mid turns, tip's position read",
+         [&] {
+             mid.SetLocalEulerAngles({10, 0, 0});
+         },
+         {{&tip, P}}},
+        {"leaf turns, its position read",
+         [&] {
+             leaf.SetLocalEulerAngles({0, 0, 90});
+         },
+         {{&leaf, P}}},
+        {"leaf turned, its rotation read", [] {}, {{&leaf, R}, {&tip, P}}},
+        {"mid grows, leaf's scale read",
+         [&] {
+             mid.SetLocalScale({2, 2, 2});
+         },
+         {{&leaf, S}}},
+        {"mid grew, tip's position read", [] {}, {{&tip, P}}},
+        {"leaf placed in the world, tip's rotation read",
+         [&] {
+             leaf.SetPosition({4, 0.5f, -1});
+         },
+         {{&tip, R}, {&leaf, P}}},
+        {"leaf turned in the world, tip's position read",
+         [&] { leaf.SetRotation(Quaternion::Euler(0, 17, 0)); },
+         {{&tip, P}}},
+        {"root moves, mid's scale read",
+         [&] {
+             root.SetLocalPosition({-3, 0, 2});
+         },
+         {{&mid, S}}},
+        {"root turns, leaf's position read",
+         [&] {
+             root.SetLocalEulerAngles({0, -60, 5});
+         },
+         {{&leaf, P}}},
+        {"mid moves, tip's scale read",
+         [&] {
+             mid.SetLocalPosition({0, 0, 1});
+         },
+         {{&tip, S}, {&tip, R}}},
+        {"leaf to the root, world pose kept, tip's position read",
+         [&] { leaf.SetParent(&root, true); },
+         {{&tip, P}}},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        for (const Read& r : s.reads) {
+            const std::string& name = r.t->GetGameObject().Name();
+            switch (r.part) {
+            case P:
+                EXPECT_EQ(r.t->Position(), FreshPosition(*r.t)) << s.what << ": " << name;
+                break;
+            case R:
+                EXPECT_EQ(r.t->Rotation(), FreshRotation(*r.t)) << s.what << ": " << name;
+                break;
+            case S:
+                EXPECT_EQ(r.t->LossyScale(), FreshScale(*r.t)) << s.what << ": " << name;
+                break;
+            }
+        }
+    }
+    for (const Transform* t : {&root, &mid, &leaf, &tip}) {
+        EXPECT_EQ(t->Position(), FreshPosition(*t)) << t->GetGameObject().Name();
+        EXPECT_EQ(t->Rotation(), FreshRotation(*t)) << t->GetGameObject().Name();
+        EXPECT_EQ(t->LossyScale(), FreshScale(*t)) << t->GetGameObject().Name();
+    }
+}

@@ -71,10 +71,12 @@ class Behaviour : public Component {
     bool m_awake = false;   // Awake has run
     bool m_started = false; // Start has run
     bool m_live = false;    // awake, enabled and active in hierarchy
+    bool m_parked = false;  // awake, not started and not live: out of the start list until it goes live
     std::uint8_t m_unused = 0;
     UpdatePhase m_phase = UpdatePhase::Default; // Phase() as read when it woke
     std::uint64_t m_joinPass = 0;               // hook pass in which it became live; it skips that pass
     std::uint64_t m_order = 0;                  // creation order
+    std::uint64_t m_wakeOrder = 0;              // order of waking: the order of the starts
     int m_routineCount = 0;
 };
 

@@ -31,6 +31,8 @@ Scene::~Scene() {
     for (auto& l : m_lists)
         l.clear();
     m_pendingStart.clear();
+    m_unparked.clear();
+    m_parked = 0;
     // Children first, so nothing refers to a freed parent while it goes.
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
         it->reset();
@@ -45,6 +47,7 @@ void Scene::Reserve(std::size_t behaviours) {
     for (auto& l : m_lists)
         l.reserve(behaviours);
     m_pendingStart.reserve(behaviours);
+    m_unparked.reserve(behaviours);
     m_objects.reserve(behaviours);
 }
 
@@ -160,11 +163,8 @@ void Scene::AwakeBehaviour(Behaviour& behaviour, std::size_t index) {
     auto pos = std::upper_bound(m_behaviours.begin(), m_behaviours.end(), b,
                                 [](Behaviour* x, Behaviour* y) { return x->m_order < y->m_order; });
     m_behaviours.insert(pos, b);
-    m_pendingStart.push_back(b);
-    if (m_inPass)
-        m_joinQueue.push_back(b);
-    else
-        JoinLists(b);
+    b->m_wakeOrder = m_nextWake++;
+    m_pendingStart.push_back(b); // it joins the hook lists when it starts
     b->m_joinPass = m_pass;
     b->Awake();
     if (b->m_enabled && o.ActiveInHierarchy() && !b->m_live) {
@@ -200,7 +200,12 @@ void Scene::BehaviourLiveChanged(Behaviour& b) {
     b.m_live = live;
     if (live) {
         b.m_joinPass = m_pass;
-        // One not yet started is still waiting in m_pendingStart since it woke.
+        // One not yet started is still waiting in m_pendingStart since it woke, or parked.
+        if (b.m_parked) {
+            b.m_parked = false;
+            --m_parked;
+            m_unparked.push_back(&b);
+        }
         b.OnEnable();
     } else {
         b.OnDisable();
@@ -221,24 +226,37 @@ void Scene::JoinLists(Behaviour* b) {
 }
 
 void Scene::RunStarts() {
+    // Those that went live since the last look go back to their places (the list is in waking
+    // order), so that the starts come in the same order as if they had never left.
+    for (Behaviour* b : m_unparked)
+        m_pendingStart.insert(std::upper_bound(m_pendingStart.begin(), m_pendingStart.end(), b,
+                                               [](const Behaviour* x, const Behaviour* y) {
+                                                   return x->m_wakeOrder < y->m_wakeOrder;
+                                               }),
+                              b);
+    m_unparked.clear();
     for (std::size_t i = 0; i < m_pendingStart.size(); ++i) {
         Behaviour* b = m_pendingStart[i];
         if (b->m_started || !b->m_live || b->m_joinPass == m_pass) continue;
         b->m_started = true;
+        // Into the hook lists before the pass walks them: one that has never started is in none, so
+        // that a pool's thousands kept asleep cost the passes nothing.
+        JoinLists(b);
         b->Start();
     }
-    std::erase_if(m_pendingStart, [](Behaviour* b) { return b->m_started; });
+    std::erase_if(m_pendingStart, [this](Behaviour* b) {
+        if (b->m_started) return true;
+        if (b->m_live) return false; // woke in this pass: it starts at the next
+        b->m_parked = true;
+        ++m_parked;
+        return true;
+    });
 }
 
 void Scene::RunPass(Hook h) {
     ++m_pass;
-    if (!m_joinQueue.empty()) {
-        for (Behaviour* b : m_joinQueue)
-            JoinLists(b);
-        m_joinQueue.clear();
-    }
     m_inPass = true;
-    if (!m_pendingStart.empty()) RunStarts();
+    if (!m_pendingStart.empty() || !m_unparked.empty()) RunStarts();
     auto& list = m_lists[static_cast<int>(h)];
     const std::uint8_t bit = Behaviour::Bit(h);
     const std::uint64_t pass = m_pass;

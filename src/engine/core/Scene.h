@@ -18,8 +18,8 @@ class PhysicsWorld;
 
 /// Owns every scene object, calls the behaviours' hooks in a fixed order and keeps their routines.
 /// Each per-frame hook has one list, kept sorted by (declared phase, creation order): a pass walks it
-/// once, a behaviour joins it with one sorted insert, and a hook a behaviour never overrode drops out
-/// of its list. The order of a frame is written down in Loop.h.
+/// once, a behaviour joins it with one sorted insert when it starts, and a hook a behaviour never
+/// overrode drops out of its list. The order of a frame is written down in Loop.h.
 /// One scene is current at a time (the last one constructed), so singletons can find their instance.
 class Scene {
   public:
@@ -86,12 +86,12 @@ class Scene {
     RoutineScheduler& Routines() { return m_routines; }
     const RoutineScheduler& Routines() const { return m_routines; }
     PhysicsWorld& Physics() { return *m_physics; }
-    /// Behaviours of live objects per hook (for tests and benchmarks).
+    /// Behaviours started so far per hook, live or not (for tests and benchmarks).
     std::size_t HookListSize(Hook h) const { return m_lists[static_cast<int>(h)].size(); }
     /// The behaviours a pass of `h` walks, in the order it walks them (for tests).
     std::span<Behaviour* const> HookList(Hook h) const { return m_lists[static_cast<int>(h)]; }
     /// Behaviours awake but not yet started (for tests).
-    std::size_t PendingStartCount() const { return m_pendingStart.size(); }
+    std::size_t PendingStartCount() const { return m_pendingStart.size() + m_unparked.size() + m_parked; }
     /// Room for this many behaviours, so that a steady game does not grow the lists.
     void Reserve(std::size_t behaviours);
 
@@ -116,8 +116,13 @@ class Scene {
     std::vector<std::vector<GameObject*>*> m_switchLogs; // usually none
     std::vector<Behaviour*> m_behaviours;                // every awake behaviour, creation order
     std::array<std::vector<Behaviour*>, static_cast<int>(Hook::Count)> m_lists;
+    // Awake and not yet started, in the order they woke. One not live when a pass looks is parked:
+    // it leaves the list (so that the thousands asleep in pools cost no pass anything) and comes
+    // back through m_unparked, to its place in waking order, when it goes live.
     std::vector<Behaviour*> m_pendingStart;
-    std::vector<Behaviour*> m_joinQueue; // woke during a pass; joins the hook lists at the next one
+    std::vector<Behaviour*> m_unparked;
+    std::size_t m_parked = 0;
+    std::uint64_t m_nextWake = 0;
     RoutineScheduler m_routines;
     std::unique_ptr<PhysicsWorld> m_physics;
     std::uint64_t m_nextSerial = 1;

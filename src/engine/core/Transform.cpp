@@ -6,23 +6,51 @@
 
 namespace engine {
 
-void Transform::Refresh() const {
-    // The parent's pose first: the same operations in the same order as placing the local pose
-    // through the parent's TransformPoint, so that the result does not depend on when it is made.
+// Each part with the same operations in the same order as placing the local pose through the
+// parent's TransformPoint, so that the result does not depend on when, or which part first, it is made.
+void Transform::Freshen(std::uint8_t part) const {
+    if (!(m_stale & part)) return;
+    if (part == kPositionPart)
+        RefreshPosition();
+    else if (part == kRotationPart)
+        RefreshRotation();
+    else
+        RefreshScale();
+}
+
+void Transform::RefreshPosition() const {
     const Vector3 parentPosition = m_parent->Position();
     const Quaternion parentRotation = m_parent->Rotation();
     const Vector3 parentScale = m_parent->LossyScale();
     m_world.position = parentPosition + parentRotation * Vector3::Scale(parentScale, m_localPosition);
-    m_world.rotation = (parentRotation * m_localRotation).Normalized();
-    m_world.scale = Vector3::Scale(parentScale, m_localScale);
-    m_worldStale = false;
+    m_stale &= static_cast<std::uint8_t>(~kPositionPart);
 }
 
-void Transform::MarkStale() {
-    m_worldStale = true;
+void Transform::RefreshRotation() const {
+    FreshenParent();
+    m_world.rotation = (m_parent->Rotation() * m_localRotation).Normalized();
+    m_stale &= static_cast<std::uint8_t>(~kRotationPart);
+}
+
+void Transform::RefreshScale() const {
+    FreshenParent();
+    m_world.scale = Vector3::Scale(m_parent->LossyScale(), m_localScale);
+    m_stale &= static_cast<std::uint8_t>(~kScalePart);
+}
+
+void Transform::FreshenParent() const {
+    // The whole of the parent's pose, even where this part needs less of it: a parent with a stale
+    // part must have wholly stale children (Moved relies on it).
+    m_parent->Position();
+    m_parent->Rotation();
+    m_parent->LossyScale();
+}
+
+void Transform::MarkStale(std::uint8_t parts) {
+    m_stale |= parts;
     if (m_poseCounter) ++*m_poseCounter;
     for (Transform* c : m_children)
-        if (c && !c->m_worldStale) c->MarkStale();
+        if (c && c->m_stale != kWholePose) c->MarkStale(kWholePose);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -38,12 +66,12 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 void Transform::SetPosition(Vector3 world) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
-    Moved();
+    Moved(kPositionPart);
 }
 
 void Transform::SetRotation(Quaternion world) {
     m_localRotation = m_parent ? (m_parent->Rotation().Inverse() * world).Normalized() : world.Normalized();
-    Moved();
+    Moved(kRotationPart);
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
@@ -68,7 +96,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (m_parent) m_parent->RemoveChild(*this);
     m_parent = parent;
     if (parent) parent->AddChild(*this);
-    MarkStale(); // whatever the flag said before: it may have had no parent
+    MarkStale(kWholePose); // whatever the bits said before: it may have had no parent
 
     if (worldPositionStays) {
         SetPosition(p);
@@ -76,7 +104,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
         auto safe = [](float v, float by) { return by == 0 ? v : v / by; };
         m_localScale = {safe(s.x, ps.x), safe(s.y, ps.y), safe(s.z, ps.z)};
-        Moved();
+        Moved(kScalePart);
     }
     m_gameObject->HierarchyChanged(wasActive);
 }

@@ -25,30 +25,32 @@ class Transform {
     Vector3 LocalPosition() const { return m_localPosition; }
     void SetLocalPosition(Vector3 p) {
         m_localPosition = p;
-        Moved();
+        Moved(kPositionPart);
     }
     Quaternion LocalRotation() const { return m_localRotation; }
     void SetLocalRotation(Quaternion q) {
         m_localRotation = q.Normalized();
-        Moved();
+        Moved(kRotationPart);
     }
     Vector3 LocalScale() const { return m_localScale; }
     void SetLocalScale(Vector3 s) {
         m_localScale = s;
-        Moved();
+        Moved(kScalePart);
     }
     Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 degrees) {
         m_localRotation = Quaternion::Euler(degrees);
-        Moved();
+        Moved(kRotationPart);
     }
 
     /// The world pose is worked out once from the parent's and kept until this object's local pose,
     /// an ancestor's, or the parent changes: reads in between cost nothing, and give exactly the
-    /// values that working it out again would.
-    Vector3 Position() const { return m_parent ? World().position : m_localPosition; }
+    /// values that working it out again would. Its three parts are kept apart: the world position
+    /// does not depend on the object's own rotation or scale, so turning a walker and then reading
+    /// where it is works out the position alone.
+    Vector3 Position() const { return m_parent ? WorldPosition() : m_localPosition; }
     void SetPosition(Vector3 world);
-    Quaternion Rotation() const { return m_parent ? World().rotation : m_localRotation; }
+    Quaternion Rotation() const { return m_parent ? WorldRotation() : m_localRotation; }
     void SetRotation(Quaternion world);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
@@ -57,7 +59,7 @@ class Transform {
         SetRotation(q);
     }
     /// Product of the scales up the hierarchy (exact without rotated non-uniform parents).
-    Vector3 LossyScale() const { return m_parent ? World().scale : m_localScale; }
+    Vector3 LossyScale() const { return m_parent ? WorldScale() : m_localScale; }
 
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
@@ -120,20 +122,42 @@ class Transform {
         Quaternion rotation;
         Vector3 scale;
     };
-    /// The world pose of an object with a parent, worked out again if it went stale.
-    const Pose& World() const {
-        if (m_worldStale) Refresh();
-        return m_world;
+    // The parts of the kept world pose, as bits of m_stale.
+    static constexpr std::uint8_t kPositionPart = 1, kRotationPart = 2, kScalePart = 4, kWholePose = 7;
+    /// The parts of the world pose of an object with a parent, each worked out again if it went stale.
+    /// (One test of the whole of m_stale on the way in: a reader of all three parts, as a collider
+    /// is, pays for one test when nothing is stale.)
+    Vector3 WorldPosition() const {
+        if (m_stale) Freshen(kPositionPart);
+        return m_world.position;
     }
-    void Refresh() const;
-    /// The local pose changed: this object's world pose and its descendants' go stale. A stale
-    /// object's descendants are all stale already (a pose is only worked out after its parent's), so
-    /// the walk stops there. An object without a parent keeps no world pose (its local pose is the
-    /// world pose, so its flag says nothing) and always tells its children.
-    void Moved() {
-        if (!m_worldStale || !m_parent) MarkStale();
+    Quaternion WorldRotation() const {
+        if (m_stale) Freshen(kRotationPart);
+        return m_world.rotation;
     }
-    void MarkStale();
+    Vector3 WorldScale() const {
+        if (m_stale) Freshen(kScalePart);
+        return m_world.scale;
+    }
+    /// Works out `part` again if it is stale.
+    void Freshen(std::uint8_t part) const;
+    void RefreshPosition() const;
+    void RefreshRotation() const;
+    void RefreshScale() const;
+    void FreshenParent() const;
+    /// A part of the local pose changed: the world pose parts that depend on it go stale (the world
+    /// position depends on the local position only, the rotation on the rotation, the scale on the
+    /// scale), and all of every descendant's. While any part of an object is stale its descendants
+    /// are wholly stale already (a pose is only worked out after all of its parent's), so the walk
+    /// stops there. An object without a parent keeps no world pose (its local pose is the world
+    /// pose, so its bits say nothing) and always tells its children.
+    void Moved(std::uint8_t parts) {
+        if (m_stale && m_parent)
+            m_stale |= parts;
+        else
+            MarkStale(parts);
+    }
+    void MarkStale(std::uint8_t parts);
     void AddChild(Transform& child);
     void RemoveChild(Transform& child);
     /// Drops the empty slots, keeping the children's order, and renumbers them.
@@ -150,7 +174,7 @@ class Transform {
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
     mutable Pose m_world;
-    mutable bool m_worldStale = true;
+    mutable std::uint8_t m_stale = kWholePose; // parts of m_world to work out again
 };
 
 } // namespace engine

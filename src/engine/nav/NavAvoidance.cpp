@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -37,16 +41,15 @@ std::array<Candidate, 18> MakeCandidates() {
 
 const std::array<Candidate, 18> kCandidates = MakeCandidates();
 
-/// A neighbour as every candidate velocity sees it: its centre from the walker, its velocity, and
-/// the squared gap between the two circles' centres less the squared sum of radii.
-struct Other {
-    Vector2 d;
-    Vector2 velocity;
-    float c;
-};
-
 /// Neighbours prepared beforehand; those past them in a longer list are worked out as they come.
 constexpr std::size_t kBatch = 32;
+
+/// The neighbours as every candidate velocity sees them, one array a field so that four are met at
+/// once: the centre from the walker (dx, dy), the velocity (vx, vy), and the squared gap between the
+/// two circles' centres less the squared sum of radii (c).
+struct Others {
+    alignas(16) float dx[kBatch], dy[kBatch], vx[kBatch], vy[kBatch], c[kBatch];
+};
 
 /// TimeToCollision with `c` (Dot(d, d) - r * r) worked out beforehand.
 float TimeTo(Vector2 d, Vector2 v, float c) {
@@ -65,6 +68,32 @@ float Cost(const Candidate& k, float soonest) {
     return k.cost + 2.0f * (1.0f - soonest / NavAvoidance::kHorizon);
 }
 
+/// TimeTo of the prepared neighbours [i, i + 4) for the walker's velocity `v`, into `t`: the same
+/// operations in the same order, four at a time where the processor has them, so the same bits.
+void TimesTo(const Others& o, std::size_t i, Vector2 v, float t[4]) {
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128 rx = _mm_sub_ps(_mm_set1_ps(v.x), _mm_load_ps(o.vx + i));
+    const __m128 ry = _mm_sub_ps(_mm_set1_ps(v.y), _mm_load_ps(o.vy + i));
+    const __m128 c = _mm_load_ps(o.c + i);
+    const __m128 b = _mm_add_ps(_mm_mul_ps(_mm_load_ps(o.dx + i), rx), _mm_mul_ps(_mm_load_ps(o.dy + i), ry));
+    const __m128 a = _mm_add_ps(_mm_mul_ps(rx, rx), _mm_mul_ps(ry, ry));
+    const __m128 disc = _mm_sub_ps(_mm_mul_ps(b, b), _mm_mul_ps(a, c));
+    const __m128 root = _mm_div_ps(_mm_sub_ps(b, _mm_sqrt_ps(disc)), a);
+    // Overlapping: 0 while moving further in, else never. Otherwise never when not closing in.
+    const __m128 overlapping = _mm_andnot_ps(_mm_cmpgt_ps(b, zero), inf);
+    const __m128 never = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(a, _mm_set1_ps(1e-8f)), _mm_cmple_ps(b, zero)),
+                                   _mm_cmplt_ps(disc, zero));
+    const __m128 apart = _mm_or_ps(_mm_and_ps(never, inf), _mm_andnot_ps(never, root));
+    const __m128 over = _mm_cmplt_ps(c, zero);
+    _mm_storeu_ps(t, _mm_or_ps(_mm_and_ps(over, overlapping), _mm_andnot_ps(over, apart)));
+#else
+    for (std::size_t l = 0; l < 4; ++l)
+        t[l] = TimeTo({o.dx[i + l], o.dy[i + l]}, v - Vector2{o.vx[i + l], o.vy[i + l]}, o.c[i + l]);
+#endif
+}
+
 } // namespace
 
 float NavAvoidance::TimeToCollision(Vector2 d, Vector2 v, float r) {
@@ -77,14 +106,24 @@ Vector2 NavAvoidance::Choose(Vector2 position, float radius, Vector2 desired,
     float speed = desired.Magnitude();
     if (speed < 1e-5f) return desired;
     Vector2 dir = desired / speed;
-    // What does not depend on the candidate is worked out once per neighbour.
-    std::array<Other, kBatch> others;
+    // What does not depend on the candidate is worked out once per neighbour; the last block of
+    // four is filled with neighbours that are never met (not closing in: b is 0).
+    Others others;
     const std::size_t prepared = std::min(neighbours.size(), kBatch);
-    for (std::size_t j = 0; j < prepared; ++j) {
+    for (std::size_t j = 0; j < (prepared + 3) / 4 * 4; ++j) {
+        if (j >= prepared) {
+            others.dx[j] = others.dy[j] = others.vx[j] = others.vy[j] = 0;
+            others.c[j] = 1;
+            continue;
+        }
         const Neighbour& n = neighbours[j];
         const Vector2 d = n.position - position;
         const float r = radius + n.radius;
-        others[j] = {d, n.velocity, Vector2::Dot(d, d) - r * r};
+        others.dx[j] = d.x;
+        others.dy[j] = d.y;
+        others.vx[j] = n.velocity.x;
+        others.vy[j] = n.velocity.y;
+        others.c[j] = Vector2::Dot(d, d) - r * r;
     }
     Vector2 best = desired;
     float bestCost = std::numeric_limits<float>::infinity();
@@ -94,21 +133,26 @@ Vector2 NavAvoidance::Choose(Vector2 position, float radius, Vector2 desired,
         Vector2 d{dir.x * k.cos + dir.y * k.sin, -dir.x * k.sin + dir.y * k.cos};
         Vector2 v = d * (speed * k.speed);
         // The cost only grows as `soonest` shrinks: once it reaches the best so far, this candidate
-        // has lost and the other neighbours need not be looked at.
+        // has lost and the other neighbours need not be looked at. Looking four at a time changes
+        // nothing: a candidate that lost has lost whoever showed it, and one that did not has looked
+        // at everyone (the soonest meeting is a minimum).
         float soonest = kHorizon;
         bool lost = false;
-        for (std::size_t j = 0; j < neighbours.size() && !lost; ++j) {
-            float t;
-            if (j < prepared) {
-                t = TimeTo(others[j].d, v - others[j].velocity, others[j].c);
-            } else {
-                const Neighbour& n = neighbours[j];
-                t = TimeToCollision(n.position - position, v - n.velocity, radius + n.radius);
-            }
+        auto meet = [&](float t) {
             if (t < soonest) {
                 soonest = t;
                 lost = Cost(k, soonest) >= bestCost;
             }
+        };
+        for (std::size_t i = 0; i < prepared && !lost; i += 4) {
+            float t[4];
+            TimesTo(others, i, v, t);
+            for (std::size_t l = 0; l < 4 && i + l < prepared && !lost; ++l)
+                meet(t[l]);
+        }
+        for (std::size_t j = prepared; j < neighbours.size() && !lost; ++j) {
+            const Neighbour& n = neighbours[j];
+            meet(TimeToCollision(n.position - position, v - n.velocity, radius + n.radius));
         }
         if (lost) continue;
         float cost = Cost(k, soonest);

@@ -36,6 +36,7 @@ void CustomerStats::LateUpdate() {
 }
 
 void CustomerStats::BuildLines() {
+    ++m_linesListed;
     m_controllers.clear();
     GetGameObject().GetScene().FindObjectsOfType(m_controllers, true);
     int line = 0;
@@ -59,7 +60,12 @@ void CustomerStats::Observe(CustomerController& c, Journey& j, double now) {
     if (state != ::CustomerState::Enter && state != ::CustomerState::Exit) j.changed = true;
     j.exiting = j.changed && state == ::CustomerState::Exit;
     WaitingLine* slot = c.CurrentWaitLine();
-    const int line = LineOf(slot);
+    if (slot != j.seenSlot || j.seenListing != m_linesListed) {
+        j.seenSlot = slot;
+        j.seenLine = LineOf(slot);
+        j.seenListing = m_linesListed;
+    }
+    const int line = j.seenLine;
     if (j.line >= 0 && line != j.line) EndWait(j, now);
     // A wait starts when the customer holds a slot of the line (it has arrived, or was pulled forward).
     if (j.line < 0 && line >= 0 && slot->WaitingHuman() == &c) {

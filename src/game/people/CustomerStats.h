@@ -59,6 +59,11 @@ class CustomerStats : public engine::Cloneable<CustomerStats, engine::Behaviour>
         bool changed = false; // seen past its first change
         bool exiting = false; // last seen in Exit after changing
         bool live = false;
+        // The slot last seen and its line (LineOf, as the lines were listed at m_linesListed): a
+        // customer keeps its slot for many frames.
+        const WaitingLine* seenSlot = nullptr;
+        int seenLine = -1;
+        unsigned seenListing = 0;
     };
 
     void BuildLines();
@@ -71,6 +76,7 @@ class CustomerStats : public engine::Cloneable<CustomerStats, engine::Behaviour>
     NPCManager* m_npc = nullptr;
     std::vector<WaitingLineConroller*> m_controllers;
     std::vector<std::pair<const WaitingLine*, int>> m_lineOf; // sorted by slot
+    unsigned m_linesListed = 0;                               // BuildLines calls so far
     std::unordered_map<const CustomerController*, std::size_t> m_index;
     std::vector<Journey> m_journeys;
     int m_served = 0;
