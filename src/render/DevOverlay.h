@@ -24,6 +24,7 @@ struct FrameStats {
     double frameMs = 0;   ///< real time of the last frame
     double averageMs = 0; ///< over the last second or so
     std::size_t shapes = 0, particles = 0, characters = 0, uiQuads = 0;
+    std::size_t charactersShown = 0;          ///< of the characters, those that may show on screen
     std::size_t drawCalls = 0, triangles = 0; ///< sent to the GPU (shapes off screen are not)
     const char* glRenderer = "";
     bool stickDown = false; ///< the on-screen stick is touched (by any device)

@@ -60,7 +60,10 @@ Instance MakeInstance(const glm::mat4& frame, glm::vec3 at, glm::vec3 size, Colo
     return i;
 }
 
-void BuildFigure(const glm::mat4& root, const FigurePose& pose, const FigureLook& look, DrawLists& out) {
+void BuildFigure(const glm::mat4& root, const FigurePose& pose, const FigureLook& look, DrawLists& out,
+                 FigureDetail detail) {
+    if (detail == FigureDetail::Hidden) return;
+    const bool full = detail == FigureDetail::Full;
     auto& boxes = out.opaque[DrawLists::Box];
     auto& spheres = out.opaque[DrawLists::Sphere];
     auto& cylinders = out.opaque[DrawLists::Cylinder];
@@ -91,16 +94,16 @@ void BuildFigure(const glm::mat4& root, const FigurePose& pose, const FigureLook
     glm::mat4 spine = Spine(pelvis, pose);
     boxes.push_back(MakeInstance(spine, {0, 0.26f, 0}, {0.38f, 0.5f, 0.22f}, top));
     glm::mat4 head = Joint(spine, {0, 0.6f, 0}, -pose.headPitch);
-    boxes.push_back(MakeInstance(head, {0, -0.04f, 0}, {0.1f, 0.08f, 0.1f}, neck));
+    if (full) boxes.push_back(MakeInstance(head, {0, -0.04f, 0}, {0.1f, 0.08f, 0.1f}, neck));
     spheres.push_back(MakeInstance(head, {0, 0.12f, 0}, {0.26f, 0.28f, 0.26f}, face));
     // Eyes show which way the figure faces.
-    boxes.push_back(MakeInstance(head, {0, 0.15f, 0.12f}, {0.15f, 0.045f, 0.03f}, kFace));
+    if (full) boxes.push_back(MakeInstance(head, {0, 0.15f, 0.12f}, {0.15f, 0.045f, 0.03f}, kFace));
     if (look.hatOn) {
         spheres.push_back(MakeInstance(head, {0, 0.22f, -0.01f}, {0.32f, 0.2f, 0.32f}, look.hat));
     } else if (look.hairOn || plain) {
         boxes.push_back(MakeInstance(head, {0, 0.245f, -0.02f}, {0.28f, 0.09f, 0.28f}, look.hair));
-        boxes.push_back(MakeInstance(head, {0, 0.14f, -0.125f}, {0.27f, 0.16f, 0.05f}, look.hair));
-        if (look.longHair)
+        if (full) boxes.push_back(MakeInstance(head, {0, 0.14f, -0.125f}, {0.27f, 0.16f, 0.05f}, look.hair));
+        if (full && look.longHair)
             boxes.push_back(MakeInstance(head, {0, -0.02f, -0.11f}, {0.26f, 0.3f, 0.07f}, look.hair));
     }
 
@@ -109,6 +112,10 @@ void BuildFigure(const glm::mat4& root, const FigurePose& pose, const FigureLook
         glm::mat4 shoulder = Shoulder(spine, pose, side);
         boxes.push_back(MakeInstance(shoulder, {0, -0.14f, 0}, {0.11f, 0.3f, 0.11f}, upperArm));
         glm::mat4 elbow = Elbow(shoulder, pose, side);
+        if (!full) { // from the elbow to the fingertips
+            boxes.push_back(MakeInstance(elbow, {0, -0.17f, 0}, {0.09f, 0.34f, 0.09f}, forearm));
+            continue;
+        }
         boxes.push_back(MakeInstance(elbow, {0, -0.13f, 0}, {0.09f, 0.27f, 0.09f}, forearm));
         boxes.push_back(MakeInstance(elbow, kHandAt, {0.1f, 0.1f, 0.12f}, hand));
     }
@@ -119,6 +126,10 @@ void BuildFigure(const glm::mat4& root, const FigurePose& pose, const FigureLook
         glm::mat4 hip = Joint(pelvis, {s * 0.1f, -0.03f, 0}, pose.hipPitch[side]);
         boxes.push_back(MakeInstance(hip, {0, -0.2f, 0}, {0.15f, 0.42f, 0.15f}, thigh));
         glm::mat4 knee = Joint(hip, {0, -0.41f, 0}, -pose.knee[side]);
+        if (!full) { // from the knee to the sole
+            boxes.push_back(MakeInstance(knee, {0, -0.235f, 0}, {0.12f, 0.48f, 0.12f}, shin));
+            continue;
+        }
         boxes.push_back(MakeInstance(knee, {0, -0.2f, 0}, {0.12f, 0.42f, 0.12f}, shin));
         boxes.push_back(MakeInstance(knee, {0, -0.44f, 0.05f}, {0.12f, 0.07f, 0.24f}, kShoe));
     }

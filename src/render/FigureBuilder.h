@@ -3,14 +3,18 @@
 #include <glm/mat4x4.hpp>
 
 #include "render/DrawLists.h"
+#include "render/FigureDetail.h"
 #include "render/FigureLook.h"
 #include "render/FigurePose.h"
 
 namespace render {
 
 /// Adds the shapes of a jointed figure (hips, torso, head, arms, legs, clothes) posed by `pose` at
-/// `root`, the world matrix of the character's object (feet at its origin, facing its +z).
-void BuildFigure(const glm::mat4& root, const FigurePose& pose, const FigureLook& look, DrawLists& out);
+/// `root`, the world matrix of the character's object (feet at its origin, facing its +z). The coarse
+/// figure leaves out the neck, the eyes and the back of the hair, and draws each forearm with its hand
+/// and each shin with its foot as one box of the same reach (FigureDetail); Hidden adds nothing.
+void BuildFigure(const glm::mat4& root, const FigurePose& pose, const FigureLook& look, DrawLists& out,
+                 FigureDetail detail = FigureDetail::Full);
 
 /// The frames of the figure's hands (0 left, 1 right) posed by `pose` at `root`: at the hand's centre,
 /// turned with the forearm.

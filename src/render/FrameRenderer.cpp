@@ -108,8 +108,8 @@ ViewSetup FrameRenderer::MakeView() const {
 
 void FrameRenderer::Draw(const engine::Scene& scene, const engine::Joystick* joystick, double time,
                          FrameStats& stats) {
-    m_collector.Collect(scene, time);
     const ViewSetup view = MakeView();
+    m_collector.Collect(scene, time, &view);
     m_world.Draw(m_collector.Shapes(), view);
     m_overlay.DrawWorld(scene, view);
     const std::size_t particlesDrawn = m_particles.Draw(m_collector.Particles(), view);
@@ -121,6 +121,7 @@ void FrameRenderer::Draw(const engine::Scene& scene, const engine::Joystick* joy
     stats.shapes = m_collector.Shapes().Count();
     stats.particles = m_collector.Particles().size();
     stats.characters = m_collector.CharacterCount();
+    stats.charactersShown = m_collector.ShownCharacterCount();
     stats.uiQuads = m_ui.QuadCount();
     // The world's calls, the particles' one and the interface's one.
     stats.drawCalls = m_world.DrawCalls() + (particlesDrawn > 0) + (stats.uiQuads > 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -19,7 +20,9 @@
 #include "engine/visual/SpriteRenderer.h"
 #include "game/core/GameEnums.h"
 #include "render/FigureBuilder.h"
+#include "render/FigureDetail.h"
 #include "render/FigurePose.h"
+#include "render/ViewFrustum.h"
 
 namespace render {
 
@@ -163,14 +166,14 @@ bool SceneCollector::Place(const engine::GameObject& object, glm::mat4& correcti
     return true;
 }
 
-void SceneCollector::Collect(const engine::Scene& scene, double time) {
+void SceneCollector::Collect(const engine::Scene& scene, double time, const ViewSetup* view) {
     m_shapes.Clear();
     m_particles.clear();
     m_labels.clear();
     m_hinges.clear();
     m_figures.clear();
     m_held.clear();
-    m_characters = 0;
+    m_characters = m_charactersShown = 0;
     m_time = time;
     ++m_frame;
 
@@ -208,6 +211,7 @@ void SceneCollector::Collect(const engine::Scene& scene, double time) {
         if (!r.Enabled() || !Shown(o, scene) || !Place(o, correction, figure, &hand)) return;
         if (figure >= 0 && hand >= 0) {
             m_held.push_back({&r, figure, hand, correction});
+            m_figures[static_cast<std::size_t>(figure)].holds = true;
             return;
         }
         if (figure >= 0) {
@@ -238,17 +242,25 @@ void SceneCollector::Collect(const engine::Scene& scene, double time) {
         m_labels.push_back({o.GetTransform().Position(), &t.GetText(), t.GetColor(), t.FontSize(), false});
     });
 
+    std::optional<ViewFrustum> frustum;
+    if (view) frustum.emplace(view->ViewProjection());
     for (Figure& f : m_figures) {
         const engine::GameObject& o = f.animator->GetGameObject();
         if (!Place(o, correction, figure)) continue;
         ++m_characters;
+        const glm::mat4 root = correction * WorldMatrix(o);
+        const FigureDetail detail = view ? ChooseFigureDetail(root, *view, *frustum) : FigureDetail::Full;
+        if (detail == FigureDetail::Hidden && !f.holds) continue;
         const bool ownStates = f.animator->Controller() != nullptr;
         int state = ownStates ? f.animator->CurrentState() : f.animator->GetInteger("State");
         float t = ownStates ? f.animator->StateTime() : static_cast<float>(std::fmod(m_time, 1000.0));
-        const glm::mat4 root = correction * WorldMatrix(o);
         const FigurePose pose = PoseFor(state, t);
-        m_shapes.MarkFigure();
-        BuildFigure(root, pose, f.look, m_shapes);
+        if (detail != FigureDetail::Hidden) {
+            ++m_charactersShown;
+            m_shapes.MarkFigure();
+            BuildFigure(root, pose, f.look, m_shapes, detail);
+        }
+        if (!f.holds) continue;
         glm::mat4 posed[2], rest[2];
         FigureHands(root, pose, posed);
         FigureHands(root, PoseFor(static_cast<int>(HumanState::Idle), 0), rest);

@@ -11,6 +11,7 @@
 #include "engine/math/Vector.h"
 #include "render/DrawLists.h"
 #include "render/FigureLook.h"
+#include "render/ViewSetup.h"
 
 namespace engine {
 class Animator;
@@ -87,13 +88,17 @@ class SceneCollector {
     SceneCollector();
 
     /// Clears the lists and fills them from what `scene` shows. `time` drives the poses of
-    /// characters whose animators have no states of their own.
-    void Collect(const engine::Scene& scene, double time);
+    /// characters whose animators have no states of their own. Given the `view` the frame is drawn
+    /// in, each figure takes the detail ChooseFigureDetail gives it there: those wholly off screen are
+    /// not built (what they hold still is), small ones are coarse; without a view all are full.
+    void Collect(const engine::Scene& scene, double time, const ViewSetup* view = nullptr);
 
     const DrawLists& Shapes() const { return m_shapes; }
     const std::vector<ParticleInstance>& Particles() const { return m_particles; }
     const std::vector<WorldLabel>& Labels() const { return m_labels; }
     std::size_t CharacterCount() const { return m_characters; }
+    /// Of those, the characters whose figure was built (not wholly off screen).
+    std::size_t ShownCharacterCount() const { return m_charactersShown; }
 
   private:
     /// What the frame knows of one object: it holds a canvas, it swings its subtree (index into
@@ -108,6 +113,7 @@ class SceneCollector {
         const engine::Animator* animator;
         FigureLook look;
         glm::mat4 handCorrection[2] = {glm::mat4(1.0f), glm::mat4(1.0f)}; // rest hand to posed hand
+        bool holds = false; // a renderer hangs below one of its hands
     };
     /// A renderer held in a figure's hand, drawn once the figure is posed.
     struct Held {
@@ -137,7 +143,7 @@ class SceneCollector {
     std::vector<Figure> m_figures;
     std::vector<Held> m_held;
     std::uint32_t m_frame = 0;
-    std::size_t m_characters = 0;
+    std::size_t m_characters = 0, m_charactersShown = 0;
     double m_time = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "render/WindowRunner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include <SDL.h>
@@ -266,7 +267,8 @@ int WindowRunner::Impl::Run() {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 start = SDL_GetPerformanceCounter();
     Uint64 last = start;
-    std::uint64_t frames = 0;
+    std::uint64_t frames = 0, figuresDrawn = 0, figuresShown = 0;
+    std::size_t mostFigures = 0;
     double averageMs = 0;
     while (running) {
         SDL_Event e;
@@ -312,6 +314,9 @@ int WindowRunner::Impl::Run() {
             renderer->Draw(scene, input.CurrentStick(), engine::Time::GameTime(), stats);
         }
         ++frames;
+        figuresDrawn += stats.characters;
+        figuresShown += stats.charactersShown;
+        mostFigures = std::max(mostFigures, stats.characters);
 
         if (Counted() && frames >= settings.frames) {
             if (!settings.screenshotFile.empty()) {
@@ -345,6 +350,16 @@ int WindowRunner::Impl::Run() {
             if (spent < pacedFrameSeconds)
                 SDL_Delay(static_cast<Uint32>((pacedFrameSeconds - spent) * 1000.0));
         }
+    }
+    if (frames > 0) { // what the frame rate was measured at (scripts/bench-window reads it)
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "window: drawn frames %llu, figures per drawn frame: mean %.1f, most %zu, on screen "
+                      "mean %.1f",
+                      static_cast<unsigned long long>(frames),
+                      static_cast<double>(figuresDrawn) / static_cast<double>(frames), mostFigures,
+                      static_cast<double>(figuresShown) / static_cast<double>(frames));
+        engine::Log::Info(line);
     }
     session->Quit();
     if (!replay) session->SetInputSource(nullptr);

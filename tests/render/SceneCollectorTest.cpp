@@ -330,6 +330,51 @@ TEST_F(SceneCollector, WhatAFigureHoldsInItsHandMovesWithTheHand) {
         }
 }
 
+TEST_F(SceneCollector, InAViewFiguresOffScreenAreNotBuiltAndSmallOnesAreCoarse) {
+    // From 1 m up along -z at 1280x720: 10 m ahead a figure is about 117 pixels tall, 60 m ahead 20.
+    render::ViewSetup view;
+    view.eye = {0, 1, 0};
+    view.view = glm::lookAt(view.eye, glm::vec3(0, 1, -1), glm::vec3(0, 1, 0));
+    view.projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 200.0f);
+    view.viewport[2] = 1280;
+    view.viewport[3] = 720;
+    view.focalPixels = view.projection[1][1] * 360.0f;
+    auto character = [&](const char* name, glm::vec3 at) {
+        GameObject* o = scene.CreateObject(name);
+        o->AddComponent<Animator>();
+        o->GetTransform().SetPosition({at.x, at.y, at.z});
+        return o;
+    };
+    character("Near", {0, 0, -10});
+    character("Far", {0, 0, -60});
+    GameObject* behind = character("Behind", {0, 0, 8});
+    // What the figure behind the eye holds is still placed by its hand (and left out when drawn).
+    GameObject* hand = scene.CreateObject("RightHand", &behind->GetTransform());
+    Add("Mop", PrimitiveKind::Box, {0, 1, 1, 1}, &hand->GetTransform());
+
+    DrawLists full, coarse;
+    render::BuildFigure(glm::mat4(1.0f), render::PoseFor(0, 0), {}, full, render::FigureDetail::Full);
+    render::BuildFigure(glm::mat4(1.0f), render::PoseFor(0, 0), {}, coarse, render::FigureDetail::Coarse);
+    const std::size_t fullBoxes = full.opaque[DrawLists::Box].size(),
+                      coarseBoxes = coarse.opaque[DrawLists::Box].size();
+    ASSERT_LT(coarseBoxes, fullBoxes);
+
+    collector.Collect(scene, 0, &view);
+    EXPECT_EQ(collector.CharacterCount(), 3u);
+    EXPECT_EQ(collector.ShownCharacterCount(), 2u);
+    EXPECT_EQ(collector.Shapes().figures.size(), 3u); // two figures and the end of the last
+    EXPECT_EQ(Opaque(DrawLists::Box), fullBoxes + coarseBoxes + 1);
+    const auto& boxes = collector.Shapes().opaque[DrawLists::Box];
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const render::Instance& i) {
+        return Near(i, {0, 1, 1, 1}) && i.model[14] > 7; // the mop, at the hand behind the eye
+    }));
+
+    // Without a view every figure is built in full.
+    collector.Collect(scene, 0);
+    EXPECT_EQ(collector.ShownCharacterCount(), 3u);
+    EXPECT_EQ(Opaque(DrawLists::Box), 3 * fullBoxes + 1);
+}
+
 TEST_F(SceneCollector, ParticlesAndWorldTextAreCollected) {
     GameObject* fx = scene.CreateObject("Steam");
     fx->GetTransform().SetPosition({2, 1, 3});
