@@ -2,7 +2,8 @@
 // bought) whose customer limit is N, filled with customers arriving every 0.4 s (about what the stress
 // house's counter takes in; faster, the newcomers crowd its line and the house takes in fewer) until N
 // are in use (or --fill-seconds of game time are over: then the shortfall is reported), two seconds of
-// warm-up, then --frames measured frames. Prints one JSON object on stdout:
+// warm-up (and more until 600 s of game have gone by, so that the crowd has been round the house), then
+// --frames measured frames. Prints one JSON object on stdout:
 //   content, customers_target, customers_in_use, states (pose name -> count), journeys (journey step ->
 //   count), frames, cpu_us_p50, cpu_us_p99, cpu_us_mean (the thread's CPU clock per frame),
 //   allocs_per_frame, allocs_per_steady_frame (frames that wrote the save left out), steady_frames,
@@ -53,6 +54,9 @@ namespace {
 using open_all::OpenAllCrowd;
 
 constexpr int kWarmUpFrames = 120;
+// A crowd that filled quickly has not yet been round the house (its pools still grow as the first ones
+// reach each kind of facility): the warm-up lasts until this much game time has gone by in all.
+constexpr double kSettledGameSeconds = 600.0;
 constexpr float kSpawnIntervalSeconds = 0.4f;
 
 struct Options {
@@ -192,7 +196,8 @@ int main(int argc, char** argv) {
         if (options.customers == 0) target = static_cast<std::size_t>(std::max(crowd.Limit(), 0));
     }
     const std::size_t afterFill = crowd.InUse();
-    for (int i = 0; i < kWarmUpFrames; ++i)
+    const auto settledFrames = static_cast<long long>(kSettledGameSeconds / OpenAllCrowd::kFrame);
+    for (long long i = 0; i < kWarmUpFrames || filled + i < settledFrames; ++i)
         crowd.Frame();
 
     // The measured frames: nothing here allocates but the game.
