@@ -16,10 +16,6 @@ constexpr int kReach =
 /// Room added to every bound that leaves cells out, far above the rounding of positions on a floor.
 constexpr float kSlackMetres = 0.01f;
 
-int CellAlong(float v, float origin, int cells) {
-    return std::clamp(static_cast<int>((v - origin) / NavNeighbourGrid::kCellSizeMetres), 0, cells - 1);
-}
-
 } // namespace
 
 void NavNeighbourGrid::Cover(Vector2 lo, Vector2 hi) {
@@ -37,21 +33,12 @@ void NavNeighbourGrid::Reserve(std::size_t walkers) {
     m_slots.reserve(walkers);
 }
 
-int NavNeighbourGrid::CellOf(Vector2 p) const {
-    return CellAlong(p.y, m_origin.y, m_height) * m_width + CellAlong(p.x, m_origin.x, m_width);
-}
-
 void NavNeighbourGrid::Begin(std::size_t walkers) {
     m_placed.resize(walkers);
     m_walkerCell.resize(walkers);
     m_walkerSlot.resize(walkers);
     m_slotWalker.resize(walkers);
     m_slots.resize(walkers);
-}
-
-void NavNeighbourGrid::Place(std::size_t walker, Vector2 position, Vector2 velocity, float radius) {
-    m_placed[walker] = {position, velocity, radius};
-    m_walkerCell[walker] = CellOf(position);
 }
 
 void NavNeighbourGrid::Sort() {
@@ -74,14 +61,6 @@ void NavNeighbourGrid::Sort() {
         m_cellStart[c] = m_cellStart[c + 1];
     m_cellStart[cells] = static_cast<int>(n);
     m_driftMetres = 0;
-}
-
-void NavNeighbourGrid::Move(std::size_t walker, Vector2 position, Vector2 velocity) {
-    Entry& e = m_slots[static_cast<std::size_t>(m_walkerSlot[walker])];
-    const Vector2 from = m_placed[walker].position;
-    m_driftMetres = std::max({m_driftMetres, std::fabs(position.x - from.x), std::fabs(position.y - from.y)});
-    e.position = position;
-    e.velocity = velocity;
 }
 
 void NavNeighbourGrid::Gather(std::size_t walker, std::vector<NavAvoidance::Neighbour>& out) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -29,9 +31,19 @@ class NavNeighbourGrid {
     void Reserve(std::size_t walkers);
 
     void Begin(std::size_t walkers);
-    void Place(std::size_t walker, Vector2 position, Vector2 velocity, float radius);
+    void Place(std::size_t walker, Vector2 position, Vector2 velocity, float radius) {
+        m_placed[walker] = {position, velocity, radius};
+        m_walkerCell[walker] = CellOf(position);
+    }
     void Sort();
-    void Move(std::size_t walker, Vector2 position, Vector2 velocity);
+    void Move(std::size_t walker, Vector2 position, Vector2 velocity) {
+        Entry& e = m_slots[static_cast<std::size_t>(m_walkerSlot[walker])];
+        const Vector2 from = m_placed[walker].position;
+        m_driftMetres =
+            std::max({m_driftMetres, std::fabs(position.x - from.x), std::fabs(position.y - from.y)});
+        e.position = position;
+        e.velocity = velocity;
+    }
 
     /// The walkers within kRangeMetres of `walker` (itself left out) among those counted in the cells
     /// round its own (two each way, which holds everyone in range until they move), into `out`: cell
@@ -40,8 +52,14 @@ class NavNeighbourGrid {
     void Gather(std::size_t walker, std::vector<NavAvoidance::Neighbour>& out) const;
 
   private:
-    /// The cell a walker at `position` counts in (row * width + column).
-    int CellOf(Vector2 position) const;
+    /// The cell along one axis of a walker at `v`: the one it falls in, or the nearest border one.
+    static int CellAlong(float v, float origin, int cells) {
+        return std::clamp(static_cast<int>((v - origin) / kCellSizeMetres), 0, cells - 1);
+    }
+    /// The cell a walker at `p` counts in (row * width + column).
+    int CellOf(Vector2 p) const {
+        return CellAlong(p.y, m_origin.y, m_height) * m_width + CellAlong(p.x, m_origin.x, m_width);
+    }
 
     struct Entry {
         Vector2 position;
