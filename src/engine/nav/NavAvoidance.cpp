@@ -107,30 +107,23 @@ Vector2 NavAvoidance::Choose(Vector2 position, float radius, Vector2 desired,
     if (speed < 1e-5f) return desired;
     Vector2 dir = desired / speed;
     // What does not depend on the candidate is worked out once per neighbour; the last block of
-    // four is filled with neighbours that are never met (not closing in: b is 0). A neighbour too far
-    // to be reached within the horizon at any candidate velocity (none is faster than `speed`) is left
-    // out: its meeting comes later than the horizon, so it could never lower `soonest`. The reach has
-    // room to spare for rounding, so only those that are surely out of reach are left out.
+    // four is filled with neighbours that are never met (not closing in: b is 0).
     Others others;
     const std::size_t prepared = std::min(neighbours.size(), kBatch);
-    std::size_t kept = 0;
-    for (std::size_t j = 0; j < prepared; ++j) {
+    for (std::size_t j = 0; j < (prepared + 3) / 4 * 4; ++j) {
+        if (j >= prepared) {
+            others.dx[j] = others.dy[j] = others.vx[j] = others.vy[j] = 0;
+            others.c[j] = 1;
+            continue;
+        }
         const Neighbour& n = neighbours[j];
         const Vector2 d = n.position - position;
         const float r = radius + n.radius;
-        const float dd = Vector2::Dot(d, d);
-        const float reach = r + (speed + n.velocity.Magnitude()) * (kHorizon * 1.01f) + 0.01f;
-        if (dd > reach * reach) continue;
-        others.dx[kept] = d.x;
-        others.dy[kept] = d.y;
-        others.vx[kept] = n.velocity.x;
-        others.vy[kept] = n.velocity.y;
-        others.c[kept] = dd - r * r;
-        ++kept;
-    }
-    for (std::size_t j = kept; j < (kept + 3) / 4 * 4; ++j) {
-        others.dx[j] = others.dy[j] = others.vx[j] = others.vy[j] = 0;
-        others.c[j] = 1;
+        others.dx[j] = d.x;
+        others.dy[j] = d.y;
+        others.vx[j] = n.velocity.x;
+        others.vy[j] = n.velocity.y;
+        others.c[j] = Vector2::Dot(d, d) - r * r;
     }
     Vector2 best = desired;
     float bestCost = std::numeric_limits<float>::infinity();
@@ -151,10 +144,10 @@ Vector2 NavAvoidance::Choose(Vector2 position, float radius, Vector2 desired,
                 lost = Cost(k, soonest) >= bestCost;
             }
         };
-        for (std::size_t i = 0; i < kept && !lost; i += 4) {
+        for (std::size_t i = 0; i < prepared && !lost; i += 4) {
             float t[4];
             TimesTo(others, i, v, t);
-            for (std::size_t l = 0; l < 4 && i + l < kept && !lost; ++l)
+            for (std::size_t l = 0; l < 4 && i + l < prepared && !lost; ++l)
                 meet(t[l]);
         }
         for (std::size_t j = prepared; j < neighbours.size() && !lost; ++j) {
