@@ -100,3 +100,30 @@ TEST(NavAvoidance, KeepsRightOfAWalkerComingHeadOnAndGoesStraightWhenClear) {
     EXPECT_GT(v.x, 0.1f);
     EXPECT_NEAR(v.Magnitude(), 1.5f, 1e-4f);
 }
+
+TEST(NavAvoidance, NeighboursMetAboutTheHorizonCountAsTheyDoTryingEveryVelocity) {
+    // Neighbours coming from every side, just before, at and just after the time they could first be
+    // met at the top speed of both, and one met the moment it is seen.
+    Crowds rng;
+    const float radius = 0.35f;
+    const Vector2 desired{0.6f, 1.4f};
+    const float top = desired.Magnitude();
+    for (float share : {0.9f, 0.99f, 0.999f, 1.0f, 1.001f, 1.01f, 1.05f}) {
+        for (int trial = 0; trial < 60; ++trial) {
+            std::vector<NavAvoidance::Neighbour> others;
+            for (int i = 0; i < 6; ++i) {
+                const float angle = rng.Next(0, 6.2831853f);
+                const Vector2 towards{std::cos(angle), std::sin(angle)};
+                const float speed = rng.Next(0, 2);
+                const float r = rng.Next(0.2f, 0.5f);
+                const float away = (radius + r + (top + speed) * NavAvoidance::kHorizon) * share;
+                // Coming straight at the walker, or at an angle.
+                const float skew = i % 2 ? 0.0f : rng.Next(-0.3f, 0.3f);
+                others.push_back({towards * away, Vector2{-towards.x + skew, -towards.y - skew} * speed, r});
+            }
+            EXPECT_EQ(NavAvoidance::Choose({0, 0}, radius, desired, others),
+                      ChooseThePlainWay({0, 0}, radius, desired, others))
+                << "share " << share << ", trial " << trial;
+        }
+    }
+}

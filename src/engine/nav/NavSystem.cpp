@@ -1,7 +1,6 @@
 #include "engine/nav/NavSystem.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -16,9 +15,6 @@ std::vector<NavSystem*>& Systems() {
     static std::vector<NavSystem*> systems;
     return systems;
 }
-
-constexpr float kNeighbourRange = 3.0f;
-constexpr std::size_t kMaxNeighbours = 16;
 
 } // namespace
 
@@ -72,11 +68,7 @@ void NavSystem::Update() {
 bool NavSystem::Build(const NavFloor& floor) {
     if (!m_mesh->Build(floor)) return false;
     Vector3 lo = m_mesh->BoundsMin(), hi = m_mesh->BoundsMax();
-    m_gridX0 = lo.x;
-    m_gridZ0 = lo.z;
-    m_gridW = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / m_cellSize)));
-    m_gridH = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / m_cellSize)));
-    m_cellStart.assign(static_cast<std::size_t>(m_gridW * m_gridH + 1), 0);
+    m_grid.Cover({lo.x, lo.z}, {hi.x, hi.z});
     for (NavAgent* a : m_agents)
         if (a) a->SearchPath();
     return true;
@@ -84,9 +76,8 @@ bool NavSystem::Build(const NavFloor& floor) {
 
 void NavSystem::Reserve(std::size_t agents) {
     m_agents.reserve(agents);
-    m_cellAgents.reserve(agents);
-    m_agentCell.reserve(agents);
-    m_scratch.reserve(kMaxNeighbours);
+    m_grid.Reserve(agents);
+    m_scratch.reserve(NavNeighbourGrid::kMaxNeighbours);
 }
 
 void NavSystem::Register(NavAgent& agent) {
@@ -122,52 +113,12 @@ void NavSystem::CloseUp() {
 
 void NavSystem::BuildGrid() {
     const std::size_t n = m_agents.size();
-    m_agentCell.resize(n);
-    m_cellAgents.resize(n);
-    std::fill(m_cellStart.begin(), m_cellStart.end(), 0);
+    m_grid.Begin(n);
     for (std::size_t i = 0; i < n; ++i) {
-        Vector2 p = m_agents[i]->Position2();
-        int cx = std::clamp(static_cast<int>((p.x - m_gridX0) / m_cellSize), 0, m_gridW - 1);
-        int cz = std::clamp(static_cast<int>((p.y - m_gridZ0) / m_cellSize), 0, m_gridH - 1);
-        int cell = cz * m_gridW + cx;
-        m_agentCell[i] = cell;
-        ++m_cellStart[static_cast<std::size_t>(cell) + 1];
+        const NavAgent& a = *m_agents[i];
+        m_grid.Place(i, a.Position2(), {a.m_velocity.x, a.m_velocity.z}, a.m_radius);
     }
-    for (std::size_t c = 1; c < m_cellStart.size(); ++c)
-        m_cellStart[c] += m_cellStart[c - 1];
-    // m_cellStart[c + 1] is the end of cell c; filling back to front moves it to the cell's start and
-    // lists each cell's agents in order.
-    for (std::size_t i = n; i-- > 0;) {
-        std::size_t slot =
-            static_cast<std::size_t>(--m_cellStart[static_cast<std::size_t>(m_agentCell[i]) + 1]);
-        m_cellAgents[slot] = static_cast<int>(i);
-    }
-    const std::size_t cells = m_cellStart.size() - 1;
-    for (std::size_t c = 0; c < cells; ++c)
-        m_cellStart[c] = m_cellStart[c + 1];
-    m_cellStart[cells] = static_cast<int>(n);
-}
-
-void NavSystem::Neighbours(std::size_t self, std::vector<NavAvoidance::Neighbour>& out) const {
-    out.clear();
-    const NavAgent& me = *m_agents[self];
-    Vector2 p = me.Position2();
-    int reach = static_cast<int>(std::ceil(kNeighbourRange / m_cellSize));
-    int cx = m_agentCell[self] % m_gridW, cz = m_agentCell[self] / m_gridW;
-    for (int z = std::max(0, cz - reach); z <= std::min(m_gridH - 1, cz + reach); ++z) {
-        for (int x = std::max(0, cx - reach); x <= std::min(m_gridW - 1, cx + reach); ++x) {
-            std::size_t cell = static_cast<std::size_t>(z * m_gridW + x);
-            for (int k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
-                std::size_t j = static_cast<std::size_t>(m_cellAgents[static_cast<std::size_t>(k)]);
-                if (j == self) continue;
-                const NavAgent& other = *m_agents[j];
-                Vector2 q = other.Position2();
-                if ((q - p).SqrMagnitude() > kNeighbourRange * kNeighbourRange) continue;
-                out.push_back({q, {other.m_velocity.x, other.m_velocity.z}, other.m_radius});
-                if (out.size() >= kMaxNeighbours) return;
-            }
-        }
-    }
+    m_grid.Sort();
 }
 
 void NavSystem::Step(float dt) {
@@ -190,10 +141,12 @@ void NavSystem::Step(float dt) {
         NavAgent& a = *m_agents[i];
         Vector2 v = a.m_desired;
         if (m_avoidance && a.m_wantsToMove && !a.m_keepsCourse) {
-            Neighbours(i, m_scratch);
+            m_grid.Gather(i, m_scratch);
             v = NavAvoidance::Choose(a.Position2(), a.m_radius, a.m_desired, m_scratch);
         }
         a.Walk(*m_mesh, v, dt);
+        // Those after it see where it went, as they would looking at the agent itself.
+        if (m_avoidance) m_grid.Move(i, a.Position2(), {a.m_velocity.x, a.m_velocity.z});
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/nav/NavAvoidance.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavNeighbourGrid.h"
 
 namespace engine {
 
@@ -55,7 +56,6 @@ class NavSystem : public Cloneable<NavSystem, Behaviour> {
     /// Drops the empty slots of agents that left, keeping the order and whose turn it is.
     void CloseUp();
     void BuildGrid();
-    void Neighbours(std::size_t self, std::vector<NavAvoidance::Neighbour>& out) const;
 
     std::unique_ptr<NavMesh> m_mesh;
     std::vector<NavAgent*> m_agents; // nullptr: the slot of an agent that left
@@ -64,13 +64,7 @@ class NavSystem : public Cloneable<NavSystem, Behaviour> {
     std::size_t m_searchStart = 0; // whose turn it is to search first
     bool m_avoidance = true;
 
-    // Grid of agents for neighbour look-ups, rebuilt each step.
-    float m_cellSize = 2.0f;
-    int m_gridW = 0, m_gridH = 0;
-    float m_gridX0 = 0, m_gridZ0 = 0;
-    std::vector<int> m_cellStart; // per cell, index into m_cellAgents (size cells + 1)
-    std::vector<int> m_cellAgents;
-    std::vector<int> m_agentCell;
+    NavNeighbourGrid m_grid; // the agents as they stand, counted into cells each step
     std::vector<NavAvoidance::Neighbour> m_scratch;
 };
 
