@@ -36,6 +36,10 @@ KEEP_CLEAR_M = 1.0  # kept free around the lines' paths and the facilities' entr
 NEVER_DIRTY = 1000000  # uses before dirt: the stress house needs no cleaner
 FACILITY_LINE_SLOTS = 120  # most slots of a facility's line (the path may give fewer)
 COUNTER_LINE_SLOTS = 100
+# The locker room's line: from its head out through the door (world x, z after stretching), as long
+# as the path allows up to this many places.
+LOCKER_LINE_BENDS = [[-12, 0, 4.5], [-12, 0, -8], [-24, 0, -8]]
+LOCKER_LINE_SLOTS = 200
 
 # Seconds of service or stay at the top level (the facility table's Time), by facility number. The
 # house takes in about 2.5 customers a second (its counter and locker lines), so it holds N customers
@@ -216,6 +220,19 @@ def make_stage(stage, areas_by_name):
     counter_line["children"] = [counter_line["children"][0],
                                 {"name": "P1", "position": [head[0], 0, hall[1] + SEAT_MARGIN_M]}]
     counter_line["components"][0]["m_lines"] = ["./P0", "./P1"]
+    # The locker room's line runs out of the room's door into the entrance hall, west of the counter's
+    # line, and back along the facade. The counter serves only while every customer holding a place in
+    # this line or walking to one (from the counter, and from the far rooms when leaving) has a place
+    # of its own, so the places bound how many walk there at once: 27 in the room alone let in about 2.5
+    # customers a second, and once thousands are inside, those walking back to change to leave take
+    # them all and the counter stalls.
+    locker_line = child(facilities["LockerRoom"], "Line")
+    origin = world_of(facilities["LockerRoom"], "Line")
+    bends = [[p[0] - origin[0], 0, p[2] - origin[2]] for p in LOCKER_LINE_BENDS]
+    locker_line["children"] = [locker_line["children"][0]] + [
+        {"name": f"P{i + 1}", "position": b} for i, b in enumerate(bends)]
+    locker_line["components"][0]["m_lines"] = [f"./P{i}" for i in range(len(bends) + 1)]
+    locker_line["components"][0]["m_waitingHumanCount"] = LOCKER_LINE_SLOTS
 
     # Seats and pool places on a grid.
     for name, (area, holder_path, where) in SEAT_GRIDS.items():

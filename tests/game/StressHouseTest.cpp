@@ -13,6 +13,8 @@
 #include "game/core/GamePaths.h"
 #include "game/people/CrowdCensus.h"
 #include "game/people/NPCManager.h"
+#include "game/queues/WaitingLineConroller.h"
+#include "game/stage/Stage.h"
 
 #ifndef BATHHOUSE_STRESS_HOUSE_DIR
 #error "the build gives the stress house's folder"
@@ -59,6 +61,31 @@ TEST(StressHouse, LoadsPassesTheContentChecksAndTakesItsCustomersIn) {
                   census.Count(HumanState::SpaSeat02) + census.Count(HumanState::SaunaSeat) +
                   census.Count(HumanState::GamaSeat),
               0u);
+}
+
+TEST(StressHouse, LockerRoomLineHasRoomForTheWalkersOfTenThousand) {
+    // The counter serves only while every customer holding a place in the locker room's line or walking
+    // to one has a place of its own. With ten thousand inside, about 2.5 customers a second walk there
+    // from the counter (some 40 m, 10 s) and as many from the far rooms to change before leaving (up
+    // to 100 m, 25 s): about 90 at once. Fewer places, and those leaving starve the counter.
+    startup_test::LogCapture log;
+    const std::string oldContent = GamePaths::ContentDir(), oldSave = GamePaths::SaveDir();
+    std::size_t places = 0;
+    {
+        open_all::OpenAllCrowd crowd(BATHHOUSE_STRESS_HOUSE_DIR, 3, 10000, 0.4f, false);
+        crowd.StartChores();
+        ASSERT_EQ(crowd.Error(), "");
+        for (int i = 0; i < 60; ++i) // the lines are laid out as the facilities start
+            crowd.Frame();
+        const Stage* stage = crowd.Scene().FindObjectOfType<Stage>();
+        ASSERT_NE(stage, nullptr);
+        const Facility* room = stage->GetFacility(FacilityType::Locker);
+        ASSERT_NE(room, nullptr);
+        ASSERT_NE(room->GetWaitingLineConroller(), nullptr);
+        places = room->GetWaitingLineConroller()->WaitingLineList().size();
+    }
+    GamePaths::Set(oldContent, oldSave);
+    EXPECT_GE(places, 100u);
 }
 
 } // namespace
