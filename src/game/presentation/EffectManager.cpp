@@ -167,13 +167,14 @@ Effect* EffectManager::makeEffect(EffectType type) {
 }
 
 Effect* EffectManager::enlistEffect(EffectType type) {
-    std::vector<Effect*>& ahead = m_ahead[static_cast<std::size_t>(type)];
-    if (ahead.empty()) return nullptr;
+    const auto index = static_cast<std::size_t>(type); // a type out of range wraps past the end
+    if (index >= m_ahead.size() || m_ahead[index].empty()) return nullptr;
+    std::vector<Effect*>& ahead = m_ahead[index];
     Effect* effect = ahead.back();
     ahead.pop_back();
     engine::GameObject& made = effect->GetGameObject();
     GetGameObject().GetScene().Enlist(made);
-    made.SetActive(true); // wakes as a new one would have, under the manager
+    made.SetActive(true);     // wakes as a new one would have, under the manager
     effect->Initialize(type); // out of its pool (which adopted it when it was made), as a new one
     if (IsEmojiKind(type)) ++m_ownCount[static_cast<std::size_t>(type)];
     return effect;
