@@ -312,3 +312,53 @@ TEST(EmojiPool, RoomForASharedKindSkipsTheSerialsItsOwnPoolWouldHaveTaken) {
     // Two objects to a bubble; seven bubbles counted, three made.
     EXPECT_EQ(t.scene.CreateObject("After")->Serial(), first + 1 + 7 * 2);
 }
+
+namespace {
+
+/// Serials of the objects a sequence of takes and returns of showers makes, with `ahead` showers made
+/// ahead at the start: the root and particle child of each effect taken, and a marker made after.
+std::vector<std::uint64_t> SerialsOfShowers(std::size_t ahead, std::size_t& aheadLeft, bool& sorted) {
+    EffectTestScene t;
+    const int holder = 0;
+    const std::size_t objects = t.scene.Objects().size();
+    EXPECT_TRUE(t.manager->MakeAhead(EffectType::Shower, ahead, &holder));
+    EXPECT_TRUE(t.manager->MakeAhead(EffectType::Shower, ahead, &holder)) << "asking again makes none";
+    EXPECT_EQ(t.scene.Objects().size(), objects) << "held back, out of the scene's objects";
+    std::vector<std::uint64_t> serials{t.scene.CreateObject("Before")->Serial()};
+    Effect* a = t.manager->GenerateEffect(EffectType::Shower);
+    Effect* b = t.manager->GenerateEffect(EffectType::Shower);
+    t.manager->ReturnEffect(a, true);
+    Effect* again = t.manager->GenerateEffect(EffectType::Shower); // the returned one, not a held-back one
+    EXPECT_EQ(again, a);
+    Effect* c = t.manager->GenerateEffect(EffectType::Shower);
+    for (Effect* e : {a, b, c}) {
+        EXPECT_TRUE(e->GetGameObject().ActiveSelf());
+        e->Initialize(EffectParameters{});
+        EXPECT_TRUE(EffectTestScene::Particles(e)->IsPlaying());
+        serials.push_back(e->GetGameObject().Serial());
+        serials.push_back(EffectTestScene::Particles(e)->GetGameObject().Serial());
+    }
+    serials.push_back(t.scene.CreateObject("After")->Serial());
+    t.RunUntil(2.0);
+    EXPECT_TRUE(t.manager->UseList().empty()) << "their lifetimes ran out";
+    aheadLeft = t.manager->AheadCount(EffectType::Shower);
+    const auto& all = t.scene.Objects();
+    sorted = std::is_sorted(all.begin(), all.end(),
+                            [](const auto& x, const auto& y) { return x->Serial() < y->Serial(); });
+    return serials;
+}
+
+} // namespace
+
+TEST(EffectPool, EffectsMadeAheadTakeTheSerialsANewOneWouldHaveHadWhenFirstTaken) {
+    // The state hash names characters by their serials: making ahead must not move them.
+    std::size_t left = 0;
+    bool sorted = false;
+    const std::vector<std::uint64_t> made = SerialsOfShowers(0, left, sorted);
+    for (std::size_t ahead : {1u, 2u, 5u}) {
+        SCOPED_TRACE("made ahead: " + std::to_string(ahead));
+        EXPECT_EQ(SerialsOfShowers(ahead, left, sorted), made);
+        EXPECT_EQ(left, ahead - std::min<std::size_t>(ahead, 3)) << "three made in all";
+        EXPECT_TRUE(sorted) << "the scene's objects stay in serial order";
+    }
+}

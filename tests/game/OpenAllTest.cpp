@@ -16,6 +16,7 @@
 #include "game/data/UserDataManager.h"
 #include "game/people/NPCManager.h"
 #include "game/presentation/CameraFollow.h"
+#include "game/presentation/EffectManager.h"
 #include "game/stage/Facility.h"
 #include "game/stage/Stage.h"
 
@@ -206,4 +207,18 @@ TEST(OpenAll, FourHundredCustomersArriveWithinAMinuteAndKeepEveryRule) {
     EXPECT_GE(npcs->SpawnedCount(), 400);
     EXPECT_LE(npcs->SpawnedCount(), 50 * 60 / 7 + 1);
     ExpectAHealthyRun(run.Play(70), false);
+}
+
+TEST(OpenAll, EveryKindOfStationHasItsEffectsMadeAheadOnceTheHouseIsSetUp) {
+    // The effects the stations show come from what they made ahead, not from allocations mid-game.
+    open_all::OpenAllCrowd crowd(session_test::ContentDir(), 7, 0, 1.0f, false);
+    crowd.Fill(2); // the facilities set up their stations as they start
+    ASSERT_EQ(crowd.Error(), "");
+    const EffectManager* effects = crowd.Scene().FindObjectOfType<EffectManager>();
+    ASSERT_NE(effects, nullptr);
+    for (EffectType type : {EffectType::Shower, EffectType::ChangeCloth, EffectType::Frost,
+                            EffectType::EmojiHappy, EffectType::MassageHit, EffectType::BathHit}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        EXPECT_GT(effects->AheadCount(type), 0u);
+    }
 }

@@ -33,7 +33,11 @@ Scene::~Scene() {
     m_pendingStart.clear();
     m_unparked.clear();
     m_parked = 0;
-    // Children first, so nothing refers to a freed parent while it goes.
+    // Children first, so nothing refers to a freed parent while it goes: the held-back trees hang
+    // below objects of the scene.
+    for (auto it = m_heldBack.rbegin(); it != m_heldBack.rend(); ++it)
+        it->reset();
+    m_heldBack.clear();
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
         it->reset();
     m_objects.clear();
@@ -126,6 +130,74 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
     return root;
 }
 
+GameObject* Scene::MakeAhead(const GameObject& original, Transform* parent) {
+    const std::size_t first = m_objects.size();
+    const std::uint64_t serial = m_nextSerial;
+    const bool outer = !m_instantiating;
+    m_instantiating = true; // nothing wakes
+    CloneMap map;
+    std::vector<GameObject*> made;
+    GameObject* root = CloneRecursive(original, parent, map, made);
+    for (GameObject* o : made)
+        for (auto& c : o->Components())
+            c->RemapReferences(map);
+    if (outer) m_instantiating = false;
+    m_nextSerial = serial;
+    root->m_activeSelf = false;
+    for (GameObject* o : made) {
+        o->m_serial = 0;
+        o->m_activeInHierarchy = false;
+        for (auto& c : o->Components()) {
+            c->OnActiveChanged(false);
+            if (dynamic_cast<Behaviour*>(c.get())) ++m_heldBackBehaviours;
+        }
+    }
+    RoomForHeldBack();
+    // Room for the tree among the objects, so that bringing it in does not allocate.
+    const std::size_t needed = m_objects.size() + m_heldBack.size();
+    if (m_objects.capacity() < needed) m_objects.reserve(std::max(needed, 2 * m_objects.capacity()));
+    for (std::size_t i = first; i < m_objects.size(); ++i)
+        m_heldBack.push_back(std::move(m_objects[i]));
+    m_objects.resize(first);
+    return root;
+}
+
+bool Scene::Enlist(GameObject& root) {
+    auto it =
+        std::find_if(m_heldBack.begin(), m_heldBack.end(), [&](const auto& o) { return o.get() == &root; });
+    if (it == m_heldBack.end()) return false;
+    // The run of the tree: the root, then everything below it (in the order it was made).
+    auto end = it + 1;
+    const auto below = [&](const GameObject& o) {
+        for (const Transform* t = o.GetTransform().Parent(); t; t = t->Parent())
+            if (t == &root.GetTransform()) return true;
+        return false;
+    };
+    while (end != m_heldBack.end() && below(**end))
+        ++end;
+    for (auto o = it; o != end; ++o) {
+        for (auto& c : (*o)->Components())
+            if (dynamic_cast<Behaviour*>(c.get())) --m_heldBackBehaviours;
+        (*o)->m_serial = m_nextSerial++;
+        m_objects.push_back(std::move(*o));
+    }
+    m_heldBack.erase(it, end);
+    ++m_structureVersion;
+    return true;
+}
+
+void Scene::RoomForHeldBack() {
+    const auto room = [this](auto& list) {
+        const std::size_t needed = list.size() + m_heldBackBehaviours;
+        if (list.capacity() < needed) list.reserve(std::max(needed, 2 * list.capacity()));
+    };
+    room(m_behaviours);
+    room(m_pendingStart);
+    room(m_unparked);
+    for (auto& l : m_lists)
+        room(l);
+}
+
 void Scene::ComponentAdded(Component& c) {
     ++m_structureVersion;
     m_attached.push_back(&c);
@@ -164,7 +236,8 @@ void Scene::AwakeBehaviour(Behaviour& behaviour, std::size_t index) {
                                 [](Behaviour* x, Behaviour* y) { return x->m_order < y->m_order; });
     m_behaviours.insert(pos, b);
     b->m_wakeOrder = m_nextWake++;
-    m_pendingStart.push_back(b); // it joins the hook lists when it starts
+    m_pendingStart.push_back(b);                     // it joins the hook lists when it starts
+    if (m_heldBackBehaviours > 0) RoomForHeldBack(); // this one may have taken room kept for them
     b->m_joinPass = m_pass;
     b->Awake();
     if (b->m_enabled && o.ActiveInHierarchy() && !b->m_live) {
@@ -223,6 +296,7 @@ void Scene::JoinLists(Behaviour* b) {
         if (b->m_unused & Behaviour::Bit(static_cast<Hook>(h))) continue;
         l.insert(std::upper_bound(l.begin(), l.end(), b, before), b);
     }
+    if (m_heldBackBehaviours > 0) RoomForHeldBack();
 }
 
 void Scene::RunStarts() {

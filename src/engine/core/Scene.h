@@ -40,6 +40,18 @@ class Scene {
     /// it once made per kind keeps the serials of everything made after (the state hash names
     /// characters by their serials).
     void SkipSerials(std::uint64_t count) { m_nextSerial += count; }
+    /// Clones `original` and its subtree under `parent` as Instantiate does, but held back: the copy's
+    /// root is inactive, its objects are out of Objects() and have no serial (0), nothing in it has
+    /// woken. Enlist brings it in later without allocating, as if it were made then: a pool can make
+    /// ahead what it may need without moving the serials of what is made meanwhile (the state hash
+    /// names characters by their serials). Held-back objects go with the scene.
+    GameObject* MakeAhead(const GameObject& original, Transform* parent);
+    /// Brings in the held-back tree of `root` (made by MakeAhead): its objects get the next serials,
+    /// in the order Instantiate would have given them, and join Objects(). The root stays inactive
+    /// (SetActive wakes it). False, changing nothing, when `root` is not the root of a held-back tree.
+    bool Enlist(GameObject& root);
+    /// Objects made ahead and not brought in yet.
+    std::size_t HeldBackCount() const { return m_heldBack.size(); }
 
     /// The scene has been loaded: run the creation and enable hooks of everything made so far, in
     /// creation order. `beforeAwake` runs first (the game's start-up hook). From now on objects
@@ -106,12 +118,18 @@ class Scene {
     void RunStarts();
     void JoinLists(Behaviour* b);
     void RunPass(Hook h);
+    /// The behaviour lists keep room for the held-back behaviours, so that their waking allocates
+    /// nothing.
+    void RoomForHeldBack();
     GameObject* CloneRecursive(const GameObject& original, Transform* parent, CloneMap& map,
                                std::vector<GameObject*>& made);
 
     static Scene* s_current;
     Scene* m_previous = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_objects;
+    // Made ahead, not brought in yet (MakeAhead): each tree in a run of its own, root first.
+    std::vector<std::unique_ptr<GameObject>> m_heldBack;
+    std::size_t m_heldBackBehaviours = 0;
     std::vector<Component*> m_attached;
     std::vector<std::vector<GameObject*>*> m_switchLogs; // usually none
     std::vector<Behaviour*> m_behaviours;                // every awake behaviour, creation order

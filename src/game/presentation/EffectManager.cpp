@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -126,21 +127,21 @@ Effect* EffectManager::generateEffect(EffectType type) {
             effect->GetGameObject().SetActive(true);
             return effect;
         }
+    if (Effect* effect = enlistEffect(type)) return effect;
     return makeEffect(type);
 }
 
-Effect* EffectManager::makeEffect(EffectType type) {
-    const int index = static_cast<int>(type);
+const engine::GameObject* EffectManager::EffectTemplate(EffectType type) const {
     const engine::GameObject* original = Template(type);
     if (!original || !original->GetComponent<Effect>()) {
-        engine::Log::Error("EffectManager: no effect template for effect type " + std::to_string(index));
+        engine::Log::Error("EffectManager: no effect template for effect type " +
+                           std::to_string(static_cast<int>(type)));
         return nullptr;
     }
-    engine::GameObject* made = GetGameObject().GetScene().Instantiate(*original, &GetTransform());
-    Effect* effect = made->GetComponent<Effect>();
-    effect->Initialize(type);
-    effectDictionary[PoolKey(type)].Adopt(*effect);
-    if (IsEmojiKind(type)) ++m_ownCount[static_cast<std::size_t>(type)];
+    return original;
+}
+
+void EffectManager::RoomForOneMore() {
     // Every effect there is may be in use at once, each emoji over a character of its own, each with
     // its lifetime running, or all idle: the lists and the routines' room grow with the pools, never
     // in a frame that only reuses.
@@ -151,7 +152,57 @@ Effect* EffectManager::makeEffect(EffectType type) {
         GetTransform().ReserveChildren(2 * useList.capacity());
     }
     GetGameObject().GetScene().Routines().Reserve(m_made + kOtherRoutines);
+}
+
+Effect* EffectManager::makeEffect(EffectType type) {
+    const engine::GameObject* original = EffectTemplate(type);
+    if (!original) return nullptr;
+    engine::GameObject* made = GetGameObject().GetScene().Instantiate(*original, &GetTransform());
+    Effect* effect = made->GetComponent<Effect>();
+    effect->Initialize(type);
+    effectDictionary[PoolKey(type)].Adopt(*effect);
+    if (IsEmojiKind(type)) ++m_ownCount[static_cast<std::size_t>(type)];
+    RoomForOneMore();
     return effect;
+}
+
+Effect* EffectManager::enlistEffect(EffectType type) {
+    const auto index = static_cast<std::size_t>(type); // a type out of range wraps past the end
+    if (index >= m_ahead.size() || m_ahead[index].empty()) return nullptr;
+    std::vector<Effect*>& ahead = m_ahead[index];
+    Effect* effect = ahead.back();
+    ahead.pop_back();
+    engine::GameObject& made = effect->GetGameObject();
+    GetGameObject().GetScene().Enlist(made);
+    made.SetActive(true);     // wakes as a new one would have, under the manager
+    effect->Initialize(type); // out of its pool (which adopted it when it was made), as a new one
+    if (IsEmojiKind(type)) ++m_ownCount[static_cast<std::size_t>(type)];
+    return effect;
+}
+
+bool EffectManager::MakeAhead(EffectType type, std::size_t count, const void* holder) {
+    const engine::GameObject* original = EffectTemplate(type);
+    if (!original) return false;
+    auto share = std::find_if(m_aheadShares.begin(), m_aheadShares.end(),
+                              [&](const Share& s) { return s.holder == holder && s.type == type; });
+    if (share == m_aheadShares.end()) share = m_aheadShares.insert(m_aheadShares.end(), {holder, type, 0});
+    if (share->count >= count) return true;
+    count -= std::exchange(share->count, count);
+    std::vector<Effect*>& ahead = m_ahead[static_cast<std::size_t>(type)];
+    engine::FifoPool<Effect>& pool = effectDictionary[PoolKey(type)];
+    for (std::size_t i = 0; i < count; ++i) {
+        engine::GameObject* made = GetGameObject().GetScene().MakeAhead(*original, &GetTransform());
+        Effect* effect = made->GetComponent<Effect>();
+        ahead.push_back(effect);
+        pool.Adopt(*effect); // out, as a new one is: the pool's books grow now, not when it is taken
+        RoomForOneMore();
+    }
+    return true;
+}
+
+std::size_t EffectManager::AheadCount(EffectType type) const {
+    const auto i = static_cast<std::size_t>(type);
+    return i < m_ahead.size() ? m_ahead[i].size() : 0;
 }
 
 bool EffectManager::Reserve(EffectType type, std::size_t count) {

@@ -52,6 +52,16 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     /// serials that the kind's own pool would have taken are skipped (Scene::SkipSerials), so that the
     /// objects made after keep theirs.
     bool Reserve(EffectType type, std::size_t count);
+    /// Makes effects of `type` ahead until `holder`'s share of them (what it asked for so far) is
+    /// `count`: held back (Scene::MakeAhead), inactive, without serials, out of the pools. When the
+    /// pool of `type` runs empty, one of them is brought in (Scene::Enlist) where a new one would have
+    /// been made, without allocating and with the serials a new one would have had. For effects
+    /// whose number is bounded by the stations that show them: each station asks for its share when
+    /// it is set up (asking again changes nothing). False, with an error line, when `type` has no
+    /// template.
+    bool MakeAhead(EffectType type, std::size_t count, const void* holder);
+    /// Effects of `type` made ahead and not yet brought in.
+    std::size_t AheadCount(EffectType type) const;
     /// Puts the effect back into its pool (once, however often it is returned), under the manager,
     /// inactive; with `removeUseList` it also leaves the list of effects in use. The handles of its
     /// turn go stale.
@@ -90,6 +100,13 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     Effect* generateEffect(EffectType type);
     /// A new effect of `type` under the manager, taken from its pool (which adopts it).
     Effect* makeEffect(EffectType type);
+    /// An effect of `type` made ahead, brought in and awake, as makeEffect would have made it;
+    /// nullptr when none is left.
+    Effect* enlistEffect(EffectType type);
+    /// The template of `type`, or nullptr with an error line.
+    const engine::GameObject* EffectTemplate(EffectType type) const;
+    /// The lists and the routines' room for one more effect made.
+    void RoomForOneMore();
     /// The key of the pool `type` is taken from: Emoji_Common for an emoji kind of the shared pool.
     EffectType PoolKey(EffectType type) const;
     const engine::GameObject* Template(EffectType type) const;
@@ -102,6 +119,14 @@ class EffectManager : public engine::Cloneable<EffectManager, SceneSingleton<Eff
     /// Per kind of the shared pool: the effects its own pool would hold (made for it or skipped).
     std::array<std::size_t, EffectTypeCount> m_ownCount{};
 
+    /// Per type: the effects made ahead, not brought in yet (the last made is brought in first).
+    std::array<std::vector<Effect*>, EffectTypeCount> m_ahead;
+    struct Share {
+        const void* holder;
+        EffectType type;
+        std::size_t count;
+    };
+    std::vector<Share> m_aheadShares; // what each holder asked to have made ahead
     std::vector<engine::GameObject*> m_useEmojiList;
     std::map<EffectType, engine::FifoPool<Effect>> effectDictionary;
     std::vector<Effect*> useList;

@@ -26,6 +26,11 @@ engine::Transform* Bed::CustomerTransform() {
 void Bed::Initialize(WaitingLine* prev, WaitingLine* next) {
     WorkerLine::Initialize(prev, next);
     WorkerState = 1;
+    // The bed's own effects (its server's hits, the happy emoji of the one who gets up), with the
+    // last customer's still running out.
+    if (EffectManager* effects = EffectManager::instance())
+        for (EffectType type : {EffectType::EmojiHappy, EffectType::MassageHit, EffectType::BathHit})
+            effects->MakeAhead(type, 2, this);
 }
 
 bool Bed::ArriveHuman(CustomerController& human) {

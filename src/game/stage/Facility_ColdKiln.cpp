@@ -1,5 +1,7 @@
 #include "game/stage/Facility_ColdKiln.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -8,6 +10,13 @@
 #include "game/people/CustomerController.h"
 #include "game/presentation/Effect.h"
 #include "game/presentation/EffectManager.h"
+
+void Facility_ColdKiln::Initialize() {
+    Facility_Gama::Initialize();
+    if (EffectManager* effects = EffectManager::instance())
+        effects->MakeAhead(EffectType::Frost, static_cast<std::size_t>(std::max(TopCustomerCapacity(), 0)),
+                           this);
+}
 
 void Facility_ColdKiln::EnterLine01Callback(CustomerController& customer) {
     TakeSeat(customer, CustomerState::GamaCold);

@@ -8,6 +8,9 @@
 /// than the freeze time freezes on the first counted frame, still on the way to the seat.
 class Facility_ColdKiln : public engine::Cloneable<Facility_ColdKiln, Facility_Gama> {
   public:
+    /// As the kiln's, and a frost made ahead for each customer the busiest level seats (each thaws
+    /// with a burst of frost).
+    void Initialize() override;
     /// The entrance slot: a free seat drawn at random, in the cold kiln's journey state.
     void EnterLine01Callback(CustomerController& customer) override;
     /// Counts down the customers inside, freezes them near the end and thaws and lets out those whose

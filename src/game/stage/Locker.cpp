@@ -28,6 +28,9 @@ void Locker::Initialize(WaitingLine* prev, WaitingLine* next) {
     else
         engine::Log::Error("Locker " + GetGameObject().Name() +
                            ": its door has no AnimationReceiver; the door events will not come");
+    // The sparkle of a change and the last one's, still running out.
+    if (EffectManager* effects = EffectManager::instance())
+        effects->MakeAhead(EffectType::ChangeCloth, 2, this);
 }
 
 bool Locker::ArriveHuman(CustomerController& human) {

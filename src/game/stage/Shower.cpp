@@ -12,6 +12,7 @@
 #include "game/core/VariableManager.h"
 #include "game/people/CustomerController.h"
 #include "game/presentation/Effect.h"
+#include "game/presentation/EffectManager.h"
 #include "game/stage/Facility_Shower.h"
 
 engine::Transform* Shower::CustomerTransform() {
@@ -27,6 +28,8 @@ void Shower::Initialize(WaitingLine* prev, WaitingLine* next) {
     } else {
         engine::Log::Error("Shower " + GetGameObject().Name() + ": no m_particle, so no water to show");
     }
+    // The head's spray and the one still running out when the next customer comes.
+    if (EffectManager* effects = EffectManager::instance()) effects->MakeAhead(EffectType::Shower, 2, this);
 }
 
 bool Shower::ArriveHuman(CustomerController& human) {
