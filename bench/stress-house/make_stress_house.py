@@ -28,7 +28,7 @@ CUSTOMER_SPEED_M_S = 4.0
 # Counts as arrived this close to its spot (then walks onto it): a newcomer that finds the counter's
 # line full turns home from a little way off instead of pressing into the crowd at its end.
 END_REACHED_M = 1.5
-SEAT_SPACING_M = 0.65  # the grid of added seats and pool places: 0.42 m^2 a customer
+SEAT_SPACING_M = 0.55  # the grid of added seats and pool places: 0.3 m^2 a customer
 # The spawn (and going-home) points: a few metres out of the door, so that the street holds few.
 SPAWN_POINTS = [[-9, 0, -11], [-6, 0, -11], [-3, 0, -11], [3, 0, -11], [6, 0, -11], [9, 0, -11]]
 SEAT_MARGIN_M = 1.2  # kept free along a room's walls
@@ -47,10 +47,10 @@ LOCKER_LINE_SLOTS = 200
 STAY_S = {
     1000: 0.02,  # the counter (its hired cashier) serves in a frame or two
     1001: 3.0,  # changing at a locker
-    2001: 300.0, 2002: 300.0,  # showers
-    2011: 1800.0, 2012: 1200.0, 2015: 1800.0,  # pools
-    2013: 1800.0, 2014: 1200.0,  # sauna, foot bath
-    3000: 1200.0, 3001: 300.0,  # kiln room, cold kiln
+    2001: 200.0, 2002: 200.0,  # showers (500 heads: 2.5 customers a second)
+    2011: 3600.0, 2012: 2400.0, 2015: 3600.0,  # pools
+    2013: 3600.0, 2014: 2400.0,  # sauna, foot bath
+    3000: 2400.0, 3001: 300.0,  # kiln room, cold kiln
 }
 
 # Seats and pool places added on a grid over a floor area, by facility object name: the floor area
