@@ -110,15 +110,20 @@ GameObject* Scene::CloneRecursive(const GameObject& original, Transform* parent,
     return copy;
 }
 
-GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
-    bool outer = !m_instantiating;
-    m_instantiating = true;
+GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, std::vector<GameObject*>& made) {
     CloneMap map;
-    std::vector<GameObject*> made;
     GameObject* root = CloneRecursive(original, parent, map, made);
     for (GameObject* o : made)
         for (auto& c : o->Components())
             c->RemapReferences(map);
+    return root;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
+    bool outer = !m_instantiating;
+    m_instantiating = true;
+    std::vector<GameObject*> made;
+    GameObject* root = CloneTree(original, parent, made);
     if (outer) {
         m_instantiating = false;
         for (GameObject* o : made) {
@@ -135,12 +140,8 @@ GameObject* Scene::MakeAhead(const GameObject& original, Transform* parent) {
     const std::uint64_t serial = m_nextSerial;
     const bool outer = !m_instantiating;
     m_instantiating = true; // nothing wakes
-    CloneMap map;
     std::vector<GameObject*> made;
-    GameObject* root = CloneRecursive(original, parent, map, made);
-    for (GameObject* o : made)
-        for (auto& c : o->Components())
-            c->RemapReferences(map);
+    GameObject* root = CloneTree(original, parent, made);
     if (outer) m_instantiating = false;
     m_nextSerial = serial;
     root->m_activeSelf = false;

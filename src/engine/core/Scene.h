@@ -121,6 +121,9 @@ class Scene {
     /// The behaviour lists keep room for the held-back behaviours, so that their waking allocates
     /// nothing.
     void RoomForHeldBack();
+    /// Copies `original` under `parent` (`made` gets every object made, root first) with the copies'
+    /// references to each other pointed at the copies. Nothing wakes.
+    GameObject* CloneTree(const GameObject& original, Transform* parent, std::vector<GameObject*>& made);
     GameObject* CloneRecursive(const GameObject& original, Transform* parent, CloneMap& map,
                                std::vector<GameObject*>& made);
 
