@@ -22,6 +22,7 @@
 
 #ifdef BATHHOUSE_HAS_WINDOW
 #include "render/ErrorBox.h"
+#include "render/ScreenReport.h"
 #include "render/WindowRunner.h"
 #endif
 
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
             report["game_seconds"] = engine::Time::GameTime();
             report["seed"] = host.Session().GetSettings().seed;
             if (player) report["replay_of"] = options.replayFile;
+            report["screen"] = render::ScreenReport(window.LastScreen());
             if (!HeadlessRunner::WriteReportFile(options.reportFile, report) && code == 0) code = 1;
         }
 #else

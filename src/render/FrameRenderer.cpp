@@ -109,6 +109,11 @@ ViewSetup FrameRenderer::MakeView() const {
 void FrameRenderer::Draw(const engine::Scene& scene, const engine::Joystick* joystick, double time,
                          FrameStats& stats) {
     const ViewSetup view = MakeView();
+    m_layout.width = m_width;
+    m_layout.height = m_height;
+    m_layout.labels.clear();
+    m_layout.interface.clear();
+    m_layout.hiddenLabels = 0;
     m_collector.Collect(scene, time, &view);
     m_world.Draw(m_collector.Shapes(), view);
     m_overlay.DrawWorld(scene, view);

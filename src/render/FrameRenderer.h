@@ -7,6 +7,7 @@
 #include "render/GuideOverlay.h"
 #include "render/ParticlePass.h"
 #include "render/SceneCollector.h"
+#include "render/ScreenLayout.h"
 #include "render/SpeedBadge.h"
 #include "render/UiDrawer.h"
 #include "render/ViewSetup.h"
@@ -36,6 +37,9 @@ class FrameRenderer {
     DevOverlay& Overlay() { return m_overlay; }
     SpeedBadge& Badge() { return m_badge; }
     const SceneCollector& Collected() const { return m_collector; }
+    /// Where the last drawn frame put its labels and interface pieces (the window fields are the
+    /// window's to fill).
+    ScreenLayout& Layout() { return m_layout; }
 
   private:
     ViewSetup MakeView() const;
@@ -47,6 +51,7 @@ class FrameRenderer {
     UiDrawer m_ui;
     DevOverlay m_overlay;
     SpeedBadge m_badge;
+    ScreenLayout m_layout;
     int m_width = 1, m_height = 1;
 };
 

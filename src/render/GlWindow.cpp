@@ -91,8 +91,7 @@ void GlWindow::Swap() {
 }
 
 void GlWindow::ToggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(m_window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void GlWindow::DrawableSize(int& width, int& height) const {
@@ -101,6 +100,15 @@ void GlWindow::DrawableSize(int& width, int& height) const {
 
 void GlWindow::WindowSize(int& width, int& height) const {
     SDL_GetWindowSize(m_window, &width, &height);
+}
+
+void GlWindow::WindowPlace(int& x, int& y, int& width, int& height) const {
+    SDL_GetWindowPosition(m_window, &x, &y);
+    SDL_GetWindowSize(m_window, &width, &height);
+}
+
+bool GlWindow::Fullscreen() const {
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 } // namespace render

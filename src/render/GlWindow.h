@@ -24,6 +24,9 @@ class GlWindow {
     /// Size in pixels (what is drawn) and in points (what pointer events use).
     void DrawableSize(int& width, int& height) const;
     void WindowSize(int& width, int& height) const;
+    /// Where the window stands on the desktop and its size, in points.
+    void WindowPlace(int& x, int& y, int& width, int& height) const;
+    bool Fullscreen() const;
     SDL_Window* Handle() const { return m_window; }
     void* Context() const { return m_context; }
     const char* RendererName() const { return m_rendererName.c_str(); }

@@ -55,6 +55,7 @@ struct WindowRunner::Impl {
     render::InputRouter input;
     std::unique_ptr<render::GameFeedback> feedback; // sound and rumble; goes before the input router
     render::FrameStats stats;
+    render::ScreenLayout screen; // the last drawn frame's
 
     bool running = true;
     bool newGame = false; // the player confirmed a new game: the window stays open for it
@@ -107,6 +108,7 @@ void WindowRunner::SetSession(GameSession& session) {
 int WindowRunner::Run() {
     int code = m_impl->Run();
     m_frames = m_impl->gameFrames;
+    m_screen = m_impl->screen;
     if (m_impl->newGame && code == 0) return code; // the window stays for the new game
     // The window closes here: the platform's libraries free what they free.
     render::LeakCheckPause platformEnd;
@@ -313,6 +315,9 @@ int WindowRunner::Impl::Run() {
             render::LeakCheckPause driverWork; // the driver compiles and caches as it draws
             renderer->Draw(scene, input.CurrentStick(), engine::Time::GameTime(), stats);
         }
+        screen = renderer->Layout();
+        window.WindowPlace(screen.windowX, screen.windowY, screen.windowWidth, screen.windowHeight);
+        screen.fullscreen = window.Fullscreen();
         ++frames;
         figuresDrawn += stats.characters;
         figuresShown += stats.charactersShown;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "render/ScreenLayout.h"
 #include "render/WindowSettings.h"
 
 class GameSession;
@@ -60,6 +61,8 @@ class WindowRunner {
     /// The last Run ended because the player confirmed "New game" in the options popup (never in a
     /// replay). The window stays open: give it the new game's session and Run again.
     bool NewGameRequested() const;
+    /// Where the last drawn frame put the window, its labels and its interface (for the report).
+    const render::ScreenLayout& LastScreen() const { return m_screen; }
     /// The session the next Run plays (the new game), in the window that is still open.
     void SetSession(GameSession& session);
 
@@ -67,4 +70,5 @@ class WindowRunner {
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::uint64_t m_frames = 0;
+    render::ScreenLayout m_screen;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "game/core/TimelineSample.h"
 
 /// Watches the run's progress over game time for the end-of-run report: the player level at the moment
 /// each one is reached, and the money customers paid in each minute of game time. It reads the saved
@@ -39,6 +40,10 @@ class RunTimeline : public engine::Cloneable<RunTimeline, engine::Behaviour> {
     /// seen paid so far.
     const std::vector<std::int64_t>& MoneyPerMinute() const { return m_perMinute; }
 
+    /// The figures of every finished minute of the game (across restarts), oldest first; minutes
+    /// beyond ten hours of game are merged into longer spans.
+    const std::vector<TimelineSample>& Samples() const { return m_samples; }
+
     /// Adds "player_levels" ([{"t", "lv"}]) and "money_per_minute" (paid by customers).
     static void ContributeReport(nlohmann::json& report);
 
@@ -48,6 +53,7 @@ class RunTimeline : public engine::Cloneable<RunTimeline, engine::Behaviour> {
     static inline RunTimeline* s_current = nullptr;
     std::vector<Level> m_levels;
     std::vector<std::int64_t> m_perMinute;
+    std::vector<TimelineSample> m_samples;
     std::int64_t m_paidSeen = 0;
     int m_lv = -1; // the level last seen, -1 before the first look
 };
