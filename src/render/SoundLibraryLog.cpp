@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 
 #ifdef BATHHOUSE_HAS_ALSA
@@ -14,8 +16,11 @@ namespace render {
 #ifdef BATHHOUSE_HAS_ALSA
 namespace {
 
-/// ALSA's error handler: the line it would have printed, as a log line.
+/// ALSA's error handler: the line it would have printed, as a log line. Only on the game's main thread
+/// (on Linux its thread id is the process id): the log is not for other threads, and the complaints of
+/// SDL's sound thread (an underrun while playing) are left out.
 void ToLog(const char* file, int line, const char* function, int err, const char* format, ...) {
+    if (::gettid() != ::getpid()) return;
     char what[512];
     va_list args;
     va_start(args, format);
