@@ -116,10 +116,11 @@ LogFiles::Status LogFiles::Open(const std::string& folder, std::chrono::system_c
     m_path = folder + "/" + name;
     m_failed = false;
 
-    std::vector<std::string> runs = RunFiles(folder);
-    std::erase(runs, name); // this run's stays even when a clock set back makes it sort first
-    for (std::size_t i = 0; i + kKeptRuns < runs.size() + 1; ++i)
-        std::filesystem::remove(std::filesystem::path(folder) / runs[i], ec);
+    // The newest others beside this run's, which stays even when a clock set back makes it sort first.
+    std::vector<std::string> others = RunFiles(folder);
+    std::erase(others, name);
+    for (std::size_t i = 0; i + (kKeptRuns - 1) < others.size(); ++i)
+        std::filesystem::remove(std::filesystem::path(folder) / others[i], ec);
     return Status::Ok;
 }
 
