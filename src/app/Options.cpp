@@ -90,6 +90,7 @@ constexpr Flag kFlags[] = {
     {"--customer-limit", ValueKind::Count},
     {"--open-all", ValueKind::None},
     {"--spawn-interval", ValueKind::Positive},
+    {"--verbose", ValueKind::None},
 };
 
 /// Flags that set what a replay takes from its file.
@@ -171,10 +172,21 @@ void SetSwitch(std::string_view flag, Options& o) {
         o.checkInvariants = true;
     else if (flag == "--open-all")
         o.openAll = true;
+    else if (flag == "--verbose")
+        o.verbose = true;
 }
 
 const char* NonEmpty(const char* value) {
     return value && *value ? value : nullptr;
+}
+
+/// `XDG_name`/bathhouse when that variable is an absolute path, else HOME/`fallback`/bathhouse; empty
+/// when neither is set.
+std::string UserFolder(const EnvironmentLookup& env, const char* name, const char* fallback) {
+    if (const char* base = NonEmpty(env(name)); base && base[0] == '/')
+        return std::string(base) + "/bathhouse";
+    if (const char* home = NonEmpty(env("HOME"))) return std::string(home) + "/" + fallback + "/bathhouse";
+    return "";
 }
 
 /// Fills the folders nobody named on the command line. False when no save folder can be found.
@@ -183,13 +195,11 @@ bool FillDefaults(Options& o, const EnvironmentLookup& env, std::string& error) 
         const char* content = NonEmpty(env("BATHHOUSE_CONTENT"));
         o.contentDir = content ? content : DefaultContentDir(ProgramDir());
     }
+    o.logDir = UserFolder(env, "XDG_STATE_HOME", ".local/state");
     if (!o.saveDir.empty()) return true;
     // XDG_DATA_HOME counts only when it is an absolute path.
-    if (const char* data = NonEmpty(env("XDG_DATA_HOME")); data && data[0] == '/') {
-        o.saveDir = std::string(data) + "/bathhouse";
-    } else if (const char* home = NonEmpty(env("HOME"))) {
-        o.saveDir = std::string(home) + "/.local/share/bathhouse";
-    } else {
+    o.saveDir = UserFolder(env, "XDG_DATA_HOME", ".local/share");
+    if (o.saveDir.empty()) {
         error = "--save-dir: no default folder (neither XDG_DATA_HOME nor HOME is set); give --save-dir DIR";
         return false;
     }
@@ -517,6 +527,10 @@ std::string HelpText() {
            "  --spawn-interval S a customer arrives every S seconds of game time (S > 0) while there\n"
            "                     is room, instead of the stage's random wait; not with --record or\n"
            "                     --replay\n"
+           "  --verbose          the console shows every log line; without it only warnings and\n"
+           "                     errors (every line goes to the run's log file in\n"
+           "                     $XDG_STATE_HOME/bathhouse, else ~/.local/state/bathhouse, which\n"
+           "                     keeps the last 5 runs)\n"
            "  -h, --help         show this text and exit\n"
            "  --version          show the version and exit\n"
            "\n"

@@ -47,6 +47,10 @@ struct Options {
     bool openAll = false;
     /// Seconds between two customers arriving instead of the stage's random wait (0: the stage's).
     double spawnInterval = 0;
+    /// The console shows every log line, not only the warnings and errors.
+    bool verbose = false;
+    /// Folder of the log files of the last runs (LogFiles); empty when none can be found.
+    std::string logDir;
 
     /// Game time one headless frame advances on average (`speed` steps of `frameTime`).
     double GameStep() const { return frameTime * speed; }
@@ -73,9 +77,10 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 /// Fills `options` from the command line (argv[0] is the program). Every argument is checked: an
 /// unknown flag or a bad value is an Error wherever it stands, even after --help or --version. On
 /// Error, `error` holds one line naming the flag and what was wrong. Defaults for the folders come
-/// from the process environment: the save folder from XDG_DATA_HOME (else HOME/.local/share), the
-/// content folder from BATHHOUSE_CONTENT (else DefaultContentDir of this program's folder). The
-/// folders of --report and --screenshot must exist and be writable.
+/// from the process environment: the save folder from XDG_DATA_HOME (else HOME/.local/share), the log
+/// folder from XDG_STATE_HOME (else HOME/.local/state; left empty without either), the content folder from
+/// BATHHOUSE_CONTENT (else DefaultContentDir of this program's folder). The folders of --report and
+/// --screenshot must exist and be writable.
 ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& error);
 ParseStatus ParseOptions(int argc, char** argv, Options& options, std::string& error,
                          const EnvironmentLookup& environment);

@@ -1,12 +1,15 @@
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/HeadlessRunner.h"
+#include "app/LogFiles.h"
 #include "app/Options.h"
 #include "app/ReplaySetup.h"
 #include "app/SessionHost.h"
+#include "engine/core/Log.h"
 #include "engine/core/StopSignal.h"
 #include "engine/core/Time.h"
 #include "engine/input/ReplayHeader.h"
@@ -23,6 +26,7 @@
 #ifdef BATHHOUSE_HAS_WINDOW
 #include "render/ErrorBox.h"
 #include "render/ScreenReport.h"
+#include "render/SoundLibraryLog.h"
 #include "render/WindowRunner.h"
 #endif
 
@@ -42,6 +46,23 @@ int main(int argc, char** argv) {
     case ParseStatus::Ok:
         break;
     }
+    // Every log line goes to this run's log file; the console shows the warnings and errors, or
+    // everything with --verbose. A log folder that cannot be written is said once; the game plays on.
+    engine::Log::SetConsole(options.verbose ? engine::LogConsole::Every : engine::LogConsole::Problems);
+    LogFiles logFiles;
+    if (logFiles.Open(options.logDir, std::chrono::system_clock::now(), error) == LogFiles::Status::Ok) {
+        logFiles.Attach();
+        std::string commandLine = VersionText();
+        for (int i = 1; i < argc; ++i)
+            commandLine += std::string(" ") + argv[i];
+        engine::Log::Info(commandLine);
+    } else {
+        engine::Log::Warning("bathhouse: log: " + error + "; the game plays on without a log file");
+        error.clear();
+    }
+#ifdef BATHHOUSE_HAS_WINDOW
+    render::SoundLibraryLog::Install(); // the sound library's own messages go to the log, not the console
+#endif
     // Ctrl+C, SIGTERM and SIGHUP end the game through its quit hook (which saves), in both runners.
     engine::StopSignal::Install();
 
@@ -127,6 +148,7 @@ int main(int argc, char** argv) {
     } else {
 #ifdef BATHHOUSE_HAS_WINDOW
         WindowRunner window(session, options);
+        window.SetStickLog(options.verbose);
         if (player) window.SetReplay(*player);
         if (bot) window.SetAutoplay(&*bot);
         code = window.Run();

@@ -137,11 +137,13 @@ std::vector<std::string> DevOverlay::PanelLines(const FrameStats& stats, int wid
     add(std::snprintf(line, sizeof line, "interface quads %zu", stats.uiQuads));
     add(std::snprintf(line, sizeof line, "draw calls %zu  triangles %zu", stats.drawCalls, stats.triangles));
     add(std::snprintf(line, sizeof line, "navmesh polygons %d", m_navPolygons));
+    // Rounded to hundredths first, so that a tiny negative reads 0.00 rather than -0.00.
+    auto shown = [](float v) { return std::round(static_cast<double>(v) * 100) / 100 + 0.0; };
     if (stats.stickDown)
-        add(std::snprintf(line, sizeof line, "stick %.2f  %.2f", static_cast<double>(stats.stick.x),
-                          static_cast<double>(stats.stick.y)));
+        add(std::snprintf(line, sizeof line, "Joystick direction %.2f %.2f", shown(stats.stick.x),
+                          shown(stats.stick.y)));
     else
-        add(std::snprintf(line, sizeof line, "stick released"));
+        add(std::snprintf(line, sizeof line, "Joystick released"));
     add(std::snprintf(line, sizeof line, "%dx%d  %s", width, height, stats.glRenderer));
     lines.emplace_back("F3 hides this");
     return lines;

@@ -32,9 +32,9 @@ struct FrameStats {
 };
 
 /// The developer overlay, switched with F3: the navmesh's triangles drawn over the floor (coloured by
-/// graph tag; regions not yet applied in grey) and a panel of frame timings and the stick's direction,
-/// through Dear ImGui when the build has it, otherwise as plain text. Never part of the game's own
-/// screens.
+/// graph tag; regions not yet applied in grey) and a panel of frame timings and the stick's direction
+/// ("Joystick direction X Y", which the log has only with --verbose), through Dear ImGui when the build has
+/// it, otherwise as plain text. Never part of the game's own screens.
 class DevOverlay {
   public:
     DevOverlay() = default;

@@ -159,7 +159,7 @@ const engine::InputRecord& InputRouter::Next(const engine::FrameClock&) {
 
 void InputRouter::LogDirection(double realTime) {
     const engine::Joystick* stick = m_game->Stick();
-    if (!stick) return;
+    if (!m_directionLog || !stick) return;
     engine::Vector2 d = stick->Direction();
     if (Hundredths(d.x) != Hundredths(m_logged.x) || Hundredths(d.y) != Hundredths(m_logged.y)) {
         m_logged = d;

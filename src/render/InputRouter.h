@@ -20,8 +20,10 @@ namespace render {
 /// over the keys, the keys over the gamepad. Escape is the back action. The router only reads the
 /// game (through its InputView); the game applies the records.
 ///
-/// Whenever the stick's direction changes the log gets a line "Joystick direction X Y" (two decimals;
-/// x to the right, y up the screen), at most four a second; the last change is always written.
+/// With the direction log on (the program's --verbose), whenever the stick's direction changes the log
+/// gets a line "Joystick direction X Y" (two decimals; x to the right, y up the screen), at most four
+/// a second; the last change is always written. Otherwise the direction shows only in the developer
+/// overlay (F3).
 class InputRouter : public engine::InputSource {
   public:
     explicit InputRouter(const engine::InputView& game);
@@ -50,8 +52,10 @@ class InputRouter : public engine::InputSource {
     const engine::Joystick* CurrentStick() const { return m_game->Stick(); }
     /// The open gamepad, or nullptr.
     _SDL_GameController* Controller() const { return m_controller; }
-    /// Writes the direction log line when the stick turned (see the class).
+    /// Writes the direction log line when the stick turned and the direction log is on (see the class).
     void LogDirection(double realTime);
+    /// Switches the direction log (off until switched on).
+    void SetDirectionLog(bool on) { m_directionLog = on; }
 
   private:
     engine::Vector2 ToScreen(int x, int y) const;
@@ -64,6 +68,7 @@ class InputRouter : public engine::InputSource {
     _SDL_GameController* m_controller = nullptr;
     int m_windowW = 1, m_windowH = 1, m_pixelW = 1, m_pixelH = 1;
     bool m_pointerOnStick = false; // a held pointer drives the stick (not a button tap)
+    bool m_directionLog = false;
     engine::Vector2 m_logged{};
     bool m_logPending = false;
     double m_lastLog = -1;

@@ -92,6 +92,10 @@ void WindowRunner::SetAutoplay(engine::InputSource* bot) {
     m_impl->bot = bot;
 }
 
+void WindowRunner::SetStickLog(bool on) {
+    m_impl->input.SetDirectionLog(on);
+}
+
 void WindowRunner::SetReplay(ReplayPlayer& replay) {
     m_impl->replay = &replay;
 }

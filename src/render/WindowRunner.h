@@ -21,7 +21,7 @@ class ReplayPlayer;
 /// Alt+Enter switch fullscreen; F3 shows the developer overlay (navmesh, frame timings).
 /// Losing the focus or minimising pauses the game (the session's pause hook) until it comes back;
 /// closing the window, Ctrl+C, SIGTERM or SIGHUP (engine::StopSignal) send the quit hook, which saves.
-/// The log gets "Joystick direction X Y" when the stick turns.
+/// With SetStickLog on, the log gets "Joystick direction X Y" when the stick turns.
 /// The devices reach the game only as input records (InputRouter); a replay plays its file instead,
 /// with its recorded frame times and pauses, and takes from the player only Escape or closing the
 /// window, which stop it.
@@ -49,6 +49,9 @@ class WindowRunner {
     /// Demo mode: `bot` walks the player (not owned); the devices still give Escape, taps and the
     /// other keys, and a person holding the stick walks instead while they hold it (DemoInput).
     void SetAutoplay(engine::InputSource* bot);
+    /// Logs the stick's direction as it turns (InputRouter; the program's --verbose). Off by default:
+    /// the developer overlay (F3) shows it.
+    void SetStickLog(bool on);
     /// Plays a replay instead of the player's devices; the run ends after its last frame.
     void SetReplay(ReplayPlayer& replay);
     /// Opens the window and runs until it is closed, a stop signal comes or a limit is reached. Returns

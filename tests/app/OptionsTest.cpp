@@ -54,6 +54,8 @@ TEST(Options, NoFlagsGiveDeterministicDefaults) {
     EXPECT_EQ(r.options.contentDir, BATHHOUSE_CONTENT_DIR);
     EXPECT_FALSE(r.options.checkInvariants);
     EXPECT_EQ(r.options.customerLimit, 0u);
+    EXPECT_FALSE(r.options.verbose);
+    EXPECT_EQ(r.options.logDir, "/home/p/.local/state/bathhouse");
 }
 
 TEST(Options, EveryFlagSetsItsField) {
@@ -109,6 +111,10 @@ TEST(Options, EveryFlagSetsItsField) {
          [](const Options& o) { return o.openAll && o.fresh && o.recordFile == "r.jsonl"; }},
         {{"--spawn-interval", "0.1"}, [](const Options& o) { return o.spawnInterval == 0.1; }},
         {{"--spawn-interval=3"}, [](const Options& o) { return o.spawnInterval == 3 && !o.openAll; }},
+        {{"--verbose"}, [](const Options& o) { return o.verbose && !o.headless; }},
+        // A replay may be watched with every log line: it changes nothing in the game.
+        {{"--verbose", "--replay", "r.jsonl"},
+         [](const Options& o) { return o.verbose && !o.replayFile.empty(); }},
     };
     for (const Case& c : cases) {
         Parsed r = Parse(c.args);
@@ -135,6 +141,8 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
         {{"--frame-time", "-0.1"}, "--frame-time: expected a positive number, got '-0.1'"},
         {{"--save-dir", ""}, "--save-dir: expected a file or folder name, got ''"},
         {{"--headless=yes"}, "--headless: takes no value, got 'yes'"},
+        {{"--verbose=1"}, "--verbose: takes no value, got '1'"},
+        {{"--verbose", "--verbose"}, "--verbose: given more than once; give it once"},
         {{"--bogus"}, "unknown flag '--bogus'"},
         {{"--bogus=1"}, "unknown flag '--bogus'"},
         {{"-x"}, "unknown flag '-x'"},
@@ -363,6 +371,7 @@ TEST(Options, HelpListsEveryFlagTheParserTakes) {
         {"--customer-limit", "3"},
         {"--open-all"},
         {"--spawn-interval", "0.5"},
+        {"--verbose"},
     };
     for (const auto& f : flags) {
         EXPECT_NE(Parse(f).status, ParseStatus::Error) << f[0];
@@ -386,6 +395,7 @@ TEST(Options, FolderDefaultsComeFromTheEnvironment) {
     struct Case {
         std::map<std::string, std::string> env;
         std::string saveDir, contentDir;
+        std::string logDir = "/home/p/.local/state/bathhouse";
     };
     const std::vector<Case> cases = {
         {{{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/p"}}, "/x/data/bathhouse", BATHHOUSE_CONTENT_DIR},
@@ -396,14 +406,34 @@ TEST(Options, FolderDefaultsComeFromTheEnvironment) {
         {{{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/p"}},
          "/home/p/.local/share/bathhouse",
          BATHHOUSE_CONTENT_DIR},
-        {{{"HOME", "/h"}, {"BATHHOUSE_CONTENT", "/c"}}, "/h/.local/share/bathhouse", "/c"},
-        {{{"HOME", "/h"}, {"BATHHOUSE_CONTENT", ""}}, "/h/.local/share/bathhouse", BATHHOUSE_CONTENT_DIR},
+        {{{"HOME", "/h"}, {"BATHHOUSE_CONTENT", "/c"}},
+         "/h/.local/share/bathhouse",
+         "/c",
+         "/h/.local/state/bathhouse"},
+        {{{"HOME", "/h"}, {"BATHHOUSE_CONTENT", ""}},
+         "/h/.local/share/bathhouse",
+         BATHHOUSE_CONTENT_DIR,
+         "/h/.local/state/bathhouse"},
+        // The log folder: XDG_STATE_HOME when it is an absolute path, else HOME's .local/state.
+        {{{"XDG_STATE_HOME", "/x/state"}, {"HOME", "/home/p"}},
+         "/home/p/.local/share/bathhouse",
+         BATHHOUSE_CONTENT_DIR,
+         "/x/state/bathhouse"},
+        {{{"XDG_STATE_HOME", "rel"}, {"HOME", "/home/p"}},
+         "/home/p/.local/share/bathhouse",
+         BATHHOUSE_CONTENT_DIR},
+        {{{"XDG_STATE_HOME", ""}, {"HOME", "/home/p"}},
+         "/home/p/.local/share/bathhouse",
+         BATHHOUSE_CONTENT_DIR},
+        // Without a home folder the log folder stays empty (the game plays without a log file).
+        {{{"XDG_DATA_HOME", "/x/data"}}, "/x/data/bathhouse", BATHHOUSE_CONTENT_DIR, ""},
     };
     for (const Case& c : cases) {
         Parsed r = Parse({}, c.env);
         ASSERT_EQ(r.status, ParseStatus::Ok) << r.error;
         EXPECT_EQ(r.options.saveDir, c.saveDir);
         EXPECT_EQ(r.options.contentDir, c.contentDir);
+        EXPECT_EQ(r.options.logDir, c.logDir);
     }
     // The flags win over the environment.
     Parsed r =

@@ -1,7 +1,9 @@
 #pragma once
 
 // Running the real program for tests: its two output streams in files of a scratch folder, a chosen
-// environment, signals, and a wait that gives up (and kills it) after a time limit.
+// environment, signals, and a wait that gives up (and kills it) after a time limit. Its log files go
+// to the test program's scratch XDG_STATE_HOME (StateHomeForTests.cpp) unless the environment sets
+// another.
 
 #include <chrono>
 #include <csignal>

@@ -160,9 +160,9 @@ TEST(SaveRecordRepair, TheGameStartsOnASaveWithEveryValueOutOfRangeAndReportsThe
     bad.experience = -1;
     bad.levels = {{1000, 99}, {1001, -2}, {7777, 3}};
     Write(dir.File("save/save.db"), bad);
-    const std::string cmd = std::string("'") + BATHHOUSE_BINARY + "' --headless --seconds 2 --save-dir '" +
-                            dir.File("save") + "' --report '" + dir.File("run.json") + "' > '" +
-                            dir.File("out.txt") + "' 2>&1";
+    const std::string cmd = std::string("'") + BATHHOUSE_BINARY +
+                            "' --headless --verbose --seconds 2 --save-dir '" + dir.File("save") +
+                            "' --report '" + dir.File("run.json") + "' > '" + dir.File("out.txt") + "' 2>&1";
     const int status = std::system(cmd.c_str());
     const std::string out = startup_test::ReadFile(dir.File("out.txt"));
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;

@@ -372,8 +372,9 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(GameProgram, StartsHeadlessInOrderAndLeavesTheAnalyticsJournal) {
     TempDir dir;
     std::string out, err;
-    ASSERT_EQ(
-        RunGame("--headless --frames 120 --seed 1 --save-dir '" + dir.File("save") + "'", dir, out, err), 0)
+    ASSERT_EQ(RunGame("--headless --verbose --frames 120 --seed 1 --save-dir '" + dir.File("save") + "'", dir,
+                      out, err),
+              0)
         << err;
     EXPECT_EQ(StartUpLines(Lines(out)), kStartUpLines) << out;
     EXPECT_TRUE(fs::exists(dir.File("save/analytics.jsonl")));
@@ -414,8 +415,8 @@ TEST(GameProgram, ExitsNonZeroOnABrokenTableBeforeTheStageStarts) {
     startup_test::WriteFile(dir.File("content/tables/TablePlayer.json"),
                             "[{\"PlayerLv\": 0, \"Experience\": []}]");
     std::string out, err;
-    EXPECT_NE(RunGame("--headless --frames 10 --content '" + dir.File("content") + "' --save-dir '" +
-                          dir.File("save") + "'",
+    EXPECT_NE(RunGame("--headless --verbose --frames 10 --content '" + dir.File("content") +
+                          "' --save-dir '" + dir.File("save") + "'",
                       dir, out, err),
               0);
     EXPECT_NE(err.find("TablePlayer.json: row 1 of 1, field \"Experience\": expected a whole number"),

@@ -1,4 +1,5 @@
-// Keys and mouse drags sent to the real program's window turn the joystick; its log shows the direction.
+// Keys and mouse drags sent to the real program's window turn the joystick; its log shows the direction
+// (with --verbose).
 #ifdef BATHHOUSE_HAS_WINDOW
 
 #include <gtest/gtest.h>
@@ -14,9 +15,9 @@ class WindowJoystick : public WindowGameTest {
     void SetUp() override {
         OpenDisplay("joystick", true);
         if (IsSkipped()) return;
-        m_program = std::make_unique<Program>(std::vector<std::string>{BATHHOUSE_BINARY, "--save-dir",
-                                                                       m_dir + "/save", "--fresh",
-                                                                       "--seconds", "300"},
+        m_program = std::make_unique<Program>(std::vector<std::string>{BATHHOUSE_BINARY, "--verbose",
+                                                                       "--save-dir", m_dir + "/save",
+                                                                       "--fresh", "--seconds", "300"},
                                               m_log, m_display);
         m_window = WindowOf(m_display, m_program->Pid());
         ASSERT_FALSE(m_window.empty())

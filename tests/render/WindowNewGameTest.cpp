@@ -47,9 +47,9 @@ TEST(WindowNewGame, ConfirmingSetsTheSaveAsideAndANewGameStartsInTheSameWindow) 
     if (display.empty()) GTEST_SKIP() << why;
     const std::string dir = ScratchDir("newgame"), log = dir + "/log.txt", save = dir + "/save";
     const std::string recording = dir + "/run.jsonl";
-    Program program(
-        {BATHHOUSE_BINARY, "--save-dir", save, "--fresh", "--seconds", "600", "--record", recording}, log,
-        display);
+    Program program({BATHHOUSE_BINARY, "--verbose", "--save-dir", save, "--fresh", "--seconds", "600",
+                     "--record", recording},
+                    log, display);
     const std::string window = WindowOf(display, program.Pid());
     ASSERT_FALSE(window.empty()) << ReadFile(log);
     auto xdo = [&](const std::string& args) {

@@ -57,8 +57,8 @@ class WindowReplay : public WindowGameTest {
 TEST_F(WindowReplay, AWindowGameMovedWithXdotoolReplaysToTheSameStateHash) {
     const std::string file = m_dir + "/window.jsonl";
     {
-        Program game({BATHHOUSE_BINARY, "--save-dir", m_dir + "/save", "--fresh", "--seconds", "300",
-                      "--record", file, "--report", m_dir + "/window.json"},
+        Program game({BATHHOUSE_BINARY, "--verbose", "--save-dir", m_dir + "/save", "--fresh", "--seconds",
+                      "300", "--record", file, "--report", m_dir + "/window.json"},
                      m_log, m_display);
         const std::string window = WindowOf(m_display, game.Pid());
         ASSERT_FALSE(window.empty()) << ReadFile(m_log);
@@ -105,8 +105,8 @@ TEST_F(WindowReplay, AWindowGameMovedWithXdotoolReplaysToTheSameStateHash) {
 TEST_F(WindowReplay, AWindowGameThatBuysTheCounterReplaysHeadlessToTheSameStateHash) {
     const std::string file = m_dir + "/counter.jsonl";
     {
-        Program game({BATHHOUSE_BINARY, "--save-dir", m_dir + "/save", "--fresh", "--seconds", "300",
-                      "--record", file, "--report", m_dir + "/window.json"},
+        Program game({BATHHOUSE_BINARY, "--verbose", "--save-dir", m_dir + "/save", "--fresh", "--seconds",
+                      "300", "--record", file, "--report", m_dir + "/window.json"},
                      m_log, m_display);
         const std::string window = WindowOf(m_display, game.Pid());
         ASSERT_FALSE(window.empty()) << ReadFile(m_log);

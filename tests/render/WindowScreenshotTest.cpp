@@ -22,8 +22,8 @@ TEST(WindowScreenshot, LoadingAndInGamePicturesAreDrawnAndDiffer) {
     const char* frames[2] = {"2", "200"}; // the loading screen, then the game after 200 frames (3.3 s)
     for (int i = 0; i < 2; ++i) {
         const std::string png = dir + "/frame" + frames[i] + ".png", log = dir + "/log" + frames[i] + ".txt";
-        Program program({BATHHOUSE_BINARY, "--save-dir", dir + "/save", "--fresh", "--seed", "7", "--frames",
-                         frames[i], "--screenshot", png},
+        Program program({BATHHOUSE_BINARY, "--verbose", "--save-dir", dir + "/save", "--fresh", "--seed", "7",
+                         "--frames", frames[i], "--screenshot", png},
                         log, display);
         ASSERT_EQ(program.Wait(std::chrono::seconds(240)), 0) << ReadFile(log);
         ASSERT_TRUE(pictures[i].Load(png)) << png << " is not a picture\n" << ReadFile(log);

@@ -43,8 +43,8 @@ TEST(WindowSound, TheWindowOpensTheSoundDeviceOrGoesOnWithoutAndAHeadlessRunOpen
         const std::string dir = ScratchDir("sound"), file = dir + "/played.raw", log = dir + "/log.txt";
         setenv("SDL_AUDIODRIVER", c.driver, 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-        std::vector<std::string> args = {BATHHOUSE_BINARY, "--save-dir", dir + "/save",
-                                         "--fresh",        "--frames",   "30"};
+        std::vector<std::string> args = {BATHHOUSE_BINARY, "--verbose", "--save-dir", dir + "/save",
+                                         "--fresh",        "--frames",  "30"};
         if (c.headless) args.push_back("--headless");
         Program program(args, log, display);
         const int code = program.Wait(std::chrono::seconds(240));

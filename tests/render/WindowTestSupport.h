@@ -2,6 +2,7 @@
 
 // Running the real program in a window for tests: an X display (the one given, or a private Xvfb
 // started on first use), the program started with its output in a file, and PNG pictures read back.
+// Its log files go to the test program's scratch XDG_STATE_HOME (tests/app/StateHomeForTests.cpp).
 
 #include <chrono>
 #include <csignal>

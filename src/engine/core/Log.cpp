@@ -25,8 +25,20 @@ void Log::Error(std::string_view m, SourceLocation w) {
     Write(LogLevel::Error, m, w);
 }
 
+bool Log::OnConsole(LogLevel level) {
+    switch (s_console) {
+    case LogConsole::Nothing:
+        return false;
+    case LogConsole::Problems:
+        return level != LogLevel::Log;
+    case LogConsole::Every:
+        break;
+    }
+    return true;
+}
+
 void Log::Write(LogLevel level, std::string_view message, SourceLocation where) {
-    if (s_console) {
+    if (OnConsole(level)) {
         std::FILE* out = level == LogLevel::Log ? stdout : stderr;
         std::fwrite(message.data(), 1, message.size(), out);
         std::fputc('\n', out);
