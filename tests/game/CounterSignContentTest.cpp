@@ -131,7 +131,7 @@ TEST(CounterSignContent, TheSignOverTheCounterSaysWhyItsCustomerIsHeld) {
              return room.Open() && !room.Dirty() && !room.CanAdmit() && Served(head);
          },
          90,
-         "full",
+         "line-full",
          0,
          std::nullopt},
         // The cashier serves and nobody cleans: every locker gets dirty.

@@ -169,7 +169,7 @@ std::string_view Facility_Counter::SignSprite(Sign sign) {
     case Sign::EveryLockerDirty:
         return "broom";
     case Sign::LockerLineFull:
-        return "full";
+        return "line-full";
     }
     return {};
 }

@@ -29,7 +29,7 @@ class Facility_Counter : public engine::Cloneable<Facility_Counter, Facility_Int
     /// The sign over the serving spot, by what holds the head.
     enum class Sign { None, LockerRoomNotOpen, EveryLockerDirty, LockerLineFull };
     /// The sprite the cleaning marker's image takes for each sign (the window draws its look by this
-    /// name): "broom", "locker-padlock", "full". Empty for None.
+    /// name): "broom", "locker-padlock", "line-full". Empty for None.
     static std::string_view SignSprite(Sign sign);
 
     /// The head's service time when the table gives none or one of 0 or less: the head still waits for
