@@ -22,8 +22,8 @@ class WaitingLineAtFirst;
 /// locker while the room is not bought, a broom while every locker waits for cleaning, "FULL" once a
 /// customer at the head has waited kFullSignDelaySeconds for a slot in the room's full line (a line
 /// that is full for a moment, as every paid customer walks over, is ordinary flow and shows nothing).
-/// The sign is interface that follows the world: out of the state hash, and nothing in the game reads
-/// which one shows.
+/// The sign is interface that follows the world: out of the state hash; only presentation (the guide
+/// arrow, the markers at the screen's edge) reads which one shows.
 class Facility_Counter : public engine::Cloneable<Facility_Counter, Facility_Interaction> {
   public:
     /// The sign over the serving spot, by what holds the head.
