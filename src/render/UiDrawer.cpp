@@ -39,6 +39,31 @@ float Distance(Vector2 a, Vector2 b) {
     return (a - b).Magnitude();
 }
 
+/// The frame of a sign's picture: its centre, its own right and up axes along the image's edges, and
+/// its size (pixels from the centre to the nearest edge); places are in sizes from the centre.
+struct SignFrame {
+    Vector2 centre, right, up;
+    float size;
+
+    SignFrame(const Vector2 corners[4], float pixels) : size(pixels) {
+        centre = (corners[0] + corners[2]) * 0.5f;
+        right = corners[3] - corners[0];
+        up = corners[1] - corners[0];
+        right = right * (1.0f / std::max(1e-3f, right.Magnitude()));
+        up = up * (1.0f / std::max(1e-3f, up.Magnitude()));
+    }
+    Vector2 Point(Vector2 at) const { return centre + right * (at.x * size) + up * (at.y * size); }
+    /// A box centred at `at` with half extents `half`, its corners rounded by `round`.
+    void Box(UiBatch& batch, Vector2 at, Vector2 half, float round, Color c) const {
+        const Vector2 x = right * (half.x * size), y = up * (half.y * size), m = Point(at);
+        const Vector2 box[4] = {m - x - y, m - x + y, m + x + y, m + x - y};
+        batch.AddShape(box, {half.x * size, half.y * size}, round * size, c);
+    }
+    void Disc(UiBatch& batch, Vector2 at, float radius, Color c) const {
+        batch.AddCircle(Point(at), radius * size, c);
+    }
+};
+
 } // namespace
 
 bool UiDrawer::LoadFont(std::string& error) {
@@ -129,9 +154,9 @@ void UiDrawer::DrawImage(const engine::GameObject& o, const engine::Canvas& canv
     const float amount = fill == UiFill::Whole ? 1.0f : image->FillAmount();
 
     const float shortest = std::min(half.x, half.y);
-    const bool round =
-        fill == UiFill::Radial || NameSays(image->Sprite(), {"circle", "round", "coin", "money", "gold",
-                                                             "dot", "knob", "ring", "broom", "mop", "clean"});
+    const bool round = fill == UiFill::Radial ||
+                       NameSays(image->Sprite(), {"circle", "round", "coin", "money", "gold", "dot", "knob",
+                                                  "ring", "broom", "mop", "clean", "padlock", "line-full"});
     const bool rounded = button || image->Sliced();
     // A round image in a rectangle that is not square comes out as a pill, close enough to an ellipse.
     const float radius = round ? shortest : rounded ? std::min(shortest * 0.5f, 22.0f * m_scale) : 0.0f;
@@ -146,6 +171,40 @@ void UiDrawer::DrawImage(const engine::GameObject& o, const engine::Canvas& canv
     if (fill != UiFill::Whole) m_batch.AddShape(corners, half, radius, {0, 0, 0, 0.3f * color.a});
     if (amount > 0) m_batch.AddShape(corners, half, radius, color, fill, amount);
     if (NameSays(image->Sprite(), {"broom", "mop", "clean"})) DrawBroom(corners, shortest, color.a);
+    if (NameSays(image->Sprite(), {"padlock"})) DrawPadlockedLocker(corners, shortest, color.a);
+    if (NameSays(image->Sprite(), {"line-full"})) DrawFull(corners, shortest, color.a);
+}
+
+void UiDrawer::DrawPadlockedLocker(const Vector2 corners[4], float size, float alpha) {
+    const SignFrame f(corners, size);
+    const Color ink{0.12f, 0.18f, 0.28f, alpha};
+    // The locker: a tall cabinet, its door a shade lighter, air slits at the top, a handle.
+    f.Box(m_batch, {-0.2f, 0.08f}, {0.36f, 0.6f}, 0.09f, ink);
+    f.Box(m_batch, {-0.2f, 0.08f}, {0.29f, 0.53f}, 0.05f, {0.42f, 0.56f, 0.72f, alpha});
+    for (float y : {0.48f, 0.37f, 0.26f})
+        f.Box(m_batch, {-0.2f, y}, {0.18f, 0.028f}, 0.028f, ink);
+    f.Box(m_batch, {0.0f, 0.0f}, {0.035f, 0.12f}, 0.035f, ink);
+    // A big padlock hangs over the door's lower right: a dark shackle, a gold body with a keyhole.
+    const Vector2 lock{0.3f, -0.36f};
+    for (float x : {-0.16f, 0.16f})
+        f.Box(m_batch, {lock.x + x, lock.y + 0.27f}, {0.065f, 0.16f}, 0.06f, ink);
+    f.Box(m_batch, {lock.x, lock.y + 0.38f}, {0.225f, 0.09f}, 0.09f, ink);
+    f.Box(m_batch, lock, {0.33f, 0.26f}, 0.09f, ink);
+    f.Box(m_batch, lock, {0.27f, 0.2f}, 0.06f, {1.0f, 0.78f, 0.2f, alpha});
+    f.Disc(m_batch, {lock.x, lock.y + 0.04f}, 0.065f, ink);
+    f.Box(m_batch, {lock.x, lock.y - 0.07f}, {0.03f, 0.08f}, 0.025f, ink);
+}
+
+void UiDrawer::DrawFull(const Vector2 corners[4], float size, float alpha) {
+    const SignFrame f(corners, size);
+    f.Disc(m_batch, {0, 0}, 0.86f, {1, 1, 1, alpha});
+    f.Disc(m_batch, {0, 0}, 0.78f, {0.85f, 0.2f, 0.16f, alpha});
+    // As large as fits across the disc.
+    float px = size * 0.62f;
+    const float w = m_font.Measure("FULL", px);
+    if (w > size * 1.3f) px *= size * 1.3f / w;
+    const float width = m_font.Measure("FULL", px);
+    m_batch.AddText(m_font, "FULL", f.centre.x - width * 0.5f, f.centre.y - px * 0.36f, px, {1, 1, 1, alpha});
 }
 
 void UiDrawer::DrawBroom(const Vector2 corners[4], float size, float alpha) {

@@ -26,10 +26,11 @@ namespace render {
 ///
 /// Image shapes: an image on a button, or a sliced one, is a rounded rectangle with a soft shadow
 /// (greyed while the button is not interactable); an image whose sprite is named like a round thing
-/// ("circle", "round", "coin", "money", "gold", "dot", "knob", "ring", and the cleaning signs "broom", "mop",
-/// "clean") or that fills radially is a circle (an ellipse in a rectangle that is not square); any other
-/// image is a plain rectangle. A filled image (a gauge) shows its empty part as a faint dark track under the
-/// fill; a cleaning sign carries a broom.
+/// ("circle", "round", "coin", "money", "gold", "dot", "knob", "ring", the cleaning signs "broom", "mop",
+/// "clean", and the counter's signs "padlock" and "line-full") or that fills radially is a circle (an
+/// ellipse in a rectangle that is not square); any other image is a plain rectangle. A filled image (a
+/// gauge) shows its empty part as a faint dark track under the fill; a cleaning sign carries a broom, a
+/// "padlock" sign a locker with a padlock (not bought yet), a "line-full" sign a red "FULL".
 class UiDrawer {
   public:
     /// Loads the font and readies the drawing (needs the OpenGL context).
@@ -63,6 +64,10 @@ class UiDrawer {
     /// A broom drawn over a round badge (the sign that something waits for cleaning), `size` pixels
     /// from its centre to its nearest edge.
     void DrawBroom(const engine::Vector2 corners[4], float size, float alpha);
+    /// A locker with a padlock hung on it (what it opens is not bought yet), on a round badge.
+    void DrawPadlockedLocker(const engine::Vector2 corners[4], float size, float alpha);
+    /// "FULL" in white on a red disc (the line it leads to has no free place), on a round badge.
+    void DrawFull(const engine::Vector2 corners[4], float size, float alpha);
     void DrawLabels(const std::vector<WorldLabel>& labels, const ViewSetup& view);
     void DrawJoystick(const engine::Joystick& joystick);
     void TextBlock(std::string_view text, float left, float bottom, float width, float height,

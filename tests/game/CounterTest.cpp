@@ -179,7 +179,16 @@ TEST(CounterWait, TheHeadHoldsExactlyWhileTheLockerRoomCannotTakeACustomer) {
         d->SetDestination(t.RoomLine()[1], true);
         t.Frame();
         EXPECT_TRUE(t.Head()->Wait) << "the last slot is claimed by a walker";
-        EXPECT_TRUE(t.MarkerShown());
+        EXPECT_FALSE(t.MarkerShown()) << "nobody waits at the counter for the full line yet";
+        // A customer held at the counter's head by the full line gets the sign after a while.
+        CustomerController* e = t.Customer("E");
+        t.Arrive(e, t.Head());
+        ASSERT_EQ(t.Head()->WaitingHuman(), e);
+        const double shownAfter = t.SecondsUntil([&t] { return t.MarkerShown(); }, 3);
+        EXPECT_GE(shownAfter, Facility_Counter::kFullSignDelaySeconds - 0.05);
+        EXPECT_LE(shownAfter, Facility_Counter::kFullSignDelaySeconds + 0.1);
+        EXPECT_TRUE(t.Head()->Wait) << "still full";
+        EXPECT_EQ(t.counter->CurrentSign(), Facility_Counter::Sign::LockerLineFull);
     }
 }
 

@@ -46,6 +46,40 @@ TEST(GuideTarget, TheCheapestAffordableZoneAndOnATieTheNearerThenTheLowerNumber)
     }
 }
 
+TEST(GuideTarget, ANeededFacilitysZoneWinsWhateverItCostsWhileItIsOnOffer) {
+    struct Case {
+        const char* name;
+        std::vector<Zone> zones;
+        int money;
+        int expected; // index into zones, -1 for none
+    };
+    constexpr int kNeeded = 1001;
+    const Case cases[] = {
+        {"over a cheaper affordable one",
+         {{nullptr, {3, 0, 0}, 10, 2000}, {nullptr, {30, 0, 0}, 80, kNeeded}},
+         20,
+         1},
+        {"with no money at all", {{nullptr, {30, 0, 0}, 80, kNeeded}}, 0, 0},
+        {"two of its zones: the nearer",
+         {{nullptr, {30, 0, 0}, 80, kNeeded}, {nullptr, {0, 0, 9}, 300, kNeeded}},
+         0,
+         1},
+        {"nothing owed on it: the usual choice",
+         {{nullptr, {30, 0, 0}, 0, kNeeded}, {nullptr, {3, 0, 0}, 10, 2000}},
+         20,
+         1},
+        {"not on offer: the usual choice", {{nullptr, {3, 0, 0}, 10, 2000}}, 5, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Zone* got = GuideTarget::Choose(c.zones, c.money, {0, 0, 0}, kNeeded);
+        if (c.expected < 0)
+            EXPECT_EQ(got, nullptr);
+        else
+            EXPECT_EQ(got, &c.zones[static_cast<std::size_t>(c.expected)]);
+    }
+}
+
 TEST(GuideTarget, InTheStageOnlyZonesOnOfferCountAndStandingInTheTargetHidesTheArrow) {
     StageTestScene t;
     // 1000: 100 then 10 for its second level; 1001: 60; 1002: 30 but only once 1000 is at level 1.

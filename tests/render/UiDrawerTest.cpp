@@ -1,4 +1,5 @@
-// The interface's gauges and signs: a gauge shows its empty part, the cleaning sign carries a broom.
+// The interface's gauges and signs: a gauge shows its empty part, the cleaning sign carries a broom,
+// the counter's other signs a padlocked locker and "FULL".
 #ifdef BATHHOUSE_HAS_WINDOW
 
 #include <gtest/gtest.h>
@@ -41,6 +42,9 @@ TEST(UiDrawer, GaugesShowATrackUnderTheirFillAndTheCleaningSignABroom) {
         {engine::FillMethod::Radial360, 1, "", 2},        // a full ring gauge
         {engine::FillMethod::None, 0, "broom", 7},        // badge, handle, band and four bristle tufts
         {engine::FillMethod::None, 0, "CleaningSign", 7}, // named by what it is for
+        // badge; cabinet, door, three slits, handle; shackle sides and top, rim, body, keyhole
+        {engine::FillMethod::None, 0, "locker-padlock", 14},
+        {engine::FillMethod::None, 0, "line-full", 7}, // badge, white rim, red disc, four letters
     };
     for (const Case& k : cases) {
         image->SetFillMethod(k.method);

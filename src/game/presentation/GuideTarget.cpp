@@ -7,6 +7,7 @@
 #include "game/data/UserDataManager.h"
 #include "game/people/PlayerController.h"
 #include "game/stage/Facility.h"
+#include "game/stage/Facility_Counter.h"
 #include "game/stage/Pay.h"
 #include "game/stage/Stage.h"
 
@@ -19,9 +20,21 @@ float FlatDistanceSquared(engine::Vector3 a, engine::Vector3 b) {
 
 } // namespace
 
-const GuideTarget::Zone* GuideTarget::Choose(std::span<const Zone> zones, int money, engine::Vector3 from) {
+const GuideTarget::Zone* GuideTarget::Choose(std::span<const Zone> zones, int money, engine::Vector3 from,
+                                             int needed) {
     const Zone* best = nullptr;
     float bestDistance = 0;
+    if (needed != 0) {
+        for (const Zone& z : zones) {
+            if (z.price <= 0 || z.facilityNo != needed) continue;
+            const float d = FlatDistanceSquared(z.position, from);
+            if (!best || d < bestDistance) {
+                best = &z;
+                bestDistance = d;
+            }
+        }
+        if (best) return best;
+    }
     for (const Zone& z : zones) {
         if (z.price <= 0 || z.price > money) continue;
         const float d = FlatDistanceSquared(z.position, from);
@@ -53,7 +66,11 @@ const GuideTarget::Zone* GuideTarget::Update(const engine::Scene& scene) {
                     {e.Pay, e.Pay->GetTransform().Position(), e.Pay->RemainMoney(), f->FacilityNo()});
     }
     m_from = stage->PlayerController()->GetTransform().Position();
-    const Zone* target = Choose(m_zones, m_data->Money(), m_from);
+    const auto* counter = dynamic_cast<const Facility_Counter*>(stage->GetFacility(FacilityType::Counter));
+    const int needed = counter && counter->CurrentSign() == Facility_Counter::Sign::LockerRoomNotOpen
+                           ? static_cast<int>(FacilityType::Locker)
+                           : 0;
+    const Zone* target = Choose(m_zones, m_data->Money(), m_from, needed);
     if (target && target->pay->Player()) return nullptr; // standing in it, paying
     return target;
 }

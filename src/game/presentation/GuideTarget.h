@@ -17,6 +17,10 @@ class UserDataManager;
 /// conditions hold and the level before is bought). Among zones of the same price the nearest to the
 /// player wins, then the lower facility number. No target when nothing is affordable, and none while
 /// the player stands in the chosen zone (the money is already flying in).
+///
+/// One zone is needed before any other: while the counter holds its customers because the locker room
+/// is not bought (its padlock sign), the arrow points at the locker room's zone whatever it costs (a
+/// zone takes the money step by step, and its label says what is owed).
 class GuideTarget {
   public:
     struct Zone {
@@ -26,9 +30,10 @@ class GuideTarget {
         int facilityNo = 0;
     };
 
-    /// The zone the arrow points at among `zones`, for a player at `from` with `money`; nullptr when
-    /// none is affordable.
-    static const Zone* Choose(std::span<const Zone> zones, int money, engine::Vector3 from);
+    /// The zone the arrow points at among `zones`, for a player at `from` with `money`: the nearest
+    /// zone of facility `needed` (0: none is needed) if one is on offer, else the cheapest affordable
+    /// one; nullptr when there is none.
+    static const Zone* Choose(std::span<const Zone> zones, int money, engine::Vector3 from, int needed = 0);
 
     /// The target in `scene` now (its stage, its player, the saved money); nullptr for no arrow. Keeps
     /// its list from frame to frame.

@@ -66,7 +66,8 @@ bool WaitingWork::Waiting(const Seat& s) const {
     case Kind::Counter: {
         if (s.post && s.post->Open()) return false;
         const WaitingLineAtFirst* head = s.counter->FirstWaitingLine();
-        return s.counter->Open() && head && head->WaitingHuman() != nullptr;
+        return s.counter->Open() && head && head->WaitingHuman() != nullptr &&
+               s.counter->CurrentSign() != Facility_Counter::Sign::LockerRoomNotOpen;
     }
     }
     return false;

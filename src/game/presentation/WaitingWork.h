@@ -17,7 +17,8 @@ class WorkerSeat;
 /// The work that waits for the player somewhere in the bath house, for the markers at the screen's
 /// edge:
 /// - Counter: the counter is open, a customer stands at the head of its line, nobody is at the serving
-///   spot (nor is the player stepping onto it), and no cashier is hired.
+///   spot (nor is the player stepping onto it), no cashier is hired, and the locker room is bought
+///   (before that, serving would not move the line: the guide arrow leads to the locker room's zone).
 /// - Bed: a customer lies on a massage or scrub bed, nobody is at its mark (nor is the player stepping
 ///   onto it), and the room's masseur or scrubber is not hired.
 /// - Dirt: a dirty spot is shown and nobody is at it.

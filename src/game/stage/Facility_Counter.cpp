@@ -5,7 +5,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
 #include "game/core/VariableManager.h"
 #include "game/data/DataManager.h"
@@ -17,7 +19,6 @@
 #include "game/people/PlayerController.h"
 #include "game/presentation/ObjectManager.h"
 #include "game/queues/WaitingLineAtFirst.h"
-#include "game/stage/Facility_Locker.h"
 #include "game/stage/Stage.h"
 #include "game/ui/UIFollow.h"
 #include "game/ui/UIInGame.h"
@@ -159,17 +160,60 @@ void Facility_Counter::EnterFirstWaitLine(CustomerController& customer) {
         engine::Log::Error("Facility_Counter: the stage has no locker room to send a paid customer to");
 }
 
+std::string_view Facility_Counter::SignSprite(Sign sign) {
+    switch (sign) {
+    case Sign::None:
+        return {};
+    case Sign::LockerRoomNotOpen:
+        return "locker-padlock";
+    case Sign::EveryLockerDirty:
+        return "broom";
+    case Sign::LockerLineFull:
+        return "line-full";
+    }
+    return {};
+}
+
+Facility_Locker::Refusal Facility_Counter::Hold() const {
+    const Facility_Locker* room = LockerRoom();
+    return room ? room->WhyRefused() : Facility_Locker::Refusal::NotOpen;
+}
+
+Facility_Counter::Sign Facility_Counter::SignFor(bool open, Facility_Locker::Refusal hold) {
+    if (!open) return Sign::None; // nobody queues at a counter that is not bought
+    switch (hold) {
+    case Facility_Locker::Refusal::None:
+        return Sign::None;
+    case Facility_Locker::Refusal::NotOpen:
+        return Sign::LockerRoomNotOpen;
+    case Facility_Locker::Refusal::EveryLockerDirty:
+        return Sign::EveryLockerDirty;
+    case Facility_Locker::Refusal::LineFull:
+        return Sign::LockerLineFull;
+    }
+    return Sign::None;
+}
+
 void Facility_Counter::Update() {
     if (!m_firstWaitingLine) return;
-    const Facility_Locker* room = LockerRoom();
-    const bool wait = !room || !room->CanAdmit();
-    // The marker hangs over the serving spot only while the counter is open.
-    const bool marker = wait && Open();
-    m_firstWaitingLine->Wait = wait;
+    const Facility_Locker::Refusal hold = Hold();
+    m_firstWaitingLine->Wait = hold != Facility_Locker::Refusal::None;
     UIInGame* screen = InGameScreen();
-    UIFollow* cleaning = screen ? screen->UICounterCleaing() : nullptr;
-    if (cleaning && cleaning->GetGameObject().ActiveSelf() != marker)
-        cleaning->GetGameObject().SetActive(marker);
+    UIFollow* marker = screen ? screen->UICounterCleaing() : nullptr;
+    Sign sign = SignFor(Open(), hold);
+    if (sign == Sign::LockerLineFull && m_firstWaitingLine->WaitingHuman())
+        m_lineFullSeconds += engine::Time::DeltaTime();
+    else
+        m_lineFullSeconds = 0;
+    if (sign == Sign::LockerLineFull && m_lineFullSeconds < kFullSignDelaySeconds) sign = Sign::None;
+    m_sign = sign;
+    const bool shown = sign != Sign::None;
+    if (!marker) return;
+    engine::GameObject& o = marker->GetGameObject();
+    if (o.ActiveSelf() != shown) o.SetActive(shown);
+    // The same marker carries each sign; its picture is named by the sprite (no allocation: short names).
+    engine::Image* image = o.GetComponent<engine::Image>();
+    if (shown && image && image->Sprite() != SignSprite(sign)) image->SetSprite(SignSprite(sign));
 }
 
 void Facility_Counter::RemapReferences(const engine::CloneMap& map) {
@@ -182,4 +226,5 @@ void Facility_Counter::RemapReferences(const engine::CloneMap& map) {
 
 void Facility_Counter::HashState(engine::StateHasher& hasher) const {
     Facility_Interaction::HashState(hasher); // the head hashes its own timer, WorkerState and Wait
+    // The sign and its delay stay out: only the window shows them.
 }

@@ -29,8 +29,10 @@ bool Holds(const std::vector<Locker*>& list, const Locker* locker) {
 
 } // namespace
 
-bool Facility_Locker::CanAdmit() const {
-    if (!Open() || m_dirtyList.size() >= m_lockers.Uses().size() || !m_watingLineController) return false;
+Facility_Locker::Refusal Facility_Locker::WhyRefused() const {
+    if (!Open() || m_lockers.Uses().empty()) return Refusal::NotOpen;
+    if (m_dirtyList.size() >= m_lockers.Uses().size()) return Refusal::EveryLockerDirty;
+    if (!m_watingLineController) return Refusal::LineFull;
     // Every customer holding a slot or walking to one will stand in a slot of its own.
     const std::vector<WaitingLine*>& slots = m_watingLineController->WaitingLineList();
     std::size_t claimed = 0;
@@ -42,7 +44,7 @@ bool Facility_Locker::CanAdmit() const {
             if (walker && walker != holder && walker->CurrentWaitLine() == slot) ++claimed;
         }
     }
-    return claimed < slots.size();
+    return claimed < slots.size() ? Refusal::None : Refusal::LineFull;
 }
 
 void Facility_Locker::Initialize() {
