@@ -47,6 +47,9 @@ struct Options {
     bool openAll = false;
     /// Seconds between two customers arriving instead of the stage's random wait (0: the stage's).
     double spawnInterval = 0;
+    /// The window's first size in points.
+    int windowWidth = 1280;
+    int windowHeight = 720;
 
     /// Game time one headless frame advances on average (`speed` steps of `frameTime`).
     double GameStep() const { return frameTime * speed; }

@@ -70,7 +70,9 @@ bool UiDrawer::Init(std::string& error) {
 }
 
 float UiDrawer::ScaleFor(int width, int height) {
-    return std::max(0.05f, static_cast<float>(std::max(1, std::min(width, height))) / 1080.0f);
+    // As the game's canvases are scaled: by the short side, never below their least scale.
+    constexpr float kLeastScale = 0.2f;
+    return std::max(kLeastScale, static_cast<float>(std::max(1, std::min(width, height))) / 1080.0f);
 }
 
 void UiDrawer::Resize(int width, int height) {

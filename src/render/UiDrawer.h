@@ -61,7 +61,8 @@ class UiDrawer {
     void End();
 
     const FontAtlas& Font() const { return m_font; }
-    /// Screen pixels per unit of a canvas laid out by its short side: the short side over 1080.
+    /// Screen pixels per unit of a canvas laid out by its short side: the short side over 1080, at
+    /// least 0.2 (the game's canvases' least scale).
     float Scale() const { return m_scale; }
     static float ScaleFor(int width, int height);
     /// The pieces drawn since Begin, in drawing order (top-left origin, pixels).

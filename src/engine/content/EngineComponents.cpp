@@ -277,6 +277,7 @@ void RegisterEngineComponents(ComponentRegistry& reg) {
         if (r.Optional("referenceResolution", ref)) c.SetReferenceResolution(ref);
         c.SetMatchWidthOrHeight(r.GetOr("matchWidthOrHeight", c.MatchWidthOrHeight()));
         c.SetMatchShortSide(r.GetOr("matchShortSide", c.MatchShortSide()));
+        c.SetLeastScale(r.GetOr("leastScale", c.LeastScale()));
         if (r.Has("worldCamera")) {
             std::string path = r.Get<std::string>("worldCamera");
             Canvas* canvas = &c;

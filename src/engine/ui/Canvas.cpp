@@ -40,10 +40,11 @@ Rect Canvas::ScreenArea() const {
 float Canvas::ScaleFactor() const {
     Rect a = ScreenArea();
     if (a.width <= 0 || a.height <= 0 || m_reference.x <= 0 || m_reference.y <= 0) return 0.0f;
-    if (m_matchShortSide) return std::min(a.width, a.height) / std::min(m_reference.x, m_reference.y);
+    if (m_matchShortSide)
+        return std::max(m_leastScale, std::min(a.width, a.height) / std::min(m_reference.x, m_reference.y));
     float byWidth = std::log2(a.width / m_reference.x);
     float byHeight = std::log2(a.height / m_reference.y);
-    return std::exp2(byWidth + (byHeight - byWidth) * m_match);
+    return std::max(m_leastScale, std::exp2(byWidth + (byHeight - byWidth) * m_match));
 }
 
 Vector2 Canvas::Size() const {
@@ -188,20 +189,33 @@ void Canvas::KeepPiecesApart() {
     const float top = area.y + area.height, bottom = area.y;
     float topRow = top, bottomRow = bottom; // how far the edges' rows reach into the screen
 
-    // The edges' pieces, in the order of the tree: each moves off its edge past those it overlaps.
+    // The edges' pieces, in the order of the tree: each shrinks to the screen's width if it is wider,
+    // comes inside the sides, then moves off its edge past the earlier ones it overlaps (rows stack).
+    const float left = area.x + kPieceGap, right = area.x + area.width - kPieceGap;
     for (std::size_t i = 0; i < m_pieces.size(); ++i) {
         UIElement& e = *m_pieces[i];
         const float anchorY = e.AnchorMin().y;
         if (e.AnchorMin().y != e.AnchorMax().y || (anchorY != 0 && anchorY != 1)) continue;
+        const Rect r = e.CanvasRect();
+        if (r.width > 0 && right > left) {
+            const float k = std::min(1.0f, (right - left) / r.width);
+            const Vector3 pivot = e.LocalToCanvas({0, 0, 0});
+            const float x = pivot.x + (r.x - pivot.x) * k, width = r.width * k;
+            e.SetFit(k, {std::clamp(x, left, std::max(left, right - width)) - x, 0});
+        }
         const float away = anchorY == 1 ? -1.0f : 1.0f; // into the screen
-        for (std::size_t j = 0; j < i; ++j) {
-            const UIElement& other = *m_pieces[j];
-            if (other.AnchorMin().y != anchorY || other.AnchorMax().y != anchorY) continue;
-            const Rect a = e.CanvasRect(), b = other.CanvasRect();
-            if (!Overlap(a, b)) continue;
-            const float by =
-                away < 0 ? (a.y + a.height) - b.y + kPieceGap : (b.y + b.height) - a.y + kPieceGap;
-            e.SetFit(1, e.FitShift() + Vector2{0, away * by});
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (std::size_t j = 0; j < i; ++j) {
+                const UIElement& other = *m_pieces[j];
+                if (other.AnchorMin().y != anchorY || other.AnchorMax().y != anchorY) continue;
+                const Rect a = e.CanvasRect(), b = other.CanvasRect();
+                if (!Overlap(a, b)) continue;
+                const float by =
+                    away < 0 ? (a.y + a.height) - b.y + kPieceGap : (b.y + b.height) - a.y + kPieceGap;
+                e.SetFit(e.FitScale(), e.FitShift() + Vector2{0, away * by});
+                moved = true;
+            }
         }
         const Rect b = Bounds(e);
         if (anchorY == 1)
@@ -213,7 +227,6 @@ void Canvas::KeepPiecesApart() {
     // The pieces in the middle (a popup, the parts of a full screen), together with the other middle
     // pieces of their parent: shrunk alike about their common centre, and moved as one, to fit between
     // the rows and the sides.
-    const float left = area.x + kPieceGap, right = area.x + area.width - kPieceGap;
     const float low = bottomRow + kPieceGap, high = topRow - kPieceGap;
     auto inMiddle = [](const UIElement& e) {
         return !(e.AnchorMin().y == e.AnchorMax().y && (e.AnchorMin().y == 0 || e.AnchorMin().y == 1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -30,6 +31,10 @@ class Canvas : public Cloneable<Canvas, UIElement> {
     /// Scale by the short sides instead (MatchWidthOrHeight is then not used).
     bool MatchShortSide() const { return m_matchShortSide; }
     void SetMatchShortSide(bool on) { m_matchShortSide = on; }
+    /// The least screen pixels per canvas unit, so that texts stay readable on a tiny screen (its
+    /// pieces then have less room and KeepPiecesApart stacks them). 0: none.
+    float LeastScale() const { return m_leastScale; }
+    void SetLeastScale(float pixelsPerUnit) { m_leastScale = std::max(0.0f, pixelsPerUnit); }
     /// Set by the window; headless runs keep 1920 x 1080.
     void SetScreenSize(int width, int height);
     Vector2 ScreenSize() const { return m_screen; }
@@ -91,6 +96,7 @@ class Canvas : public Cloneable<Canvas, UIElement> {
     Vector2 m_screen{Camera::kDefaultScreenWidth, Camera::kDefaultScreenHeight};
     float m_match = 0.0f;
     bool m_matchShortSide = false;
+    float m_leastScale = 0;
     Camera* m_worldCamera = nullptr;
     Registry<Canvas>::Slot m_slot;
     std::vector<UIElement*> m_pieces; // reused by KeepPiecesApart
