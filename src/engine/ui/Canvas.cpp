@@ -204,7 +204,8 @@ void Canvas::KeepPiecesApart() {
             e.SetFit(k, {std::clamp(x, left, std::max(left, right - width)) - x, 0});
         }
         const float away = anchorY == 1 ? -1.0f : 1.0f; // into the screen
-        for (bool moved = true; moved;) {
+        bool moved = true;
+        for (std::size_t pass = 0; moved && pass <= m_pieces.size(); ++pass) { // each pass clears one
             moved = false;
             for (std::size_t j = 0; j < i; ++j) {
                 const UIElement& other = *m_pieces[j];
