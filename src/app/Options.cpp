@@ -31,7 +31,7 @@
 
 namespace {
 
-enum class ValueKind { None, Count, Whole, Positive, Path };
+enum class ValueKind { None, Count, Whole, Positive, Path, Size };
 
 /// What a flag's value must look like, as the error messages say it.
 const char* Expected(ValueKind kind) {
@@ -44,6 +44,8 @@ const char* Expected(ValueKind kind) {
         return "a positive number";
     case ValueKind::Path:
         return "a file or folder name";
+    case ValueKind::Size:
+        return "a size WxH in points (each 1 to 16384)";
     case ValueKind::None:
         break;
     }
@@ -54,6 +56,18 @@ bool ReadWhole(std::string_view text, std::uint64_t& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && !text.empty();
+}
+
+/// "WxH": two whole numbers from 1 to 16384.
+bool ReadSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    std::uint64_t w = 0, h = 0;
+    if (x == std::string_view::npos || !ReadWhole(text.substr(0, x), w) || !ReadWhole(text.substr(x + 1), h))
+        return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 bool ReadPositive(std::string_view text, double& out) {
@@ -91,6 +105,7 @@ constexpr Flag kFlags[] = {
     {"--open-all", ValueKind::None},
     {"--spawn-interval", ValueKind::Positive},
     {"--verbose", ValueKind::None},
+    {"--window", ValueKind::Size},
 };
 
 /// Flags that set what a replay takes from its file.
@@ -127,6 +142,8 @@ bool Store(std::string_view flag, ValueKind kind, std::string_view value, Option
     case ValueKind::Path:
         if (value.empty()) return false;
         break;
+    case ValueKind::Size:
+        return ReadSize(value, o.windowWidth, o.windowHeight);
     case ValueKind::None:
         return false;
     }
@@ -531,6 +548,7 @@ std::string HelpText() {
            "                     errors (every line goes to the run's log file in\n"
            "                     $XDG_STATE_HOME/bathhouse, else ~/.local/state/bathhouse, which\n"
            "                     keeps the last 5 runs)\n"
+           "  --window WxH       window: open it W by H points (default 1280x720)\n"
            "  -h, --help         show this text and exit\n"
            "  --version          show the version and exit\n"
            "\n"

@@ -51,6 +51,9 @@ struct Options {
     bool verbose = false;
     /// Folder of the log files of the last runs (LogFiles); empty when none can be found.
     std::string logDir;
+    /// The window's first size in points.
+    int windowWidth = 1280;
+    int windowHeight = 720;
 
     /// Game time one headless frame advances on average (`speed` steps of `frameTime`).
     double GameStep() const { return frameTime * speed; }

@@ -81,7 +81,9 @@ void FrameRenderer::SetScreenSize(engine::Scene& scene, int width, int height) {
         if (inScene(c)) c.SetScreenSize(m_width, m_height);
     });
     engine::Canvas::All().ForEach([&](engine::Canvas& c) {
-        if (inScene(c)) c.SetScreenSize(m_width, m_height);
+        if (!inScene(c)) return;
+        c.SetScreenSize(m_width, m_height);
+        c.KeepPiecesApart();
     });
 }
 
@@ -91,7 +93,7 @@ ViewSetup FrameRenderer::MakeView() const {
     ViewSetup v;
     v.view = FromArray(camera->ViewMatrix());
     v.projection = FromArray(camera->ProjectionMatrix());
-    engine::Vector3 p = camera->GetTransform().Position();
+    engine::Vector3 p = camera->EyePosition(); // the view fit's eye when the camera has one
     v.eye = {p.x, p.y, p.z};
     engine::Rect r = camera->PixelRect();
     v.viewport[0] = static_cast<int>(std::lround(r.x));
@@ -123,6 +125,7 @@ void FrameRenderer::Draw(const engine::Scene& scene, const engine::Joystick* joy
     m_ui.Begin(m_width, m_height);
     m_ui.AddScene(scene, m_collector.Labels(), view, joystick);
     m_badge.Draw(m_ui, m_width, m_height);
+    m_layout.interface = m_ui.Pieces();
     stats.shapes = m_collector.Shapes().Count();
     stats.particles = m_collector.Particles().size();
     stats.characters = m_collector.CharacterCount();

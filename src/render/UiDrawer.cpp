@@ -18,6 +18,7 @@ namespace render {
 
 namespace {
 
+using engine::Canvas;
 using engine::Color;
 using engine::Vector2;
 
@@ -63,6 +64,16 @@ struct SignFrame {
         batch.AddCircle(Point(at), radius * size, c);
     }
 };
+bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
+    constexpr float kSlack = 1; // pixels of rounding
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.x + inner.width <= outer.x + outer.width + kSlack &&
+           inner.y + inner.height <= outer.y + outer.height + kSlack;
+}
+
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 
 } // namespace
 
@@ -82,8 +93,14 @@ bool UiDrawer::Init(std::string& error) {
     return true;
 }
 
+float UiDrawer::ScaleFor(int width, int height) {
+    // As the game's canvases are scaled: by the short side, never below their least scale.
+    constexpr float kLeastScale = 0.2f;
+    return std::max(kLeastScale, static_cast<float>(std::max(1, std::min(width, height))) / 1080.0f);
+}
+
 void UiDrawer::Resize(int width, int height) {
-    m_scale = std::max(0.25f, static_cast<float>(std::min(width * 9 / 16, height)) / 1080.0f);
+    m_scale = ScaleFor(width, height);
     // Baked a little larger than most texts are drawn, rounded so small resizes keep the picture.
     m_font.Bake(std::clamp(std::round(m_scale * 80.0f / 8.0f) * 8.0f, 24.0f, 128.0f));
 }
@@ -91,7 +108,12 @@ void UiDrawer::Resize(int width, int height) {
 void UiDrawer::Begin(int width, int height) {
     m_width = std::max(1, width);
     m_height = std::max(1, height);
+    m_pieces.clear();
     m_batch.Begin();
+}
+
+void UiDrawer::AddPiece(std::string_view name, float x, float y, float width, float height) {
+    m_pieces.push_back({std::string(name), {x, static_cast<float>(m_height) - (y + height), width, height}});
 }
 
 void UiDrawer::End() {
@@ -103,7 +125,8 @@ void UiDrawer::AddScene(const engine::Scene& scene, const std::vector<WorldLabel
     DrawLabels(labels, view);
     engine::Canvas::All().ForEach([&](const engine::Canvas& canvas) {
         const engine::GameObject& o = canvas.GetGameObject();
-        if (&o.GetScene() == &scene && !o.IsTemplate()) DrawTree(canvas.GetTransform(), canvas, true);
+        if (&o.GetScene() == &scene && !o.IsTemplate())
+            DrawTree(canvas.GetTransform(), canvas, true, nullptr);
     });
     if (joystick && joystick->PointerHeld()) DrawJoystick(*joystick);
 }
@@ -113,26 +136,51 @@ void UiDrawer::AddOverlayText(std::string_view text, float x, float y, float pix
     m_batch.AddText(m_font, text, x, y, pixelHeight, color);
 }
 
-void UiDrawer::DrawTree(const engine::Transform& t, const engine::Canvas& canvas, bool isRoot) {
+void UiDrawer::DrawTree(const engine::Transform& t, const engine::Canvas& canvas, bool isRoot,
+                        const ScreenRect* piece) {
     const engine::GameObject& o = t.GetGameObject();
     if (!o.ActiveInHierarchy()) return;
     if (!isRoot && o.GetComponent<engine::Canvas>()) return; // its own tree
-    DrawImage(o, canvas);
-    DrawText(o, canvas);
+    ScreenRect image, text;
+    const bool hasImage = DrawImage(o, canvas, image);
+    const bool hasText = DrawText(o, canvas, text);
+    // A piece of the canvas, or a text hung outside the piece it belongs to, is listed on its own.
+    ScreenRect own = hasImage ? image : text;
+    const bool drawn = hasImage || hasText;
+    const bool listed = drawn && (piece ? !hasImage && !Inside(text, *piece) : engine::Canvas::IsPiece(o));
+    if (listed) AddPiece(o.Name(), own.x, own.y, own.width, own.height);
+    // Below a piece, its rectangle is what its parts are measured against; a piece drawing nothing
+    // (a row of buttons) lets its parts be measured against its own rectangle all the same.
+    if (!piece && !isRoot && !engine::Canvas::IsStretched(o)) {
+        if (!drawn)
+            if (const engine::UIElement* e = o.GetComponent<engine::UIElement>()) {
+                const engine::Rect r = e->CanvasRect();
+                const Vector2 lo = canvas.CanvasToScreenPoint(r.Min()),
+                              hi = canvas.CanvasToScreenPoint(r.Max());
+                own = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+            }
+        piece = &own;
+    }
     for (const engine::Transform* child : t.Children())
-        DrawTree(*child, canvas, false);
+        DrawTree(*child, canvas, false, piece);
 }
 
-void UiDrawer::DrawImage(const engine::GameObject& o, const engine::Canvas& canvas) {
+bool UiDrawer::DrawImage(const engine::GameObject& o, const engine::Canvas& canvas, ScreenRect& drawn) {
     const engine::Image* image = o.GetComponent<engine::Image>();
     const engine::UIElement* element = o.GetComponent<engine::UIElement>();
-    if (!image || !element || image->GetColor().a <= 0) return;
+    if (!image || !element || image->GetColor().a <= 0) return false;
     auto corners3 = element->CanvasCorners();
     Vector2 corners[4];
     for (int i = 0; i < 4; ++i)
         corners[i] = canvas.CanvasToScreenPoint({corners3[i].x, corners3[i].y});
     Vector2 half{Distance(corners[3], corners[0]) * 0.5f, Distance(corners[1], corners[0]) * 0.5f};
-    if (half.x < 0.25f || half.y < 0.25f) return;
+    if (half.x < 0.25f || half.y < 0.25f) return false;
+    Vector2 lo = corners[0], hi = corners[0];
+    for (const Vector2& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    drawn = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 
     const engine::Button* button = o.GetComponent<engine::Button>();
     Color color = image->GetColor();
@@ -173,6 +221,7 @@ void UiDrawer::DrawImage(const engine::GameObject& o, const engine::Canvas& canv
     if (NameSays(image->Sprite(), {"broom", "mop", "clean"})) DrawBroom(corners, shortest, color.a);
     if (NameSays(image->Sprite(), {"padlock"})) DrawPadlockedLocker(corners, shortest, color.a);
     if (NameSays(image->Sprite(), {"line-full"})) DrawFull(corners, shortest, color.a);
+    return true;
 }
 
 void UiDrawer::DrawPadlockedLocker(const Vector2 corners[4], float size, float alpha) {
@@ -236,22 +285,27 @@ void UiDrawer::DrawBroom(const Vector2 corners[4], float size, float alpha) {
     }
 }
 
-void UiDrawer::DrawText(const engine::GameObject& o, const engine::Canvas& canvas) {
+bool UiDrawer::DrawText(const engine::GameObject& o, const engine::Canvas& canvas, ScreenRect& drawn) {
     const engine::Text* text = o.GetComponent<engine::Text>();
     const engine::UIElement* element = o.GetComponent<engine::UIElement>();
-    if (!text || !element || text->GetText().empty() || text->GetColor().a <= 0) return;
+    if (!text || !element || text->GetText().empty() || text->GetColor().a <= 0) return false;
     engine::Rect r = element->CanvasRect();
     Vector2 lo = canvas.CanvasToScreenPoint(r.Min()), hi = canvas.CanvasToScreenPoint(r.Max());
+    // The layout's shrink of the piece the text lies in counts as its scale does.
     float scale = canvas.ScaleFactor();
+    for (const engine::Transform* t = &o.GetTransform(); t; t = t->Parent())
+        if (const engine::UIElement* e = t->GetGameObject().GetComponent<engine::UIElement>())
+            scale *= e->FitScale();
     float lossy = o.GetTransform().LossyScale().y;
     float px = text->FontSize() * scale * std::fabs(lossy);
-    if (px < 4) return;
-    TextBlock(text->GetText(), lo.x, lo.y, hi.x - lo.x, hi.y - lo.y, px, static_cast<int>(text->Alignment()),
-              text->GetColor());
+    if (px < 4) return false;
+    drawn = TextBlock(text->GetText(), lo.x, lo.y, hi.x - lo.x, hi.y - lo.y, px,
+                      static_cast<int>(text->Alignment()), text->GetColor());
+    return true;
 }
 
-void UiDrawer::TextBlock(std::string_view text, float left, float bottom, float width, float height, float px,
-                         int alignment, Color color) {
+ScreenRect UiDrawer::TextBlock(std::string_view text, float left, float bottom, float width, float height,
+                               float px, int alignment, Color color) {
     // Lines, top to bottom.
     int lines = 1;
     for (char c : text)
@@ -267,6 +321,7 @@ void UiDrawer::TextBlock(std::string_view text, float left, float bottom, float 
     // Light text gets a soft dark shadow to stay readable over the scene.
     const bool light = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b > 0.6f;
     const float shadow = std::max(1.0f, px * 0.06f);
+    float x0 = 1e30f, x1 = -1e30f;
     std::size_t start = 0;
     for (int line = 0; line < lines; ++line) {
         std::size_t end = text.find('\n', start);
@@ -274,6 +329,8 @@ void UiDrawer::TextBlock(std::string_view text, float left, float bottom, float 
             text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
         float w = m_font.Measure(part, px);
         float x = column == 0 ? left : column == 1 ? left + (width - w) * 0.5f : left + width - w;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x + w);
         float lineTop = top - lineHeight * static_cast<float>(line);
         float baseline = lineTop - (lineHeight - (ascent + descent)) * 0.5f - ascent;
         if (light)
@@ -282,6 +339,7 @@ void UiDrawer::TextBlock(std::string_view text, float left, float bottom, float 
         m_batch.AddText(m_font, part, x, baseline, px, color);
         start = end == std::string_view::npos ? text.size() : end + 1;
     }
+    return {x0, top - blockHeight, std::max(0.0f, x1 - x0), blockHeight};
 }
 
 void UiDrawer::DrawLabels(const std::vector<WorldLabel>& labels, const ViewSetup& view) {
@@ -305,12 +363,28 @@ void UiDrawer::DrawLabels(const std::vector<WorldLabel>& labels, const ViewSetup
 }
 
 void UiDrawer::DrawJoystick(const engine::Joystick& joystick) {
-    const float range = joystick.HandleRange();
-    const Vector2 c = joystick.Center(), h = joystick.Handle();
+    // The stick as it works, made smaller on a screen too small for it, then moved clear of the pieces
+    // and inside the screen; the handle keeps its share of the way to the rim.
+    const float w = static_cast<float>(m_width), hgt = static_cast<float>(m_height);
+    const float full = joystick.HandleRange() * 1.12f; // its outer ring
+    const float outer = std::min(full, 0.3f * std::min(w, hgt));
+    const float range = joystick.HandleRange() * outer / full, gap = Canvas::kPieceGap * m_scale;
+    Vector2 c = joystick.Center();
+    c = {std::clamp(c.x, outer, std::max(outer, w - outer)),
+         std::clamp(c.y, outer, std::max(outer, hgt - outer))};
+    for (const ScreenLayout::Piece& p : m_pieces) {
+        const float bottom = hgt - (p.rect.y + p.rect.height); // the piece, lower-left origin
+        const ScreenRect mine{c.x - outer, c.y - outer, 2 * outer, 2 * outer};
+        if (!Overlap(mine, {p.rect.x, bottom, p.rect.width, p.rect.height})) continue;
+        // Below the piece when there is room, else above it.
+        c.y = bottom - gap - outer >= outer ? bottom - gap - outer : bottom + p.rect.height + gap + outer;
+    }
+    const Vector2 h = c + (joystick.Handle() - joystick.Center()) * (range / joystick.HandleRange());
     m_batch.AddCircle(c, range * 1.12f, {0, 0, 0, 0.18f});
     m_batch.AddCircle(c, range, {1, 1, 1, 0.22f});
     m_batch.AddCircle(h, range * 0.46f, {0, 0, 0, 0.25f});
     m_batch.AddCircle(h, range * 0.42f, {1, 1, 1, 0.85f});
+    AddPiece("Stick", c.x - outer, c.y - outer, 2 * outer, 2 * outer);
 }
 
 } // namespace render

@@ -6,6 +6,7 @@
 #include "engine/math/Vector.h"
 #include "render/FontAtlas.h"
 #include "render/SceneCollector.h"
+#include "render/ScreenLayout.h"
 #include "render/UiBatch.h"
 #include "render/ViewSetup.h"
 
@@ -31,6 +32,12 @@ namespace render {
 /// ellipse in a rectangle that is not square); any other image is a plain rectangle. A filled image (a
 /// gauge) shows its empty part as a faint dark track under the fill; a cleaning sign carries a broom, a
 /// "padlock" sign a locker with a padlock (not bought yet), a "line-full" sign a red "FULL".
+///
+/// The interface scales with the screen's short side (Scale), so it looks the same on a landscape and a
+/// portrait screen. Each drawn piece of a canvas (Canvas::IsPiece: the money strip, a button, a popup,
+/// and a text hung outside its piece's rectangle, such as the note under the money strip) and the stick
+/// are listed with their rectangles in Pieces(). The stick is drawn clear of the pieces drawn before it
+/// and inside the screen, smaller on a screen too small for it.
 class UiDrawer {
   public:
     /// Loads the font and readies the drawing (needs the OpenGL context).
@@ -55,12 +62,24 @@ class UiDrawer {
     void End();
 
     const FontAtlas& Font() const { return m_font; }
+    /// Screen pixels per unit of a canvas laid out by its short side: the short side over 1080, at
+    /// least 0.2 (the game's canvases' least scale).
+    float Scale() const { return m_scale; }
+    static float ScaleFor(int width, int height);
+    /// The pieces drawn since Begin, in drawing order (top-left origin, pixels).
+    const std::vector<ScreenLayout::Piece>& Pieces() const { return m_pieces; }
+    /// Lists a piece drawn by someone else (the speed badge); lower-left origin, pixels.
+    void AddPiece(std::string_view name, float x, float y, float width, float height);
     std::size_t QuadCount() const { return m_batch.QuadCount(); }
 
   private:
-    void DrawTree(const engine::Transform& t, const engine::Canvas& canvas, bool isRoot);
-    void DrawImage(const engine::GameObject& o, const engine::Canvas& canvas);
-    void DrawText(const engine::GameObject& o, const engine::Canvas& canvas);
+    /// `piece` is the rectangle (lower-left origin) of the piece the object lies in; null while the
+    /// walk is still among the canvas's stretched elements, where the pieces hang.
+    void DrawTree(const engine::Transform& t, const engine::Canvas& canvas, bool isRoot,
+                  const ScreenRect* piece);
+    /// Draws the image; its rectangle in `drawn` (lower-left origin). False when nothing is drawn.
+    bool DrawImage(const engine::GameObject& o, const engine::Canvas& canvas, ScreenRect& drawn);
+    bool DrawText(const engine::GameObject& o, const engine::Canvas& canvas, ScreenRect& drawn);
     /// A broom drawn over a round badge (the sign that something waits for cleaning), `size` pixels
     /// from its centre to its nearest edge.
     void DrawBroom(const engine::Vector2 corners[4], float size, float alpha);
@@ -70,13 +89,15 @@ class UiDrawer {
     void DrawFull(const engine::Vector2 corners[4], float size, float alpha);
     void DrawLabels(const std::vector<WorldLabel>& labels, const ViewSetup& view);
     void DrawJoystick(const engine::Joystick& joystick);
-    void TextBlock(std::string_view text, float left, float bottom, float width, float height,
-                   float pixelHeight, int alignment, engine::Color color);
+    /// Draws the lines; returns the rectangle they cover (lower-left origin).
+    ScreenRect TextBlock(std::string_view text, float left, float bottom, float width, float height,
+                         float pixelHeight, int alignment, engine::Color color);
 
     UiBatch m_batch;
     FontAtlas m_font;
-    float m_scale = 1; // screen height over 1080
+    float m_scale = 1; // the screen's short side over 1080
     int m_width = 1, m_height = 1;
+    std::vector<ScreenLayout::Piece> m_pieces;
 };
 
 } // namespace render

@@ -35,10 +35,13 @@ class WindowRunner {
         f.screenshotFile;
         f.frames;
         f.seconds;
+        f.windowWidth;
+        f.windowHeight;
     }
     WindowRunner(GameSession& session, const Flags& flags)
-        : WindowRunner(session, render::WindowSettings{flags.vsync, flags.screenshotFile, flags.frames,
-                                                       flags.seconds}) {}
+        : WindowRunner(session,
+                       render::WindowSettings{flags.vsync, flags.screenshotFile, flags.frames, flags.seconds,
+                                              flags.windowWidth, flags.windowHeight}) {}
     ~WindowRunner();
     WindowRunner(const WindowRunner&) = delete;
     WindowRunner& operator=(const WindowRunner&) = delete;

@@ -115,6 +115,11 @@ TEST(Options, EveryFlagSetsItsField) {
         // A replay may be watched with every log line: it changes nothing in the game.
         {{"--verbose", "--replay", "r.jsonl"},
          [](const Options& o) { return o.verbose && !o.replayFile.empty(); }},
+        {{"--headless"}, [](const Options& o) { return o.windowWidth == 1280 && o.windowHeight == 720; }},
+        {{"--window", "720x1280"},
+         [](const Options& o) { return o.windowWidth == 720 && o.windowHeight == 1280; }},
+        {{"--window=1x16384"},
+         [](const Options& o) { return o.windowWidth == 1 && o.windowHeight == 16384; }},
     };
     for (const Case& c : cases) {
         Parsed r = Parse(c.args);
@@ -199,6 +204,12 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
         {{"--spawn-interval", "-1"}, "--spawn-interval: expected a positive number, got '-1'"},
         {{"--spawn-interval", "inf"}, "--spawn-interval: expected a positive number, got 'inf'"},
         {{"--spawn-interval"}, "--spawn-interval: expected a positive number after it"},
+        {{"--window", "720"}, "--window: expected a size WxH in points (each 1 to 16384), got '720'"},
+        {{"--window", "0x600"}, "--window: expected a size WxH in points (each 1 to 16384), got '0x600'"},
+        {{"--window", "100x16385"},
+         "--window: expected a size WxH in points (each 1 to 16384), got '100x16385'"},
+        {{"--window", "100x-6"}, "--window: expected a size WxH in points (each 1 to 16384), got '100x-6'"},
+        {{"--window"}, "--window: expected a size WxH in points (each 1 to 16384) after it"},
         {{"--spawn-interval", "1", "--record", "r.jsonl"},
          "--spawn-interval: the replay file does not keep it; not with --record"},
         {{"--replay", "r.jsonl", "--spawn-interval", "1"},

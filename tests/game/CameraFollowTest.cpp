@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -199,4 +201,26 @@ TEST(CameraFollow, SetPlayerTargetDuringAGlideOnlyRecordsThePlayer) {
     EXPECT_EQ(s.camera->CurrentCameraData().CameraTarget, newPlayer);
     s.RunUntil(State::Lock);
     ExpectNear(s.Position(), Vector3{-5, 0, 0} + kOffset);
+}
+
+TEST(CameraFollowFit, TheFittedViewCentresOnWhatTheCameraFollowsOnEveryShape) {
+    engine::Scene scene;
+    engine::Loop loop{scene, kFrame};
+    engine::GameObject* o = scene.CreateObject("Main Camera");
+    o->GetTransform().SetEulerAngles({55, 0, 0});
+    auto* lens = o->AddComponent<engine::Camera>();
+    lens->SetViewFit(engine::ViewFitSettings{}); // no hall to keep in: nothing slides the view aside
+    auto* follow = o->AddComponent<CameraFollow>();
+    follow->m_distance = {0, 12, -10};
+    engine::Transform* player = &scene.CreateObject("Player")->GetTransform();
+    player->SetPosition({3, 0, 14});
+    scene.Begin();
+    follow->SetPlayerTarget(player);
+    loop.RunFrame(kFrame, 0);
+    for (auto [width, height] : {std::pair{1920, 1080}, {720, 1280}, {1280, 300}}) {
+        lens->SetScreenSize(width, height);
+        const Vector3 p = lens->WorldToScreenPoint(player->Position());
+        EXPECT_NEAR(p.x, width * 0.5f, 1.0f) << width << "x" << height;
+        EXPECT_NEAR(p.y, height * 0.5f, 1.0f) << width << "x" << height;
+    }
 }

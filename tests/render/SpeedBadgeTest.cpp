@@ -40,14 +40,22 @@ TEST(SpeedBadge, StaysClearOfTheMoneyStripAndTheOptionsButton) {
     };
     const Case cases[] = {{1280, 720, true}, {1920, 1080, true}, {800, 600, true}, {540, 720, false}};
     for (const Case& c : cases) {
-        const float u = static_cast<float>(c.height) / 720.0f, text = 80 * u;
-        const render::SpeedBadge::Box b = render::SpeedBadge::Place(text, c.width, c.height);
+        // The pieces of the top row as the canvas lays them out: the money strip in the middle, the
+        // options button at the right, 40 units from the top.
+        const float u = render::UiDrawer::ScaleFor(c.width, c.height), w = static_cast<float>(c.width);
+        const std::vector<render::ScreenLayout::Piece> pieces = {
+            {"Global", {w / 2 - 260 * u, 40 * u, 520 * u, 110 * u}},
+            {"OptionButton", {w - 140 * u, 40 * u, 110 * u, 110 * u}}};
+        const float text = 80 * u;
+        const render::SpeedBadge::Box b = render::SpeedBadge::Place(text, c.width, c.height, u, pieces);
         const float top = static_cast<float>(c.height) - (b.y + b.height);
-        EXPECT_NEAR(top, c.topRow ? 15 * u : (15 + 41 + 8) * u, 0.01f) << c.width << "x" << c.height;
+        EXPECT_NEAR(top, c.topRow ? 40 * u : (40 + 110 + 24) * u, 0.01f) << c.width << "x" << c.height;
         EXPECT_GE(b.x, 0);
-        EXPECT_LE(b.x + b.width, static_cast<float>(c.width) - 52 * u) << "under the options button";
         if (c.topRow) {
-            EXPECT_GE(b.x, static_cast<float>(c.width) / 2 + 97 * u) << "over the money strip";
+            EXPECT_LE(b.x + b.width, w - 140 * u) << "under the options button";
+            EXPECT_GE(b.x, w / 2 + 260 * u) << "over the money strip";
+        } else {
+            EXPECT_LE(b.x + b.width, w);
         }
     }
 }

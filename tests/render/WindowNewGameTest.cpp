@@ -56,13 +56,15 @@ TEST(WindowNewGame, ConfirmingSetsTheSaveAsideAndANewGameStartsInTheSameWindow) 
         Shell("DISPLAY=" + display + " timeout 60 xdotool " + args + " 2>/dev/null");
     };
 
-    // The interface is 1920 canvas units high: on the 720-pixel window the options popup's "New game"
-    // button is 127 px below the centre, and the question's "New game" 60 px above it and 75 px left.
+    // The interface is 1080 canvas units high, and the options popup, 1100 high, shrinks to 0.711 to
+    // fit under the money strip and its note (down to 250 units from the top), centred 125 units below
+    // the middle: on the 720-pixel window its "New game" button is 245 px below the centre, and the
+    // question's "New game" 85 px above it and 95 px left.
     // The game may still be loading at first (a window without the focus pauses it): try again.
     for (int attempt = 0; attempt < 40 && SetAside(save) == 0; ++attempt) {
         xdo("windowfocus --sync " + window);
         xdo("key --window " + window + " Escape sleep 0.4 mousemove --window " + window +
-            " 640 487 click 1 sleep 0.4 mousemove --window " + window + " 565 420 click 1 sleep 1");
+            " 640 605 click 1 sleep 0.4 mousemove --window " + window + " 545 519 click 1 sleep 1");
         if (SetAside(save) == 0) xdo("key --window " + window + " Escape sleep 0.5"); // start over
     }
     ASSERT_EQ(SetAside(save), 1) << "the old save is set aside\n" << ReadFile(log);

@@ -66,13 +66,35 @@ float Camera::Aspect() const {
     return r.width > 0 && r.height > 0 ? r.width / r.height : 1.0f;
 }
 
+void Camera::SetViewFit(const ViewFitSettings& settings) {
+    m_fitSettings = settings;
+    m_fit = true;
+    m_fitCache.valid = false;
+}
+
+const ViewFit::View& Camera::Drawn() const {
+    const Transform& t = GetTransform();
+    const Vector3 p = t.Position();
+    const Quaternion q = t.Rotation();
+    const float aspect = Aspect();
+    FitCache& c = m_fitCache;
+    const bool same = c.valid && c.fit == m_fit && c.fieldOfView == m_fieldOfView && c.aspect == aspect &&
+                      c.position.x == p.x && c.position.y == p.y && c.position.z == p.z &&
+                      c.rotation.x == q.x && c.rotation.y == q.y && c.rotation.z == q.z &&
+                      c.rotation.w == q.w;
+    if (!same) {
+        c = {p, q, m_fieldOfView, aspect, m_fit, true, {p, m_fieldOfView}};
+        if (m_fit) c.view = ViewFit::Fit(m_fitSettings, p, q, m_fieldOfView, aspect);
+    }
+    return c.view;
+}
+
 float Camera::TanHalfFov() const {
-    return std::tan(m_fieldOfView * 0.5f * kDeg2Rad);
+    return std::tan(DrawnFieldOfView() * 0.5f * kDeg2Rad);
 }
 
 Vector3 Camera::WorldToCameraPoint(Vector3 world) const {
-    const Transform& t = GetTransform();
-    return t.Rotation().Inverse() * (world - t.Position());
+    return GetTransform().Rotation().Inverse() * (world - EyePosition());
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
@@ -91,19 +113,17 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     float ndcY = px.height > 0 ? (screen.y - px.y) / px.height * 2.0f - 1.0f : 0.0f;
     float tanHalf = TanHalfFov();
     Vector3 v{ndcX * tanHalf * Aspect() * screen.z, ndcY * tanHalf * screen.z, screen.z};
-    const Transform& t = GetTransform();
-    return t.Position() + t.Rotation() * v;
+    return EyePosition() + GetTransform().Rotation() * v;
 }
 
 Ray Camera::ScreenPointToRay(Vector2 screen) const {
-    const Transform& t = GetTransform();
     Vector3 onNear = ScreenToWorldPoint({screen.x, screen.y, m_near});
-    return {onNear, (onNear - t.Position()).Normalized()};
+    return {onNear, (onNear - EyePosition()).Normalized()};
 }
 
 std::array<float, 16> Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
-    Vector3 p = t.Position();
+    Vector3 p = EyePosition();
     Vector3 r = t.Right(), u = t.Up(), f = t.Forward();
     // Rows: right, up, backward; then the translation that brings the camera to the origin.
     return {r.x,

@@ -5,6 +5,7 @@
 
 #include "engine/camera/Ray.h"
 #include "engine/camera/Rect.h"
+#include "engine/camera/ViewFit.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/math/Vector.h"
@@ -30,6 +31,10 @@ constexpr bool HasFlag(DepthTextureMode mode, DepthTextureMode flag) {
 /// A perspective camera on a scene object; its pose is the object's world pose (scale is ignored).
 /// Looks along its forward axis (+z), with +x to the right and +y up.
 ///
+/// With a view fit set (SetViewFit), the camera draws from a fitted eye with a fitted field of view
+/// that suit the screen's shape (ViewFit); every projection below uses them. The fit is presentation:
+/// the object's pose, which the game moves and the state hash reads, stays as it is.
+///
 /// Screen points are in pixels of the screen the camera draws to: x from the left, y from the bottom.
 /// The camera draws into its viewport, a rectangle of that screen in normalised units (0..1). The
 /// screen size is set by the window; headless runs keep the default of 1920 x 1080.
@@ -52,7 +57,7 @@ class Camera : public Cloneable<Camera> {
     bool IsMain() const { return m_main; }
     void SetMain(bool main) { m_main = main; }
 
-    /// Vertical field of view in degrees.
+    /// Vertical field of view in degrees, as set (the view fit may draw with a narrower one).
     float FieldOfView() const { return m_fieldOfView; }
     void SetFieldOfView(float degrees);
     float NearClipPlane() const { return m_near; }
@@ -69,6 +74,16 @@ class Camera : public Cloneable<Camera> {
     Rect PixelRect() const;
     /// Width over height of the viewport in pixels (1 for an empty viewport).
     float Aspect() const;
+
+    /// Fits the view to the hall on any screen shape from now on (see ViewFit).
+    void SetViewFit(const ViewFitSettings& settings);
+    void ClearViewFit() { m_fit = false; }
+    bool HasViewFit() const { return m_fit; }
+    const ViewFitSettings& GetViewFit() const { return m_fitSettings; }
+    /// Where the camera draws from: its object's position, or the fitted eye.
+    Vector3 EyePosition() const { return Drawn().eye; }
+    /// The vertical field of view it draws with, in degrees.
+    float DrawnFieldOfView() const { return Drawn().fieldOfView; }
 
     DepthTextureMode GetDepthTextureMode() const { return m_depthTextureMode; }
     void SetDepthTextureMode(DepthTextureMode mode) { m_depthTextureMode = mode; }
@@ -97,6 +112,9 @@ class Camera : public Cloneable<Camera> {
 
   private:
     float TanHalfFov() const;
+    /// The view drawn this frame: the fit of the current pose and screen, worked out again only when
+    /// one of them changed.
+    const ViewFit::View& Drawn() const;
 
     Registry<Camera>::Slot m_slot;
     float m_fieldOfView = 60.0f;
@@ -108,6 +126,17 @@ class Camera : public Cloneable<Camera> {
     DepthTextureMode m_depthTextureMode = DepthTextureMode::None;
     Color m_background{0.1f, 0.1f, 0.12f, 1.0f};
     bool m_main = false;
+    bool m_fit = false;
+    ViewFitSettings m_fitSettings;
+    // The last fit and what it was worked out from.
+    struct FitCache {
+        Vector3 position;
+        Quaternion rotation;
+        float fieldOfView = 0, aspect = 0;
+        bool fit = false, valid = false;
+        ViewFit::View view;
+    };
+    mutable FitCache m_fitCache;
 };
 
 } // namespace engine

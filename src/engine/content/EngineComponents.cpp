@@ -245,6 +245,30 @@ void RegisterEngineComponents(ComponentRegistry& reg) {
         if (r.Optional("background", bg)) c.SetBackgroundColor(bg);
         if (r.GetOr("depthTexture", false))
             c.SetDepthTextureMode(c.GetDepthTextureMode() | DepthTextureMode::Depth);
+        if (r.Has("viewFit")) {
+            // {"hall": [x0, z0, x1, z1], "floorHeight": y, "around": [x, z], "referenceAspect": a,
+            // "maxHalfAngle": degrees}: fits the drawn view to the hall on any screen (ViewFit).
+            JsonReader fit = r.Child("viewFit");
+            fit.ExpectObject();
+            ViewFitSettings s;
+            if (fit.Has("hall")) {
+                std::vector<float> hall;
+                fit.Read("hall", hall);
+                if (hall.size() != 4 || hall[2] <= hall[0] || hall[3] <= hall[1])
+                    fit.Fail("hall", "expected [x0, z0, x1, z1] with x0 < x1 and z0 < z1");
+                s.hall = Rect{hall[0], hall[1], hall[2] - hall[0], hall[3] - hall[1]};
+            }
+            s.floorHeight = fit.GetOr("floorHeight", s.floorHeight);
+            fit.Optional("around", s.around);
+            s.referenceAspect = fit.GetOr("referenceAspect", s.referenceAspect);
+            s.maxHalfAngle = fit.GetOr("maxHalfAngle", s.maxHalfAngle);
+            if (s.around.x < 0 || s.around.y < 0) fit.Fail("around", "expected two lengths of 0 or more");
+            if (!(s.referenceAspect > 0))
+                fit.Fail("referenceAspect", "expected a positive width over height");
+            if (!(s.maxHalfAngle > 0 && s.maxHalfAngle < 80))
+                fit.Fail("maxHalfAngle", "expected 0 < degrees < 80");
+            c.SetViewFit(s);
+        }
     });
 
     reg.Add<Canvas>("Canvas", [](Canvas& c, const JsonReader& r, LoadContext& ctx) {
@@ -252,6 +276,8 @@ void RegisterEngineComponents(ComponentRegistry& reg) {
         Vector2 ref = c.ReferenceResolution();
         if (r.Optional("referenceResolution", ref)) c.SetReferenceResolution(ref);
         c.SetMatchWidthOrHeight(r.GetOr("matchWidthOrHeight", c.MatchWidthOrHeight()));
+        c.SetMatchShortSide(r.GetOr("matchShortSide", c.MatchShortSide()));
+        c.SetLeastScale(r.GetOr("leastScale", c.LeastScale()));
         if (r.Has("worldCamera")) {
             std::string path = r.Get<std::string>("worldCamera");
             Canvas* canvas = &c;

@@ -28,16 +28,27 @@ Vector2 AnchorOffset(const Transform& t) {
     return {(refX - pp.x) * ps.x, (refY - pp.y) * ps.y};
 }
 
+// The layout's shrink and shift of an element (none for other objects).
+float FitScale(const Transform& t) {
+    const UIElement* e = t.GetGameObject().GetComponent<UIElement>();
+    return e ? e->FitScale() : 1.0f;
+}
+Vector3 FitShift(const Transform& t) {
+    const UIElement* e = t.GetGameObject().GetComponent<UIElement>();
+    return e ? Vector3{e->FitShift().x, e->FitShift().y, 0} : Vector3{};
+}
+
 Vector3 ToParent(const Transform& t, Vector3 p) {
     Vector2 a = AnchorOffset(t);
-    return Vector3{a.x, a.y, 0} + t.LocalPosition() + t.LocalRotation() * Vector3::Scale(t.LocalScale(), p);
+    return Vector3{a.x, a.y, 0} + t.LocalPosition() + FitShift(t) +
+           t.LocalRotation() * Vector3::Scale(t.LocalScale(), p * FitScale(t));
 }
 
 bool FromParent(const Transform& t, Vector3 p, Vector3& out) {
-    Vector3 s = t.LocalScale();
+    Vector3 s = t.LocalScale() * FitScale(t);
     if (s.x == 0 || s.y == 0 || s.z == 0) return false;
     Vector2 a = AnchorOffset(t);
-    Vector3 q = t.LocalRotation().Inverse() * (p - Vector3{a.x, a.y, 0} - t.LocalPosition());
+    Vector3 q = t.LocalRotation().Inverse() * (p - Vector3{a.x, a.y, 0} - t.LocalPosition() - FitShift(t));
     out = {q.x / s.x, q.y / s.y, q.z / s.z};
     return true;
 }

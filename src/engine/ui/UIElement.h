@@ -56,11 +56,24 @@ class UIElement : public Cloneable<UIElement> {
     /// Shown and the canvas point falls inside the rectangle.
     bool ContainsCanvasPoint(Vector2 canvasPoint) const;
 
+    /// The shrink about the pivot and the shift (in its parent's units) that the canvas gives the
+    /// element so that it keeps clear of the other pieces on this screen (Canvas::KeepPiecesApart).
+    /// Drawing and taps both follow them. Presentation only: 1 and none unless a window lays the
+    /// canvas out, and the Transform (game state) keeps the anchored position.
+    float FitScale() const { return m_fitScale; }
+    Vector2 FitShift() const { return m_fitShift; }
+    void SetFit(float scale, Vector2 shift) {
+        m_fitScale = scale > 0 ? scale : 1.0f;
+        m_fitShift = shift;
+    }
+
   private:
     Vector2 m_sizeDelta{100, 100};
     Vector2 m_pivot{0.5f, 0.5f};
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
+    float m_fitScale = 1;
+    Vector2 m_fitShift;
 };
 
 } // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/StateHasher.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -23,6 +25,15 @@ void CameraFollow::HashState(engine::StateHasher& h) const {
     h.Enum(m_cameraState);
     h.Float(m_curTime, engine::StateHasher::kSeconds);
     h.Word(m_cameraDataList.size());
+}
+
+void CameraFollow::Start() {
+    if (engine::Camera* camera = GetGameObject().GetComponent<engine::Camera>();
+        camera && camera->HasViewFit()) {
+        engine::ViewFitSettings fit = camera->GetViewFit();
+        fit.subject = engine::Vector3{} - m_distance;
+        camera->SetViewFit(fit);
+    }
 }
 
 void CameraFollow::LateUpdate() {

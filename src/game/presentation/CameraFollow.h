@@ -37,6 +37,9 @@ class CameraFollow : public engine::Cloneable<CameraFollow, SceneSingleton<Camer
     /// Records the player; while the camera is not gliding it follows the player from now on.
     void SetPlayerTarget(engine::Transform* target);
 
+    /// Tells the camera's view fit, if it has one, where the followed thing is from the camera, so
+    /// that the floor around the player is what stays in view on any screen (presentation only).
+    void Start() override;
     void LateUpdate() override;
     /// Glide or hold, its clock and the visits waiting: they decide when the player may walk.
     void HashState(engine::StateHasher& hasher) const override;
