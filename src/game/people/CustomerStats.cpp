@@ -46,6 +46,8 @@ void CustomerStats::BuildLines() {
         ++line;
     }
     std::sort(m_lineOf.begin(), m_lineOf.end());
+    // Listed again only while no slot is laid, when no wait can have ended yet.
+    m_lineFigures.assign(m_lineOf.empty() ? 0 : m_controllers.size(), LineFigures{});
 }
 
 int CustomerStats::LineOf(const WaitingLine* slot) const {
@@ -66,7 +68,7 @@ void CustomerStats::Observe(CustomerController& c, Journey& j, double now) {
         j.seenListing = m_linesListed;
     }
     const int line = j.seenLine;
-    if (j.line >= 0 && line != j.line) EndWait(j, now);
+    if (j.line >= 0 && line != j.line) EndWait(j, now, true);
     // A wait starts when the customer holds a slot of the line (it has arrived, or was pulled forward).
     if (j.line < 0 && line >= 0 && slot->WaitingHuman() == &c) {
         j.line = line;
@@ -74,13 +76,16 @@ void CustomerStats::Observe(CustomerController& c, Journey& j, double now) {
     }
 }
 
-void CustomerStats::EndWait(Journey& j, double now) {
+void CustomerStats::EndWait(Journey& j, double now, bool goesOn) {
     m_longestWait = std::max(m_longestWait, now - j.lineSince);
+    LineFigures& line = m_lineFigures[static_cast<std::size_t>(j.line)];
+    line.longestEnded = std::max(line.longestEnded, now - j.lineSince);
+    if (goesOn) ++line.left;
     j.line = -1;
 }
 
 void CustomerStats::EndJourney(Journey& j, double now) {
-    if (j.line >= 0) EndWait(j, now);
+    if (j.line >= 0) EndWait(j, now, false);
     if (j.exiting) ++m_served;
     if (now - j.start > kStuckSeconds) ++m_stuckFinished;
     m_worstJourney = std::max(m_worstJourney, now - j.start);

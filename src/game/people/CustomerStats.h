@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <utility>
@@ -46,6 +47,21 @@ class CustomerStats : public engine::Cloneable<CustomerStats, engine::Behaviour>
     /// The longest journey so far, arrival to leaving, counting journeys still going at `now`.
     double WorstJourney(double now) const;
 
+    /// The lines watched, one per waiting-line layout of the scene (listed once the first slots are
+    /// laid), in the scene's order; a line's index stays the same for the rest of the game.
+    std::size_t LineCount() const { return m_lineFigures.size(); }
+    const WaitingLineConroller* LineController(std::size_t line) const { return m_controllers[line]; }
+    /// Customers who left line `line` for what comes next (its facility took them in, or the next
+    /// line) so far; not those whose journey ended in it.
+    int LeftLine(std::size_t line) const { return m_lineFigures[line].left; }
+    /// The longest wait in line `line` that ended since the last call (0 when none ended), for the
+    /// figures of one span of game time; the next span starts from nothing.
+    double TakeLongestEndedWait(std::size_t line) {
+        const double longest = m_lineFigures[line].longestEnded;
+        m_lineFigures[line].longestEnded = 0;
+        return longest;
+    }
+
     /// Adds "customers_spawned", "customers_served", "customers_stuck", "longest_wait_s" and
     /// "worst_journey_s".
     static void ContributeReport(nlohmann::json& report);
@@ -68,13 +84,20 @@ class CustomerStats : public engine::Cloneable<CustomerStats, engine::Behaviour>
 
     void BuildLines();
     int LineOf(const WaitingLine* slot) const;
-    void EndWait(Journey& j, double now);
+    struct LineFigures {
+        int left = 0;
+        double longestEnded = 0;
+    };
+
+    /// `goesOn`: the customer left the line for what comes next (not at the end of its journey).
+    void EndWait(Journey& j, double now, bool goesOn);
     void EndJourney(Journey& j, double now);
     void Observe(CustomerController& c, Journey& j, double now);
 
     static inline CustomerStats* s_current = nullptr;
     NPCManager* m_npc = nullptr;
     std::vector<WaitingLineConroller*> m_controllers;
+    std::vector<LineFigures> m_lineFigures;                   // by line, as m_controllers
     std::vector<std::pair<const WaitingLine*, int>> m_lineOf; // sorted by slot
     unsigned m_linesListed = 0;                               // BuildLines calls so far
     std::unordered_map<const CustomerController*, std::size_t> m_index;
