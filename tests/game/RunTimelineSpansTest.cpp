@@ -48,12 +48,13 @@ TEST(RunTimelineSpans, TenHoursAreKeptMinuteByMinuteAndLongerGamesMergeTheOldest
         double newestSpanMinutes; // span of the last sample
     };
     const std::vector<Case> cases = {
-        {1, 1, 1, 1},        {600, 600, 1, 1},      // ten hours: no merge
-        {601, 600, 2, 1},                           // the oldest two minutes pair up first
-        {700, 600, 2, 1},    {1200, 600, 2, 2},     // twenty hours: every span 2 minutes
-        {1201, 600, 4, 1},                          // then spans of 4 begin
-        {2400, 600, 8, 2},                          // long games stay at 600, the oldest spans the longest
-        {10000, 600, 32, 2}, {100000, 600, 256, 2}, // about 70 days of play
+        {1, 1, 1, 1},          {600, 600, 1, 1}, // ten hours: no merge
+        {601, 600, 2, 1},                        // the oldest two minutes pair up first
+        {700, 600, 2, 1},                        // a hundred pairs later
+        {1200, 600, 4, 1},     // twenty hours: spans of 2 minutes, the first of 4, the newest alone
+        {2400, 600, 8, 1},     // long games stay at 600, the oldest spans the longest
+        {10000, 600, 32, 1},   // about a week of play
+        {100000, 600, 256, 1}, // about 70 days
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minutes);

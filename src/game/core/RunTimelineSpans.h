@@ -10,7 +10,8 @@
 /// of the neighbouring pairs whose spans are equal, the pair with the shortest span, the oldest of
 /// those on a tie. So beyond ten hours of game the oldest minutes become spans of 2 minutes, then 4,
 /// 8, ...: the whole game stays in the list, no span is more than twice as long as another except the
-/// newest few (shorter), and the list never holds more than kMaxSamples. A list with no equal pair
+/// newest few (shorter: the newest minute is always a sample of its own), and the list never holds
+/// more than kMaxSamples. A list with no equal pair
 /// (only one loaded from another version) merges its shortest neighbouring pair instead.
 ///
 /// A merge adds up money, served, uses, income and the staff seconds, and keeps the longest wait.
