@@ -63,12 +63,16 @@ void CustomerStats::Observe(CustomerController& c, Journey& j, double now) {
     j.exiting = j.changed && state == ::CustomerState::Exit;
     WaitingLine* slot = c.CurrentWaitLine();
     if (slot != j.seenSlot || j.seenListing != m_linesListed) {
+        // A customer whose slot was one of a line's (held or walked to) and is now none of its slots
+        // has left that line for what comes next.
+        if (j.seenLine >= 0 && j.seenListing == m_linesListed && LineOf(slot) != j.seenLine)
+            ++m_lineFigures[static_cast<std::size_t>(j.seenLine)].left;
         j.seenSlot = slot;
         j.seenLine = LineOf(slot);
         j.seenListing = m_linesListed;
     }
     const int line = j.seenLine;
-    if (j.line >= 0 && line != j.line) EndWait(j, now, true);
+    if (j.line >= 0 && line != j.line) EndWait(j, now);
     // A wait starts when the customer holds a slot of the line (it has arrived, or was pulled forward).
     if (j.line < 0 && line >= 0 && slot->WaitingHuman() == &c) {
         j.line = line;
@@ -76,16 +80,15 @@ void CustomerStats::Observe(CustomerController& c, Journey& j, double now) {
     }
 }
 
-void CustomerStats::EndWait(Journey& j, double now, bool goesOn) {
+void CustomerStats::EndWait(Journey& j, double now) {
     m_longestWait = std::max(m_longestWait, now - j.lineSince);
     LineFigures& line = m_lineFigures[static_cast<std::size_t>(j.line)];
     line.longestEnded = std::max(line.longestEnded, now - j.lineSince);
-    if (goesOn) ++line.left;
     j.line = -1;
 }
 
 void CustomerStats::EndJourney(Journey& j, double now) {
-    if (j.line >= 0) EndWait(j, now, false);
+    if (j.line >= 0) EndWait(j, now);
     if (j.exiting) ++m_served;
     if (now - j.start > kStuckSeconds) ++m_stuckFinished;
     m_worstJourney = std::max(m_worstJourney, now - j.start);

@@ -51,8 +51,9 @@ class CustomerStats : public engine::Cloneable<CustomerStats, engine::Behaviour>
     /// laid), in the scene's order; a line's index stays the same for the rest of the game.
     std::size_t LineCount() const { return m_lineFigures.size(); }
     const WaitingLineConroller* LineController(std::size_t line) const { return m_controllers[line]; }
-    /// Customers who left line `line` for what comes next (its facility took them in, or the next
-    /// line) so far; not those whose journey ended in it.
+    /// Customers who left line `line` for what comes next so far: their slot was one of the line's
+    /// (held, or walked to) and is now none of its slots (the facility took them in, or they went on
+    /// to the next line); not those whose journey ended in it.
     int LeftLine(std::size_t line) const { return m_lineFigures[line].left; }
     /// The longest wait in line `line` that ended since the last call (0 when none ended), for the
     /// figures of one span of game time; the next span starts from nothing.
@@ -89,8 +90,7 @@ class CustomerStats : public engine::Cloneable<CustomerStats, engine::Behaviour>
         double longestEnded = 0;
     };
 
-    /// `goesOn`: the customer left the line for what comes next (not at the end of its journey).
-    void EndWait(Journey& j, double now, bool goesOn);
+    void EndWait(Journey& j, double now);
     void EndJourney(Journey& j, double now);
     void Observe(CustomerController& c, Journey& j, double now);
 
