@@ -86,7 +86,7 @@ TEST(RunTimelineBot, TheSamplesAddUpToWhatTheGameDidAndARestartKeepsThemAndGoesO
             // at the counter first.
             EXPECT_GE(sums.uses[1001], 2 * sums.served);
             EXPECT_GE(sums.uses[1000], sums.served);
-            EXPECT_LE(sums.longestWaitS, stats.LongestWait(engine::Time::GameTime()));
+            EXPECT_LE(sums.longestWaitS, stats.LongestWait(engine::Time::GameTime()) + 0.0005); // to the ms
             EXPECT_EQ(RunReport::Collect(0)["timeline"], StatisticsData::TimelineJson(samples));
         }
         Sums sums = Add(timeline->Samples());

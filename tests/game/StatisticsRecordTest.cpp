@@ -52,11 +52,8 @@ const char* kUser =
 const char* kStage =
     R"({"PlayerLv": 3, "Experience": 120, "OpenFacilityDictionary": {"1000": 2}, "RemainMoneyDictionary": {}})";
 const char* kTwoMinutes = R"({"Timeline": [
-  {"start_s": 0, "end_s": 60, "money": 15, "served": 1, "staff_busy_s": 42.5, "staff_idle_s": 17.5,
-   "facilities": [{"facility": 1000, "longest_wait_s": 12.25, "uses": 3, "income": 15},
-                  {"facility": 1001, "longest_wait_s": 4, "uses": 2, "income": 0}]},
-  {"start_s": 60, "end_s": 120, "money": 0, "served": 0, "staff_busy_s": 0, "staff_idle_s": 60,
-   "facilities": []}], "Later": "kept"})";
+  [0, 60, 15, 1, 42.5, 17.5, [1000, 12.25, 3, 15, 1001, 4, 2, 0]],
+  [60, 120, 0, 0, 0, 60, []]], "Later": "kept"})";
 
 class StatisticsRecordTest : public SaveManagerTest {
   protected:
@@ -83,6 +80,8 @@ TEST(StatisticsData, ASavedTimelineReadsBackAsWrittenAndOneThatCannotBeUsedReads
     ASSERT_EQ(read.Timeline.size(), 2u);
     EXPECT_EQ(read.Timeline[0].staffBusyS, 42.5);
     EXPECT_EQ(read.Timeline[0].facilities[0].longestWaitS, 12.25);
+    EXPECT_EQ(read.Timeline[0].facilities[0].income, 15);
+    EXPECT_EQ(read.Timeline[1].staffIdleS, 60);
     EXPECT_EQ(read.Timeline[0].facilities[1].facility, 1001);
     EXPECT_EQ(read.ToJson(extras), good) << "the same record, its unknown field too";
 
@@ -94,27 +93,33 @@ TEST(StatisticsData, ASavedTimelineReadsBackAsWrittenAndOneThatCannotBeUsedReads
     };
     const std::vector<Case> cases = {
         {"/Timeline", nullptr, "the record has no Timeline"},
-        {"/Timeline", "[]", "not an array"},
-        {"/Timeline/1", 5, "sample 1 is not an object"},
-        {"/Timeline/0/end_s", nullptr, "sample 0 has no end_s"},
-        {"/Timeline/0/end_s", 0, "sample 0 ends before it starts"},
-        {"/Timeline/1/start_s", 59, "sample 1 starts before the sample before it ends"},
-        {"/Timeline/0/money", -1, "sample 0 has money -1"},
-        {"/Timeline/0/money", 1.5, "sample 0 has money 1.5"},
-        {"/Timeline/0/served", 3000000000u, "sample 0 has served 3000000000"},
-        {"/Timeline/0/staff_idle_s", "a while", "sample 0 has staff_idle_s"},
-        {"/Timeline/0/facilities", json::object(), "sample 0 has facilities {}, not an array"},
-        {"/Timeline/0/facilities/1/facility", 999, "sample 0 facility 1 is not in ascending order"},
-        {"/Timeline/0/facilities/0/uses", nullptr, "sample 0 facility 0 has no uses"},
-        {"/Timeline/0/facilities/1/longest_wait_s", -4, "sample 0 facility 1 has longest_wait_s -4"},
+        {"/Timeline", "[]", "the record has Timeline \"[]\", not an array"},
+        {"/Timeline/1", 5, "sample 1 is 5, not an array"},
+        {"/Timeline/0/6", nullptr, "sample 0 has no facilities"},
+        {"/Timeline/0/1", 0, "sample 0 ends before it starts"},
+        {"/Timeline/1/0", 59, "sample 1 starts before the sample before it ends"},
+        {"/Timeline/0/2", -1, "sample 0 has money -1"},
+        {"/Timeline/0/2", 1.5, "sample 0 has money 1.5"},
+        {"/Timeline/0/3", 3000000000u, "sample 0 has served 3000000000"},
+        {"/Timeline/0/5", "a while", "sample 0 has staff_idle_s \"a while\""},
+        {"/Timeline/0/6", json::object(), "sample 0 has facilities {}, not an array of fours"},
+        {"/Timeline/0/6/7", nullptr,
+         "sample 0 has facilities [1000,12.25,3,15,1001,4,2], not an array of fours"},
+        {"/Timeline/0/6/4", 999, "sample 0 has facility 999 out of ascending order"},
+        {"/Timeline/0/6/2", "3", "sample 0 has uses \"3\""},
+        {"/Timeline/0/6/5", -4, "sample 0 has longest_wait_s -4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);
         json doc = good;
         const json::json_pointer at(c.pointer);
-        if (c.value.is_null())
-            doc[at.parent_pointer()].erase(at.back());
-        else
+        if (c.value.is_null()) {
+            json& parent = doc[at.parent_pointer()];
+            if (parent.is_array())
+                parent.erase(std::stoul(at.back()));
+            else
+                parent.erase(at.back());
+        } else
             doc[at] = c.value;
         StatisticsData out;
         out.Timeline.resize(3);
@@ -176,7 +181,7 @@ TEST_F(StatisticsRecordTest, ATimelineThatCannotBeUsedStartsEmptyAsARepairedFiel
     Put(SavePath(), "userdata", kUser);
     Put(SavePath(), "stagedata", kStage);
     json bad = json::parse(kTwoMinutes);
-    bad["Timeline"][1]["served"] = "two";
+    bad["Timeline"][1][3] = "two";
     Put(SavePath(), "statistics", bad.dump());
     UserDataManager* m = StartAndLoad();
     EXPECT_EQ(SetAside(), 0u);

@@ -129,8 +129,8 @@ void RunTimeline::CloseMinutes(double now, UserDataManager& data) {
         const int served = stats ? stats->Served() : 0;
         s.served = served - m_servedSeen;
         m_servedSeen = served;
-        s.staffBusyS = m_busyS;
-        s.staffIdleS = m_idleS;
+        s.staffBusyS = RunTimelineSpans::Milliseconds(m_busyS);
+        s.staffIdleS = RunTimelineSpans::Milliseconds(m_idleS);
         m_busyS = m_idleS = 0;
 
         for (Watched& w : m_watched)
@@ -141,7 +141,8 @@ void RunTimeline::CloseMinutes(double now, UserDataManager& data) {
                 const double longest = stats->TakeLongestEndedWait(line);
                 for (Watched& w : m_watched)
                     if (w.line && w.line == controller) {
-                        w.span.longestWaitS = std::max(w.span.longestWaitS, longest);
+                        w.span.longestWaitS =
+                            std::max(w.span.longestWaitS, RunTimelineSpans::Milliseconds(longest));
                         w.span.uses += stats->LeftLine(line); // all so far, less what was seen below
                     }
             }

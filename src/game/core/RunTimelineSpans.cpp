@@ -52,8 +52,8 @@ void RunTimelineSpans::Merge(TimelineSample& earlier, const TimelineSample& late
     earlier.endS = std::max(earlier.endS, later.endS);
     earlier.money += later.money;
     earlier.served += later.served;
-    earlier.staffBusyS += later.staffBusyS;
-    earlier.staffIdleS += later.staffIdleS;
+    earlier.staffBusyS = Milliseconds(earlier.staffBusyS + later.staffBusyS);
+    earlier.staffIdleS = Milliseconds(earlier.staffIdleS + later.staffIdleS);
     std::vector<FacilitySample>& into = earlier.facilities;
     for (const FacilitySample& f : later.facilities) {
         auto it = std::lower_bound(into.begin(), into.end(), f.facility,
@@ -66,4 +66,8 @@ void RunTimelineSpans::Merge(TimelineSample& earlier, const TimelineSample& late
         it->uses += f.uses;
         it->income += f.income;
     }
+}
+
+double RunTimelineSpans::Milliseconds(double seconds) {
+    return std::round(seconds * 1000) / 1000;
 }

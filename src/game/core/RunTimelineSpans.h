@@ -14,7 +14,8 @@
 /// more than kMaxSamples. A list with no equal pair
 /// (only one loaded from another version) merges its shortest neighbouring pair instead.
 ///
-/// A merge adds up money, served, uses, income and the staff seconds, and keeps the longest wait.
+/// A merge adds up money, served, uses, income and the staff seconds (to the millisecond), and keeps
+/// the longest wait.
 class RunTimelineSpans {
   public:
     static constexpr std::size_t kMaxSamples = 600;
@@ -34,6 +35,10 @@ class RunTimelineSpans {
     /// grow by the later ones and each facility keeps the longer of the two longest waits (a facility
     /// in only one of them is taken as it is; the list stays in ascending facility order).
     static void Merge(TimelineSample& earlier, const TimelineSample& later);
+
+    /// `seconds` to the nearest millisecond: the figures keep no more, so that they stay short when
+    /// written (113.123, not 113.12300000000002).
+    static double Milliseconds(double seconds);
 
   private:
     /// The index of the first sample of the pair the next merge joins; `samples` holds at least two.
