@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
     X(ReplayFuzz)                                                                                            \
     X(StageFuzz)                                                                                             \
     X(StageRecordFuzz)                                                                                       \
+    X(StatisticsRecordFuzz)                                                                                  \
     X(TableCustomerFuzz)                                                                                     \
     X(TableFacilityFuzz)                                                                                     \
     X(TableFacilityUnlockFuzz)                                                                               \

@@ -7,8 +7,11 @@
 
 #include "StageTestScene.h"
 #include "engine/core/Time.h"
+#include "game/core/GamePaths.h"
 #include "game/core/RunReport.h"
 #include "game/core/RunTimeline.h"
+#include "game/data/StatisticsData.h"
+#include "game/data/UserDataManager.h"
 #include "game/money/MoneyLedger.h"
 
 using nlohmann::json;
@@ -94,4 +97,57 @@ TEST(RunTimeline, TheLevelsOfTheLoadedSaveAreNoLevelsReached) {
     ASSERT_EQ(reached.size(), 1u);
     EXPECT_EQ(reached[0].lv, 3);
     EXPECT_EQ(reached[0].t, bought);
+}
+
+TEST(RunTimeline, EachFinishedMinuteIsASampleOfWhatWasPaidInItFollowingTheSavedOnes) {
+    TimelineScene s(false);
+    {
+        // The last launch kept two minutes; this run's minutes follow them.
+        engine::SaveStore store;
+        ASSERT_TRUE(store.Open(GamePaths::Save(UserDataManager::kSaveFile)));
+        const StatisticsData kept{{{0, 60, 3, 0, 0, 0, {{1000, 0, 0, 3}}}, {60, 120, 0, 0, 0, 0, {}}}};
+        ASSERT_TRUE(store.Save(UserDataManager::STATISTICS, kept.ToJson(), StatisticsData::kFormatVersion));
+    }
+    s.Start(100);
+    s.Frame();
+    ASSERT_EQ(s.timeline->Samples().size(), 2u);
+    s.RunTo(10);
+    MoneyLedger::Paid(10, 1000);
+    MoneyLedger::Paid(4); // paid at no facility: in the money, in no facility's income
+    s.RunTo(59.5);
+    EXPECT_EQ(s.timeline->Samples().size(), 2u) << "the first minute is not over";
+    s.RunTo(60);
+    MoneyLedger::Paid(7, 1000);
+    s.RunTo(180);
+
+    const std::vector<TimelineSample>& samples = s.timeline->Samples();
+    ASSERT_EQ(samples.size(), 5u);
+    struct Want {
+        double start;
+        std::int64_t money, income;
+    };
+    const Want want[] = {{120, 14, 10}, {180, 7, 7}, {240, 0, 0}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TimelineSample& got = samples[i + 2];
+        EXPECT_EQ(got.startS, want[i].start);
+        EXPECT_EQ(got.endS, want[i].start + 60);
+        EXPECT_EQ(got.money, want[i].money);
+        EXPECT_EQ(got.served, 0);
+        if (want[i].income == 0) {
+            EXPECT_TRUE(got.facilities.empty()) << "a facility with nothing in the span is left out";
+            continue;
+        }
+        ASSERT_EQ(got.facilities.size(), 1u);
+        EXPECT_EQ(got.facilities[0].facility, 1000);
+        EXPECT_EQ(got.facilities[0].income, want[i].income);
+    }
+    EXPECT_TRUE(s.data->StatisticsChanged()) << "written with the next save";
+
+    const json report = RunReport::Collect(0);
+    EXPECT_EQ(report["timeline"], StatisticsData::TimelineJson(samples));
+    EXPECT_EQ(report["timeline"][2]["start_s"], 120.0);
+    EXPECT_EQ(report["timeline"][2]["facilities"][0]["income"], 10);
+    EXPECT_EQ(report["timeline"][2]["facilities"][0]["facility"], 1000);
+    EXPECT_EQ(report["money_per_minute"], json::array({14, 7, 0, 0})) << "as before";
 }

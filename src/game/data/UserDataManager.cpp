@@ -23,6 +23,9 @@ const char* kCannotWriteNotice =
     "Your game cannot be saved right now: progress is kept and saved again as soon as it can be.";
 const char* kRecordsLostNotice =
     "Your saved game was empty: its records were gone, so a new game was started.";
+const char* kStatisticsLostNotice =
+    "The bath house's figures over time could not be read: the save was kept aside and they start "
+    "again from now; your money and progress were kept.";
 const char* kStageLostNotice =
     "The bath house's progress was missing from your saved game, so the bath house "
     "starts again from the beginning; your money and settings were kept.";
@@ -70,8 +73,10 @@ void LogRepairs(const SaveRecordFields::Repairs& repairs, std::string& names) {
 UserDataManager::UserDataManager(const UserDataManager& other)
     : engine::Cloneable<UserDataManager, SceneSingleton<UserDataManager>>(other),
       m_saveTime(other.m_saveTime), m_changeUserData(other.m_changeUserData),
-      m_changeStageData(other.m_changeStageData), m_loaded(other.m_loaded), m_userData(other.m_userData),
-      m_stageData(other.m_stageData), m_userExtras(other.m_userExtras), m_stageExtras(other.m_stageExtras) {}
+      m_changeStageData(other.m_changeStageData), m_changeStatistics(other.m_changeStatistics),
+      m_loaded(other.m_loaded), m_userData(other.m_userData), m_stageData(other.m_stageData),
+      m_statistics(other.m_statistics), m_userExtras(other.m_userExtras), m_stageExtras(other.m_stageExtras),
+      m_statisticsExtras(other.m_statisticsExtras) {}
 
 engine::SaveStore& UserDataManager::Store() {
     if (!m_store) OpenStore(engine::SaveStore::Access::ReadWrite);
@@ -111,9 +116,28 @@ void UserDataManager::Load(Complete complete) {
             StageData::FromJson(doc, m_stageData, m_stageExtras, stageRepairs);
         },
         stageReason);
+    // The figures are read as a whole: a timeline that cannot be used as it is starts empty.
+    std::string statisticsReason;
+    bool timelineRepaired = false;
+    Loaded statistics = LoadRecord(
+        store, STATISTICS, StatisticsData::kFormatVersion,
+        [&](const nlohmann::json& doc) {
+            std::string problem;
+            if (StatisticsData::FromJson(doc, m_statistics, m_statisticsExtras, problem)) return;
+            engine::Log::Warning(std::string("Save: the record \"") + STATISTICS +
+                                 "\" has a Timeline it cannot use (" + problem +
+                                 "); the figures over time start again from now");
+            timelineRepaired = true;
+        },
+        statisticsReason);
     std::string repaired;
     LogRepairs(userRepairs, repaired);
     LogRepairs(stageRepairs, repaired);
+    if (timelineRepaired) {
+        repaired += (repaired.empty() ? "" : ", ") + std::string("Timeline");
+        m_changeStatistics = true;
+    }
+    const bool anyBad = user == Loaded::Bad || stage == Loaded::Bad || statistics == Loaded::Bad;
     if (!userRepairs.empty()) MarkUser();
     if (!stageRepairs.empty()) MarkStage();
     // Values outside what the tables allow are brought to the nearest allowed one.
@@ -135,18 +159,20 @@ void UserDataManager::Load(Complete complete) {
     // A save that cannot be written is played as it is: nothing is set aside, nothing carried over.
     const bool writable = store.IsOpen() && !store.IsReadOnly() &&
                           store.WriteStatus() == engine::SaveStore::WriteState::Writing;
-    if (!writable && store.IsOpen() && !store.IsReadOnly() && (user == Loaded::Bad || stage == Loaded::Bad)) {
+    if (!writable && store.IsOpen() && !store.IsReadOnly() && anyBad) {
         // It waits to be written, but what it holds is not usable: a later write would go over it, so
         // this run never writes it. The next launch that can write sets it aside.
         store.Open(store.Path(), engine::SaveStore::Access::ReadOnly);
     }
-    if (!writable && store.IsOpen() && (user == Loaded::Bad || stage == Loaded::Bad))
-        engine::Log::Warning("Save: " + userReason + (userReason.empty() || stageReason.empty() ? "" : "; ") +
-                             stageReason + "; the save cannot be changed, so it is left as it is");
-    const bool setAside = writable && (user == Loaded::Bad || stage == Loaded::Bad);
+    std::string reason = userReason;
+    for (const std::string* r : {&stageReason, &statisticsReason})
+        if (!r->empty()) reason += (reason.empty() ? "" : "; ") + *r;
+    if (!writable && store.IsOpen() && anyBad)
+        engine::Log::Warning("Save: " + reason + "; the save cannot be changed, so it is left as it is");
+    const bool setAside = writable && anyBad;
+    // Only the figures were lost: the player is told that, not that a new game started.
+    const bool onlyStatisticsLost = setAside && user != Loaded::Bad && stage != Loaded::Bad;
     if (setAside) {
-        std::string reason = userReason;
-        if (!stageReason.empty()) reason += (reason.empty() ? "" : "; ") + stageReason;
         store.Quarantine(reason);
         reopened = true;
     }
@@ -158,6 +184,10 @@ void UserDataManager::Load(Complete complete) {
     if (stage != Loaded::Ok) {
         m_stageData = StageData{};
         m_stageExtras = nlohmann::json::object();
+    }
+    if (statistics != Loaded::Ok) {
+        m_statistics = StatisticsData{};
+        m_statisticsExtras = nlohmann::json::object();
     }
     // From here the note says whether the save holds a stage record. A note taken back marks the
     // record changed, so that the next save clears it and a lost record is told only once; a new one
@@ -174,13 +204,17 @@ void UserDataManager::Load(Complete complete) {
             MarkStage();
             SaveStageData();
         }
+        if (statistics == Loaded::Ok) {
+            m_changeStatistics = true;
+            SaveStatistics();
+        }
     }
     if (!store.IsOpen())
         m_launchNotice = kNoSaveNotice;
     else if (store.IsReadOnly())
         m_launchNotice = kReadOnlyNotice;
     else if (reopened)
-        m_launchNotice = kNotice;
+        m_launchNotice = onlyStatisticsLost ? kStatisticsLostNotice : kNotice;
     else if (store.RecordsLost())
         m_launchNotice = kRecordsLostNotice;
     else {
@@ -200,6 +234,13 @@ void UserDataManager::SaveUserData() {
     // A write that failed (the store logs it) leaves the record changed, so the next save retries it.
     if (Store().Save(USER_DATA, m_userData.ToJson(m_userExtras), UserData::kFormatVersion))
         m_changeUserData = false;
+    ShowWriting();
+}
+
+void UserDataManager::SaveStatistics() {
+    if (!m_changeStatistics) return;
+    if (Store().Save(STATISTICS, m_statistics.ToJson(m_statisticsExtras), StatisticsData::kFormatVersion))
+        m_changeStatistics = false;
     ShowWriting();
 }
 
@@ -236,10 +277,11 @@ void UserDataManager::SaveAll() {
         // A write that failed (the store logs it) leaves both records changed, so the next save retries.
         if (Store().SaveAll(records)) m_changeUserData = m_changeStageData = false;
         ShowWriting();
-        return;
+    } else {
+        SaveUserData();
+        SaveStageData();
     }
-    SaveUserData();
-    SaveStageData();
+    SaveStatistics();
 }
 
 void UserDataManager::SetMode(::Mode mode) {

@@ -1,16 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/save/SaveStore.h"
 #include "game/core/SceneSingleton.h"
 #include "game/data/StageData.h"
+#include "game/data/StatisticsData.h"
 #include "game/data/UserData.h"
 
-/// Keeps the two saved records: loads or creates them in its load step, hands out accessors that
+/// Keeps the saved records: loads or creates them in its load step, hands out accessors that
 /// mark a record as changed, and writes changed records every five seconds, when the game is paused,
 /// when it quits and, for facility levels, at once. The records live in `save.db` in the save folder.
 ///
@@ -21,6 +24,8 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     engine::UpdatePhase Phase() const override { return engine::UpdatePhase::Saving; }
     static constexpr const char* USER_DATA = "userdata";
     static constexpr const char* STAGE_DATA = "stagedata";
+    /// The figures over time (StatisticsData): presentation, never part of the game's state.
+    static constexpr const char* STATISTICS = "statistics";
     static constexpr float SAVE_CYCLE_TIME = 5.0f;
     static constexpr const char* kSaveFile = "save.db";
 
@@ -38,13 +43,19 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     /// a database of ours, is told once (log and notice) and the game goes on without it. A save that
     /// can be read but not written is played as it is and never set aside; the notice says that
     /// progress will not be saved. One that cannot be written now (a full disk) is played and saved
-    /// at the first periodic save that can write it; the notice says so until then.
+    /// at the first periodic save that can write it; the notice says so until then. The statistics
+    /// record (absent: no figures yet) is read the same way, but as a whole: one whose Timeline cannot
+    /// be used as it is starts empty as a repaired field ("Timeline"), and one that cannot be read
+    /// sets the save aside with the other records carried over, saying that only the figures over time
+    /// were lost.
     void Load(Complete complete) override;
     /// Write one record if it has changed, then mark it clean.
     void SaveUserData();
     void SaveStageData();
-    /// Writes whichever records have changed in one transaction: money and what it paid for (levels,
-    /// what is still owed at the zones) are on the disk together or not at all.
+    /// Writes the statistics record if it has changed, then marks it clean.
+    void SaveStatistics();
+    /// Writes whichever records have changed: money and what it paid for (levels, what is still owed at
+    /// the zones) in one transaction, on the disk together or not at all; then the statistics.
     void SaveAll();
 
     ::Mode Mode() const { return m_userData.Mode; }
@@ -83,6 +94,18 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     /// places or in neither. Setting what is already kept changes nothing (the record stays clean).
     void SetStackMoney(int facilityNo, std::int64_t money);
 
+    /// The bath house's figures over time, oldest first (RunTimeline adds to them): what the save held,
+    /// empty when it held none or its statistics could not be used.
+    const std::vector<TimelineSample>& Timeline() const { return m_statistics.Timeline; }
+    /// The figures to change; the statistics record is written at the next save.
+    std::vector<TimelineSample>& ChangeTimeline() {
+        m_changeStatistics = true;
+        return m_statistics.Timeline;
+    }
+    /// Room for `samples` samples, so that adding them allocates nothing (the record stays as it is).
+    void ReserveTimeline(std::size_t samples) { m_statistics.Timeline.reserve(samples); }
+    bool StatisticsChanged() const { return m_changeStatistics; }
+
     const UserData& GetUserData() const { return m_userData; }
     const StageData& GetStageData() const { return m_stageData; }
     bool UserDataChanged() const { return m_changeUserData; }
@@ -114,7 +137,8 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     /// that a run that ends while the game starts up reports the game it would have played.
     static void ContributeReport(nlohmann::json& report);
 
-    /// Both records as the game holds them (the fields above); not when they are due to be written.
+    /// The user and stage records as the game holds them (the fields above); not when they are due to
+    /// be written, nor the statistics (they only watch the game).
     void HashState(engine::StateHasher& hasher) const override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
@@ -135,12 +159,15 @@ class UserDataManager : public engine::Cloneable<UserDataManager, SceneSingleton
     float m_saveTime = 0;
     bool m_changeUserData = false;
     bool m_changeStageData = false;
+    bool m_changeStatistics = false;
     bool m_loaded = false;
     bool m_stageMarked = false; // the stage record has changed since the load step
     UserData m_userData;
     StageData m_stageData;
+    StatisticsData m_statistics;
     nlohmann::json m_userExtras = nlohmann::json::object();
     nlohmann::json m_stageExtras = nlohmann::json::object();
+    nlohmann::json m_statisticsExtras = nlohmann::json::object();
     std::string m_saveNotice;
     std::string m_launchNotice; // what the load step found, shown while writing works
     std::uint32_t m_noticeChanges = 0;

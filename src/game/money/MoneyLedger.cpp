@@ -6,6 +6,23 @@ void MoneyLedger::Paid(std::int64_t amount) {
     if (s_current) s_current->m_paid += amount;
 }
 
+void MoneyLedger::Paid(std::int64_t amount, int facilityNo) {
+    if (!s_current) return;
+    s_current->m_paid += amount;
+    for (auto& [no, paid] : s_current->m_paidAt)
+        if (no == facilityNo) {
+            paid += amount;
+            return;
+        }
+    s_current->m_paidAt.emplace_back(facilityNo, amount);
+}
+
+std::int64_t MoneyLedger::PaidAt(int facilityNo) const {
+    for (auto [no, paid] : m_paidAt)
+        if (no == facilityNo) return paid;
+    return 0;
+}
+
 void MoneyLedger::Collected(std::int64_t amount) {
     if (s_current) s_current->m_collected += amount;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 
@@ -21,6 +24,8 @@ class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
   public:
     /// Customers paid `amount` (bundles made, each worth MoneyPerBundle).
     static void Paid(std::int64_t amount);
+    /// Customers paid `amount` at facility `facilityNo` (onto its pile or to the player).
+    static void Paid(std::int64_t amount, int facilityNo);
     /// The player collected `amount`.
     static void Collected(std::int64_t amount);
     /// The player spent `amount` at a payment zone.
@@ -33,6 +38,8 @@ class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
     static MoneyLedger* Current() { return s_current; }
 
     std::int64_t PaidByCustomers() const { return m_paid; }
+    /// Of PaidByCustomers(), what was paid at facility `facilityNo`; 0 for one that has taken nothing.
+    std::int64_t PaidAt(int facilityNo) const;
     std::int64_t CollectedMoney() const { return m_collected; }
     std::int64_t SpentMoney() const { return m_spent; }
     /// What the save kept on the piles and this launch put back on them.
@@ -45,7 +52,10 @@ class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
         m_started = true;
     }
 
-    void Awake() override { s_current = this; }
+    void Awake() override {
+        s_current = this;
+        m_paidAt.reserve(kFacilitiesReserved);
+    }
     void OnDestroy() override {
         if (s_current == this) s_current = nullptr;
     }
@@ -56,8 +66,12 @@ class MoneyLedger : public engine::Cloneable<MoneyLedger, engine::Behaviour> {
     void HashState(engine::StateHasher& hasher) const override;
 
   private:
+    static constexpr std::size_t kFacilitiesReserved = 32;
     static inline MoneyLedger* s_current = nullptr;
     std::int64_t m_paid = 0;
+    // facility number → what customers paid there, in the order facilities first took money; it only
+    // splits m_paid, so it stays out of the state hash
+    std::vector<std::pair<int, std::int64_t>> m_paidAt;
     std::int64_t m_collected = 0;
     std::int64_t m_spent = 0;
     std::int64_t m_capped = 0;

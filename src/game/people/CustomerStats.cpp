@@ -46,6 +46,8 @@ void CustomerStats::BuildLines() {
         ++line;
     }
     std::sort(m_lineOf.begin(), m_lineOf.end());
+    // Listed again only while no slot is laid, when no wait can have ended yet.
+    m_lineFigures.assign(m_lineOf.empty() ? 0 : m_controllers.size(), LineFigures{});
 }
 
 int CustomerStats::LineOf(const WaitingLine* slot) const {
@@ -61,6 +63,10 @@ void CustomerStats::Observe(CustomerController& c, Journey& j, double now) {
     j.exiting = j.changed && state == ::CustomerState::Exit;
     WaitingLine* slot = c.CurrentWaitLine();
     if (slot != j.seenSlot || j.seenListing != m_linesListed) {
+        // A customer whose slot was one of a line's (held or walked to) and is now none of its slots
+        // has left that line for what comes next.
+        if (j.seenLine >= 0 && j.seenListing == m_linesListed && LineOf(slot) != j.seenLine)
+            ++m_lineFigures[static_cast<std::size_t>(j.seenLine)].left;
         j.seenSlot = slot;
         j.seenLine = LineOf(slot);
         j.seenListing = m_linesListed;
@@ -76,6 +82,8 @@ void CustomerStats::Observe(CustomerController& c, Journey& j, double now) {
 
 void CustomerStats::EndWait(Journey& j, double now) {
     m_longestWait = std::max(m_longestWait, now - j.lineSince);
+    LineFigures& line = m_lineFigures[static_cast<std::size_t>(j.line)];
+    line.longestEnded = std::max(line.longestEnded, now - j.lineSince);
     j.line = -1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <utility>
@@ -46,6 +47,22 @@ class CustomerStats : public engine::Cloneable<CustomerStats, engine::Behaviour>
     /// The longest journey so far, arrival to leaving, counting journeys still going at `now`.
     double WorstJourney(double now) const;
 
+    /// The lines watched, one per waiting-line layout of the scene (listed once the first slots are
+    /// laid), in the scene's order; a line's index stays the same for the rest of the game.
+    std::size_t LineCount() const { return m_lineFigures.size(); }
+    const WaitingLineConroller* LineController(std::size_t line) const { return m_controllers[line]; }
+    /// Customers who left line `line` for what comes next so far: their slot was one of the line's
+    /// (held, or walked to) and is now none of its slots (the facility took them in, or they went on
+    /// to the next line); not those whose journey ended in it.
+    int LeftLine(std::size_t line) const { return m_lineFigures[line].left; }
+    /// The longest wait in line `line` that ended since the last call (0 when none ended), for the
+    /// figures of one span of game time; the next span starts from nothing.
+    double TakeLongestEndedWait(std::size_t line) {
+        const double longest = m_lineFigures[line].longestEnded;
+        m_lineFigures[line].longestEnded = 0;
+        return longest;
+    }
+
     /// Adds "customers_spawned", "customers_served", "customers_stuck", "longest_wait_s" and
     /// "worst_journey_s".
     static void ContributeReport(nlohmann::json& report);
@@ -68,6 +85,11 @@ class CustomerStats : public engine::Cloneable<CustomerStats, engine::Behaviour>
 
     void BuildLines();
     int LineOf(const WaitingLine* slot) const;
+    struct LineFigures {
+        int left = 0;
+        double longestEnded = 0;
+    };
+
     void EndWait(Journey& j, double now);
     void EndJourney(Journey& j, double now);
     void Observe(CustomerController& c, Journey& j, double now);
@@ -75,6 +97,7 @@ class CustomerStats : public engine::Cloneable<CustomerStats, engine::Behaviour>
     static inline CustomerStats* s_current = nullptr;
     NPCManager* m_npc = nullptr;
     std::vector<WaitingLineConroller*> m_controllers;
+    std::vector<LineFigures> m_lineFigures;                   // by line, as m_controllers
     std::vector<std::pair<const WaitingLine*, int>> m_lineOf; // sorted by slot
     unsigned m_linesListed = 0;                               // BuildLines calls so far
     std::unordered_map<const CustomerController*, std::size_t> m_index;

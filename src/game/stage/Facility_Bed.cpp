@@ -152,7 +152,7 @@ void Facility_Bed::PayBundles() {
     const int perBundle = vars ? vars->MoneyPerBundle : 0;
     const int n = perBundle > 0 && row && row->Income_2 > 0 ? row->Income_2 / perBundle : 0;
     const std::int64_t made = m_moneyStack ? m_moneyStack->PutBundles(n) : 0;
-    if (made > 0) MoneyLedger::Paid(made * perBundle);
+    if (made > 0) MoneyLedger::Paid(made * perBundle, FacilityNo());
 }
 
 void Facility_Bed::Update() {

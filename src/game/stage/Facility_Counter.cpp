@@ -148,7 +148,7 @@ void Facility_Counter::EnterFirstWaitLine(CustomerController& customer) {
         fly->SetFly(bundle->GetTransform().Position(), place, 0.5f, 0.7f, Land);
         ++made;
     }
-    if (made > 0) MoneyLedger::Paid(static_cast<std::int64_t>(made) * perBundle);
+    if (made > 0) MoneyLedger::Paid(static_cast<std::int64_t>(made) * perBundle, FacilityNo());
 
     // The head is freed only by its own customer: the line moves up.
     if (m_firstWaitingLine && m_firstWaitingLine->WaitingHuman() == &customer)

@@ -28,7 +28,7 @@ void Facility_Sauna::Finished(CustomerController& customer) {
     const int income = row ? row->Income_2 : 0;
     const int n = perBundle > 0 && income > 0 ? income / perBundle : 0;
     const std::int64_t made = m_moneyStack ? m_moneyStack->PutBundles(n) : 0;
-    if (made > 0) MoneyLedger::Paid(made * perBundle);
+    if (made > 0) MoneyLedger::Paid(made * perBundle, FacilityNo());
 }
 
 void Facility_Sauna::RemapReferences(const engine::CloneMap& map) {
