@@ -101,9 +101,10 @@ const std::vector<LabelLayout::Placed>& LabelLayout::Place(std::span<const Label
 void LabelLayout::PlaceOne(const Label& label, const Screen& screen, Placed& out) {
     out = Placed{};
     const float w = std::max(label.widthPixels, 1e-3f), h = std::max(label.heightPixels, 1e-3f);
-    if (!(label.anchorX >= 0 && label.anchorX <= screen.widthPixels && label.anchorY >= 0 &&
-          label.anchorY <= screen.heightPixels))
-        return; // also a label whose anchor is not a number
+    auto onScreen = [&](float x, float y) {
+        return x >= 0 && x <= screen.widthPixels && y >= 0 && y <= screen.heightPixels; // false for NaN
+    };
+    float x = label.anchorX, y = label.anchorY;
     const float m = std::min(screen.marginPixels, std::min(screen.widthPixels, screen.heightPixels) * 0.25f);
     ScreenRect bounds{m, m, std::max(0.0f, screen.widthPixels - 2 * m),
                       std::max(0.0f, screen.heightPixels - 2 * m)};
@@ -115,10 +116,16 @@ void LabelLayout::PlaceOne(const Label& label, const Screen& screen, Placed& out
         if (fit >= floorScale) {
             bounds = area;
             top = std::min(1.0f, fit);
+            // A zone whose centre has left the screen keeps its price on the part still seen.
+            if (!onScreen(x, y)) {
+                x = area.x + area.width * 0.5f;
+                y = area.y + area.height * 0.5f;
+            }
         } else {
             top = floorScale;
         }
     }
+    if (!onScreen(x, y)) return;
     // Never larger than the screen itself, even below the floor size.
     const float screenFit = std::min(bounds.width / w, bounds.height / h);
     const float bottom = std::min(floorScale, screenFit);
@@ -127,9 +134,7 @@ void LabelLayout::PlaceOne(const Label& label, const Screen& screen, Placed& out
     // The spots for one size, nearest first: `visit` answers true to stop the search.
     auto search = [&](float scale, float reach, auto&& visit) {
         const float bw = w * scale, bh = h * scale;
-        auto at = [&](float dx, float dy) {
-            return visit(Fit(label.anchorX + dx, label.anchorY + dy, bw, bh, bounds), scale);
-        };
+        auto at = [&](float dx, float dy) { return visit(Fit(x + dx, y + dy, bw, bh, bounds), scale); };
         if (label.slide == Slide::Around) {
             const float step = reach / static_cast<float>(kMaxSteps);
             for (const Step s : m_around) {

@@ -19,7 +19,8 @@ namespace render {
 /// (the nearest first), then the same at smaller sizes down to its floor size. A box that would stick
 /// out of the screen (less the margin) is pushed back inside it. A label for which no free spot is
 /// left is hidden, unless it is one to keep: that one takes the least crowded spot near its anchor
-/// (a wider search first) and is marked crowded. A label whose anchor lies off the screen is not shown.
+/// (a wider search first) and is marked crowded. A label whose anchor lies off the screen is not shown
+/// (but a price whose zone is still partly seen goes on that part).
 ///
 /// A label with an area (a price on its zone's square as seen on the screen) stays inside it at the
 /// largest size that fits, shrinking to fit; when even its floor size does not fit, it is laid out at its

@@ -162,20 +162,21 @@ TEST(LabelLayout, APriceStaysInsideItsZoneShrinkingToFitOrTakesItsFloorSizeWhenI
     struct Case {
         const char* what;
         ScreenRect area;
-        bool inside; // the price lies in the area
-        float scale; // its size
+        float anchorX; // the zone's centre
+        bool inside;   // the price lies in the area
+        float scale;   // its size
     };
     const Case cases[] = {
-        {"roomy zone: full size", {500, 300, 300, 120}, true, 1.0f},
-        {"narrow zone: shrunk to its width", {580, 300, 80, 120}, true, 0.8f},
-        {"low zone: shrunk to its height", {500, 348, 300, 18}, true, 0.75f},
-        {"tiny zone: floor size", {630, 355, 20, 10}, false, 0.5f},
-        {"zone half off the screen: inside the visible part", {-100, 300, 250, 120}, true, 1.0f},
+        {"roomy zone: full size", {500, 300, 300, 120}, 650, true, 1.0f},
+        {"narrow zone: shrunk to its width", {580, 300, 80, 120}, 620, true, 0.8f},
+        {"low zone: shrunk to its height", {500, 348, 300, 18}, 650, true, 0.75f},
+        {"tiny zone: floor size", {630, 355, 20, 10}, 640, false, 0.5f},
+        {"zone half off the screen: inside the visible part", {-100, 300, 250, 120}, 25, true, 1.0f},
+        {"zone's centre off the screen: on the part still seen", {-200, 300, 300, 120}, -50, true, 0.94f},
     };
     LabelLayout layout;
     for (const Case& c : cases) {
-        LabelLayout::Label price = Box(c.area.x + c.area.width * 0.5f, 360, kAffordable, 1);
-        if (price.anchorX < 0) price.anchorX = 10;
+        LabelLayout::Label price = Box(c.anchorX, 360, kAffordable, 1);
         price.hasArea = true;
         price.area = c.area;
         const LabelLayout::Label one[] = {price};
