@@ -73,8 +73,8 @@ const std::vector<LabelLayout::Placed>& LabelLayout::Place(std::span<const Label
         for (int y = -kMaxSteps; y <= kMaxSteps; ++y)
             for (int x = -kMaxSteps; x <= kMaxSteps; ++x)
                 m_around.push_back({x, y});
-        // Nearest first; of equally near ones, up before down and left before right, then the
-        // smaller vertical move (labels stand in rows: a step up or down clears a neighbour soonest).
+        // Nearest first; of equally near ones the more upright move first (names stand side by side
+        // in rows: a step up or down clears a neighbour soonest), then up before down, left before right.
         std::stable_sort(m_around.begin(), m_around.end(), [](Step a, Step b) {
             const int da = a.x * a.x + a.y * a.y, db = b.x * b.x + b.y * b.y;
             if (da != db) return da < db;

@@ -44,14 +44,15 @@ float Distance(Vector2 a, Vector2 b) {
 constexpr float kLabelFloorPixels = 11.0f, kLabelFloorAt1080 = 16.0f, kLabelReach = 1.5f;
 
 /// How a kind of label holds its place: higher priorities first; facility names and prices the money
-/// pays are never hidden. The edge badges (GuideOverlay) are laid out before and hold theirs.
+/// pays are never hidden. Any price comes before a staff badge: it must stay on its zone's square, the
+/// badge may move. The edge badges (GuideOverlay) are laid out before and hold theirs.
 struct LabelRule {
     const char* kind;
     int priority;
     bool keep;
 };
 const LabelRule& RuleFor(const WorldLabel& label) {
-    static constexpr LabelRule kAffordable{"price", 60, true}, kPrice{"price", 30, false},
+    static constexpr LabelRule kAffordable{"price", 60, true}, kPrice{"price", 45, false},
         kSign{"sign", 50, true}, kStaff{"staff", 40, false}, kBubble{"bubble", 20, false},
         kOther{"other", 10, false};
     switch (label.kind) {

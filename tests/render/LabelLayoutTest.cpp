@@ -25,9 +25,9 @@ struct Kind {
     int priority;
     bool keep;
 };
-constexpr Kind kAffordable{"affordable price", 60, true}, kSign{"sign", 50, true}, kStaff{"staff", 40, false},
-    kPrice{"price", 30, false}, kBubble{"bubble", 20, false};
-constexpr Kind kKinds[] = {kAffordable, kSign, kStaff, kPrice, kBubble};
+constexpr Kind kAffordable{"affordable price", 60, true}, kSign{"sign", 50, true}, kPrice{"price", 45, false},
+    kStaff{"staff", 40, false}, kBubble{"bubble", 20, false};
+constexpr Kind kKinds[] = {kAffordable, kSign, kPrice, kStaff, kBubble};
 
 LabelLayout::Label Box(float x, float y, const Kind& kind, std::uint64_t key, float w = 100, float h = 24) {
     LabelLayout::Label l;
