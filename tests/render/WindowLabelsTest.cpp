@@ -64,7 +64,7 @@ TEST(WindowLabels, OpenAllLabelsLieOnTheScreenApartAtTwoSizes) {
         std::vector<std::string> args = {BATHHOUSE_BINARY, "--open-all", "--save-dir",
                                          dir + "/save",    "--report",   report};
         for (const char* a : c.width ? std::initializer_list<const char*>{"--seconds", "600"}
-                                     : std::initializer_list<const char*>{"--frames", "90"})
+                                     : std::initializer_list<const char*>{"--frames", "200"})
             args.push_back(a);
         Program program(args, log, display);
         if (c.width) {
