@@ -101,6 +101,11 @@ struct WorldLabel {
 ///   hangs on the hinge's -x side (the hinge on the panel's +x edge) swings out towards the hinge's +z.
 ///   Clips carry no curves; the door's look comes from the clip's name and time alone.
 /// - Canvas trees are left to the interface drawing.
+/// - Labels say what they are by where they hang: a renderer's label below a staff post (Facility_AI)
+///   is a staff badge, below another facility a facility's name, below an effect a bubble. A Text that
+///   is its payment zone's price (the zone is its parent) lies on the zone's square, the smallest
+///   flat patch (Plane) among the zone's children, at its centre; the saved money tells whether it
+///   pays what is still owed.
 class SceneCollector {
   public:
     SceneCollector();
