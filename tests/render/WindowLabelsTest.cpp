@@ -1,6 +1,6 @@
 // The real program in a window, every facility open: the labels it drew (the report's "screen") lie
-// inside the drawable and none overlaps another, at the window's first size and after a resize to a
-// narrow portrait window where the halls' names crowd together.
+// inside the drawable and none overlaps another, at the window's first size and after resizes to a
+// narrow portrait window (the names stand at its edge) and to a wide strip (the names crowd together).
 #ifdef BATHHOUSE_HAS_WINDOW
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ std::string CheckLabels(const nlohmann::json& screen, int& shown, int& signs) {
     return wrong;
 }
 
-TEST(WindowLabels, OpenAllLabelsLieOnTheScreenApartAtTwoSizes) {
+TEST(WindowLabels, OpenAllLabelsLieOnTheScreenApartAtEachSize) {
     std::string why;
     const std::string display = PrivateDisplay(why, true);
     if (display.empty()) GTEST_SKIP() << why;
@@ -56,10 +56,13 @@ TEST(WindowLabels, OpenAllLabelsLieOnTheScreenApartAtTwoSizes) {
         const char* what;
         int width, height; // 0: the window's first size, a counted run
     };
-    const Case cases[] = {{"first size", 0, 0}, {"resized to 540x700", 540, 700}};
+    const Case cases[] = {{"first size", 0, 0},
+                          {"resized to a narrow portrait 540x700: names at the edge", 540, 700},
+                          {"resized to a wide strip 1280x300: the names crowd", 1280, 300}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string dir = ScratchDir(std::string("window-labels-") + std::to_string(c.width));
+        const std::string dir =
+            ScratchDir("window-labels-" + std::to_string(c.width) + "x" + std::to_string(c.height));
         const std::string log = dir + "/log.txt", report = dir + "/report.json";
         std::vector<std::string> args = {BATHHOUSE_BINARY, "--open-all", "--save-dir",
                                          dir + "/save",    "--report",   report};
