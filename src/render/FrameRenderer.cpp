@@ -120,10 +120,10 @@ void FrameRenderer::Draw(const engine::Scene& scene, const engine::Joystick* joy
     m_world.Draw(m_collector.Shapes(), view);
     m_overlay.DrawWorld(scene, view);
     const std::size_t particlesDrawn = m_particles.Draw(m_collector.Particles(), view);
-    m_guide.Draw(scene, view, time, m_ui.Font(), m_width, m_height);
+    m_guide.Draw(scene, view, time, m_ui.Font(), m_width, m_height, &m_layout);
 
     m_ui.Begin(m_width, m_height);
-    m_ui.AddScene(scene, m_collector.Labels(), view, joystick);
+    m_ui.AddScene(scene, m_collector.Labels(), view, joystick, &m_layout);
     m_badge.Draw(m_ui, m_width, m_height);
     m_layout.interface = m_ui.Pieces();
     stats.shapes = m_collector.Shapes().Count();

@@ -24,6 +24,10 @@ constexpr Color kArrowEdge{0.35f, 0.22f, 0.02f, 0.75f};
 
 // Badges, in pixels of a 1080-high screen.
 constexpr float kBadgeRadius = 42.0f, kBadgeInset = 66.0f;
+// By WaitingWork::Kind: what the badge is named in the screen's report, and how it holds its place on
+// its edge (a customer at the counter first).
+constexpr const char* kBadgeNames[] = {"counter", "bed", "dirt"};
+constexpr int kBadgePriority[] = {72, 71, 70};
 
 } // namespace
 
@@ -34,17 +38,52 @@ bool GuideOverlay::Init(std::string& error) {
 }
 
 void GuideOverlay::Draw(const engine::Scene& scene, const ViewSetup& view, double time, const FontAtlas& font,
-                        int width, int height) {
+                        int width, int height, ScreenLayout* screen) {
     DrawArrow(scene, view, time);
 
     const std::vector<WaitingWork::Spot>& spots = m_work.Update(scene);
     const engine::Camera* camera = engine::Camera::Main();
     if (spots.empty() || !camera) return;
     const float scale = std::max(0.25f, static_cast<float>(std::min(width * 9 / 16, height)) / 1080.0f);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    // Each badge (its ring) as a box on the screen, top-left origin, free to slide along its edge.
+    const float side = 2 * (kBadgeRadius + 4.0f) * scale;
+    m_boxes.clear();
+    m_pointing.clear();
+    m_kinds.clear();
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        auto m = ScreenEdge::Place(*camera, spots[i].position, kBadgeInset * scale);
+        if (!m) continue;
+        LabelLayout::Label box;
+        box.anchorX = m->point.x;
+        box.anchorY = h - m->point.y;
+        box.widthPixels = box.heightPixels = side;
+        box.priority = kBadgePriority[static_cast<int>(spots[i].kind)];
+        box.key = i;
+        const bool topOrBottom = std::min(m->point.y, h - m->point.y) <= std::min(m->point.x, w - m->point.x);
+        box.slide = topOrBottom ? LabelLayout::Slide::AlongX : LabelLayout::Slide::AlongY;
+        box.reachPixels = topOrBottom ? w : h;
+        m_boxes.push_back(box);
+        m_pointing.push_back(m->direction);
+        m_kinds.push_back(spots[i].kind);
+    }
+    if (m_boxes.empty()) return;
+    LabelLayout::Screen room;
+    room.widthPixels = w;
+    room.heightPixels = h;
+    room.gapPixels = 4.0f * scale;
+    const std::vector<LabelLayout::Placed>& placed = m_layout.Place(m_boxes, room);
     m_badges.Begin();
-    for (const WaitingWork::Spot& s : spots)
-        if (auto m = ScreenEdge::Place(*camera, s.position, kBadgeInset * scale))
-            DrawBadge(s.kind, m->point, m->direction, scale, font);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const LabelLayout::Placed& p = placed[i];
+        if (p.outcome == LabelLayout::Outcome::Hidden && screen) ++screen->hiddenLabels;
+        if (p.outcome != LabelLayout::Outcome::Shown) continue;
+        const Vector2 centre{p.rect.x + p.rect.width * 0.5f, h - (p.rect.y + p.rect.height * 0.5f)};
+        DrawBadge(m_kinds[i], centre, m_pointing[i], scale, font);
+        if (screen)
+            screen->labels.push_back(
+                {kBadgeNames[static_cast<int>(m_kinds[i])], "edge", m_boxes[i].priority, p.rect});
+    }
     m_badges.Draw(font, width, height);
 }
 

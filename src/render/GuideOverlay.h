@@ -5,7 +5,9 @@
 
 #include "game/presentation/GuideTarget.h"
 #include "game/presentation/WaitingWork.h"
+#include "render/LabelLayout.h"
 #include "render/LinePass.h"
+#include "render/ScreenLayout.h"
 #include "render/UiBatch.h"
 #include "render/ViewSetup.h"
 
@@ -21,7 +23,8 @@ class FontAtlas;
 /// player's feet pointing at the cheapest payment zone the money pays for (GuideTarget), and, for work
 /// waiting off screen (WaitingWork), a badge at the screen's edge on the line from the centre towards
 /// it (ScreenEdge), with a pointer towards it and its sign: a coin for the counter, a bed, a puddle of
-/// dirt. Work on screen has no badge.
+/// dirt. Work on screen has no badge. Badges that would lie on top of each other stand side by side
+/// along their edge instead (LabelLayout); one for which the edge has no room left is hidden.
 class GuideOverlay {
   public:
     GuideOverlay() = default;
@@ -29,9 +32,10 @@ class GuideOverlay {
     GuideOverlay& operator=(const GuideOverlay&) = delete;
 
     bool Init(std::string& error);
-    /// The arrow in the world (depth-tested against it), then the edge badges on a screen this size.
+    /// The arrow in the world (depth-tested against it), then the edge badges on a screen this size;
+    /// the badges drawn are added to `screen` as labels of kind "edge" (and those hidden counted).
     void Draw(const engine::Scene& scene, const ViewSetup& view, double time, const FontAtlas& font,
-              int width, int height);
+              int width, int height, ScreenLayout* screen = nullptr);
 
   private:
     void DrawArrow(const engine::Scene& scene, const ViewSetup& view, double time);
@@ -43,6 +47,10 @@ class GuideOverlay {
     LinePass m_triangles;
     std::vector<LineVertex> m_arrow;
     UiBatch m_badges;
+    LabelLayout m_layout;
+    std::vector<LabelLayout::Label> m_boxes;
+    std::vector<engine::Vector2> m_pointing; // each box's pointer, unit, towards its work
+    std::vector<WaitingWork::Kind> m_kinds;
 };
 
 } // namespace render

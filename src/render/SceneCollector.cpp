@@ -19,6 +19,10 @@
 #include "engine/visual/Renderer.h"
 #include "engine/visual/SpriteRenderer.h"
 #include "game/core/GameEnums.h"
+#include "game/data/UserDataManager.h"
+#include "game/presentation/Effect.h"
+#include "game/stage/Facility_AI.h"
+#include "game/stage/Pay.h"
 #include "render/FigureBuilder.h"
 #include "render/FigureDetail.h"
 #include "render/FigurePose.h"
@@ -66,6 +70,18 @@ bool IsRingGauge(const engine::Renderer& r, float& degrees) {
         return true;
     }
     return false;
+}
+
+/// What a renderer's label below `o` says: a speech bubble below an effect, a badge below a staff post,
+/// a name below any other facility.
+WorldLabelKind RendererLabelKind(const engine::GameObject& o) {
+    for (const engine::Transform* t = &o.GetTransform(); t; t = t->Parent()) {
+        const engine::GameObject& a = t->GetGameObject();
+        if (a.GetComponent<Effect>()) return WorldLabelKind::Bubble;
+        if (a.GetComponent<Facility_AI>()) return WorldLabelKind::Staff;
+        if (a.GetComponent<Facility>()) return WorldLabelKind::Sign;
+    }
+    return WorldLabelKind::Other;
 }
 
 } // namespace
@@ -176,6 +192,10 @@ void SceneCollector::Collect(const engine::Scene& scene, double time, const View
     m_characters = m_charactersShown = 0;
     m_time = time;
     ++m_frame;
+    if (&scene != m_scene || !m_money) {
+        m_scene = &scene;
+        m_money = scene.FindObjectOfType<UserDataManager>();
+    }
 
     // What changes how the things below them draw: canvases (their trees are the interface's), doors
     // that swing their subtree, and characters (named renderers below them colour their figure).
@@ -239,7 +259,7 @@ void SceneCollector::Collect(const engine::Scene& scene, double time, const View
     engine::Text::All().ForEach([&](const engine::Text& t) {
         const engine::GameObject& o = t.GetGameObject();
         if (t.GetText().empty() || !Shown(o, scene) || !Place(o, correction, figure)) return;
-        m_labels.push_back({o.GetTransform().Position(), &t.GetText(), t.GetColor(), t.FontSize(), false});
+        AddText(t);
     });
 
     std::optional<ViewFrustum> frustum;
@@ -315,8 +335,53 @@ void SceneCollector::AddRenderer(const engine::Renderer& r, const glm::mat4& wor
     }
     if (!look.label.empty()) {
         glm::vec4 at = world * glm::vec4(0, 0, 0, 1);
-        m_labels.push_back({{at.x, at.y, at.z}, &look.label, {0.12f, 0.12f, 0.14f, 1}, 0.28f, true});
+        WorldLabel& label = m_labels.emplace_back();
+        label.position = {at.x, at.y, at.z};
+        label.text = &look.label;
+        label.color = {0.12f, 0.12f, 0.14f, 1};
+        label.height = 0.28f;
+        label.plate = true;
+        label.kind = RendererLabelKind(r.GetGameObject());
+        label.key = r.GetGameObject().Serial();
     }
+}
+
+void SceneCollector::AddText(const engine::Text& t) {
+    const engine::GameObject& o = t.GetGameObject();
+    WorldLabel& label = m_labels.emplace_back();
+    label.position = o.GetTransform().Position();
+    label.text = &t.GetText();
+    label.color = t.GetColor();
+    label.height = t.FontSize();
+    label.key = o.Serial();
+    const engine::Transform* parent = o.GetTransform().Parent();
+    const Pay* pay = parent ? parent->GetGameObject().GetComponent<Pay>() : nullptr;
+    if (!pay || pay->m_text != &t) return;
+    label.kind = WorldLabelKind::Price;
+    label.affordable = m_money && pay->RemainMoney() > 0 && m_money->Money() >= pay->RemainMoney();
+    // The zone's square: the smallest flat patch of floor it shows.
+    const engine::Renderer* square = nullptr;
+    float squareSize = 0;
+    for (const engine::Transform* child : parent->Children()) {
+        const engine::Renderer* r = child->GetGameObject().GetComponent<engine::Renderer>();
+        if (!r || r->GetLook().primitive != engine::PrimitiveKind::Plane) continue;
+        const float size = r->GetLook().size.x * r->GetLook().size.z;
+        if (!square || size < squareSize) {
+            square = r;
+            squareSize = size;
+        }
+    }
+    if (!square) return;
+    const glm::mat4 world = WorldMatrix(square->GetGameObject());
+    const engine::Vector3 size = square->GetLook().size;
+    const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4 c = world * glm::vec4(corners[i][0] * size.x, 0, corners[i][1] * size.z, 1);
+        label.area[i] = {c.x, c.y, c.z};
+    }
+    const glm::vec4 centre = world * glm::vec4(0, 0, 0, 1);
+    label.position = {centre.x, centre.y, centre.z};
+    label.hasArea = true;
 }
 
 void SceneCollector::AddRing(const glm::mat4& world, engine::Vector2 size, float degrees, Color color) {

@@ -19,7 +19,9 @@ class GameObject;
 class ParticleSystem;
 class Renderer;
 class Scene;
+class Text;
 } // namespace engine
+class UserDataManager;
 
 namespace render {
 
@@ -30,6 +32,15 @@ struct ParticleInstance {
     float color[4];
 };
 
+/// What a world label says, which decides how hard it holds its place on the screen.
+enum class WorldLabelKind {
+    Sign,   ///< a facility's name (a renderer's label below a facility that is not a staff post)
+    Price,  ///< what is still owed on a payment zone (its text)
+    Staff,  ///< a staff post's badge or cart (a renderer's label below a staff post)
+    Bubble, ///< a customer's speech bubble (a renderer's label below an effect)
+    Other,  ///< any other renderer's label or world text
+};
+
 /// Text hung in the world: a renderer's label or a Text component outside any canvas. Drawn facing
 /// the screen over the scene; `height` is the glyph height in metres.
 struct WorldLabel {
@@ -38,6 +49,13 @@ struct WorldLabel {
     engine::Color color;
     float height = 0.3f;
     bool plate = false; ///< on a light rounded plate (renderer labels)
+    WorldLabelKind kind = WorldLabelKind::Other;
+    std::uint64_t key = 0;   ///< its object's serial: the same from frame to frame
+    bool affordable = false; ///< Price: the saved money pays what is still owed
+    /// Price: the corners of its zone's square on the floor, in order round it; `position` is then
+    /// the square's centre.
+    bool hasArea = false;
+    engine::Vector3 area[4];
 };
 
 /// Turns what is visible into shapes, particles and labels once a frame, from the registries of
@@ -83,6 +101,11 @@ struct WorldLabel {
 ///   hangs on the hinge's -x side (the hinge on the panel's +x edge) swings out towards the hinge's +z.
 ///   Clips carry no curves; the door's look comes from the clip's name and time alone.
 /// - Canvas trees are left to the interface drawing.
+/// - Labels say what they are by where they hang: a renderer's label below a staff post (Facility_AI)
+///   is a staff badge, below another facility a facility's name, below an effect a bubble. A Text that
+///   is its payment zone's price (the zone is its parent) lies on the zone's square, the smallest
+///   flat patch (Plane) among the zone's children, at its centre; the saved money tells whether it
+///   pays what is still owed.
 class SceneCollector {
   public:
     SceneCollector();
@@ -132,6 +155,8 @@ class SceneCollector {
                int* hand = nullptr) const;
     void AddRenderer(const engine::Renderer& renderer, const glm::mat4& world);
     void AddRing(const glm::mat4& world, engine::Vector2 size, float degrees, engine::Color color);
+    /// A Text's label; a payment zone's price when the text is its zone's.
+    void AddText(const engine::Text& text);
     /// Only reads the system (its emission settings need a non-const handle).
     void AddParticles(engine::ParticleSystem& system, const glm::mat4& world);
 
@@ -145,6 +170,8 @@ class SceneCollector {
     std::uint32_t m_frame = 0;
     std::size_t m_characters = 0, m_charactersShown = 0;
     double m_time = 0;
+    const engine::Scene* m_scene = nullptr;
+    const UserDataManager* m_money = nullptr; // the saved money, for the prices it pays
 };
 
 /// The colour a renderer draws with (see SceneCollector).

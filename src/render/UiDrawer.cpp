@@ -64,6 +64,7 @@ struct SignFrame {
         batch.AddCircle(Point(at), radius * size, c);
     }
 };
+
 bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
     constexpr float kSlack = 1; // pixels of rounding
     return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
@@ -73,6 +74,37 @@ bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
 
 bool Overlap(const ScreenRect& a, const ScreenRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// World labels: never smaller than this text height (pixels, and pixels of a 1080-high screen), and
+// moved at most this many box heights from their anchor.
+constexpr float kLabelFloorPixels = 11.0f, kLabelFloorAt1080 = 16.0f, kLabelReach = 1.5f;
+
+/// How a kind of label holds its place: higher priorities first; facility names and prices the money
+/// pays are never hidden. Any price comes before a staff badge: it must stay on its zone's square, the
+/// badge may move. The edge badges (GuideOverlay) are laid out before and hold theirs.
+struct LabelRule {
+    const char* kind;
+    int priority;
+    bool keep;
+};
+const LabelRule& RuleFor(const WorldLabel& label) {
+    static constexpr LabelRule kAffordable{"price", 60, true}, kPrice{"price", 45, false},
+        kSign{"sign", 50, true}, kStaff{"staff", 40, false}, kBubble{"bubble", 20, false},
+        kOther{"other", 10, false};
+    switch (label.kind) {
+    case WorldLabelKind::Price:
+        return label.affordable ? kAffordable : kPrice;
+    case WorldLabelKind::Sign:
+        return kSign;
+    case WorldLabelKind::Staff:
+        return kStaff;
+    case WorldLabelKind::Bubble:
+        return kBubble;
+    case WorldLabelKind::Other:
+        break;
+    }
+    return kOther;
 }
 
 } // namespace
@@ -121,8 +153,8 @@ void UiDrawer::End() {
 }
 
 void UiDrawer::AddScene(const engine::Scene& scene, const std::vector<WorldLabel>& labels,
-                        const ViewSetup& view, const engine::Joystick* joystick) {
-    DrawLabels(labels, view);
+                        const ViewSetup& view, const engine::Joystick* joystick, ScreenLayout* screen) {
+    DrawLabels(labels, view, screen);
     engine::Canvas::All().ForEach([&](const engine::Canvas& canvas) {
         const engine::GameObject& o = canvas.GetGameObject();
         if (&o.GetScene() == &scene && !o.IsTemplate())
@@ -342,23 +374,79 @@ ScreenRect UiDrawer::TextBlock(std::string_view text, float left, float bottom, 
     return {x0, top - blockHeight, std::max(0.0f, x1 - x0), blockHeight};
 }
 
-void UiDrawer::DrawLabels(const std::vector<WorldLabel>& labels, const ViewSetup& view) {
+void UiDrawer::DrawLabels(const std::vector<WorldLabel>& labels, const ViewSetup& view,
+                          ScreenLayout* screen) {
     const glm::mat4 vp = view.ViewProjection();
     const float vx = static_cast<float>(view.viewport[0]), vy = static_cast<float>(view.viewport[1]);
     const float vw = static_cast<float>(view.viewport[2]), vh = static_cast<float>(view.viewport[3]);
+    const float screenHeight = static_cast<float>(m_height);
+    // A world point on the screen, top-left origin; false behind the eye.
+    auto project = [&](engine::Vector3 p, float& x, float& y, float& depth) {
+        const glm::vec4 clip = vp * glm::vec4(p.x, p.y, p.z, 1);
+        if (clip.w <= 0.05f) return false;
+        x = vx + (clip.x / clip.w * 0.5f + 0.5f) * vw;
+        y = screenHeight - (vy + (clip.y / clip.w * 0.5f + 0.5f) * vh);
+        depth = clip.w;
+        return true;
+    };
+    const float floorPixels = std::max(kLabelFloorPixels, kLabelFloorAt1080 * m_scale);
+    m_labelBoxes.clear();
+    m_labelOf.clear();
+    m_labelPixels.clear();
     for (const WorldLabel& label : labels) {
-        glm::vec4 clip = vp * glm::vec4(label.position.x, label.position.y, label.position.z, 1);
-        if (clip.w <= 0.05f) continue;
-        float sx = vx + (clip.x / clip.w * 0.5f + 0.5f) * vw, sy = vy + (clip.y / clip.w * 0.5f + 0.5f) * vh;
-        if (sx < -200 || sy < -200 || sx > vw + vx + 200 || sy > vh + vy + 200) continue;
-        float px = std::clamp(label.height * view.focalPixels / clip.w, 9.0f, 120.0f);
-        float w = m_font.Measure(*label.text, px);
-        if (label.plate) {
-            float padX = px * 0.35f, padY = px * 0.2f;
-            m_batch.AddRect(sx - w * 0.5f - padX, sy - px * 0.5f - padY, w + 2 * padX, px + 2 * padY,
-                            (px + 2 * padY) * 0.5f, {1, 1, 1, 0.82f});
+        float x = 0, y = 0, depth = 0;
+        if (!project(label.position, x, y, depth)) continue;
+        const float px = std::clamp(label.height * view.focalPixels / depth, 9.0f, 120.0f);
+        const float w = m_font.Measure(*label.text, px);
+        const LabelRule& rule = RuleFor(label);
+        LabelLayout::Label box;
+        box.anchorX = x;
+        box.anchorY = y;
+        box.widthPixels = label.plate ? w + px * 0.7f : w + 2;
+        box.heightPixels = label.plate ? px * 1.4f : px * 1.2f;
+        box.minScale = std::min(1.0f, floorPixels / px);
+        box.priority = rule.priority;
+        box.key = label.key;
+        box.keep = rule.keep;
+        box.reachPixels = box.heightPixels * kLabelReach;
+        if (label.hasArea) {
+            float corners[4][2];
+            bool seen = true;
+            for (int i = 0; i < 4 && seen; ++i)
+                seen = project(label.area[i], corners[i][0], corners[i][1], depth);
+            if (seen) {
+                box.area = LabelLayout::BoxInside(corners, x, y, box.widthPixels, box.heightPixels);
+                box.hasArea = true;
+            }
         }
-        TextBlock(*label.text, sx - w * 0.5f - 1, sy - px * 0.6f, w + 2, px * 1.2f, px, 4, label.color);
+        m_labelBoxes.push_back(box);
+        m_labelOf.push_back(&label);
+        m_labelPixels.push_back(px);
+    }
+    m_labelTaken.clear();
+    if (screen)
+        for (const ScreenLayout::Label& l : screen->labels)
+            m_labelTaken.push_back(l.rect);
+    LabelLayout::Screen room;
+    room.widthPixels = static_cast<float>(m_width);
+    room.heightPixels = screenHeight;
+    room.marginPixels = std::max(2.0f, 6.0f * m_scale);
+    room.gapPixels = std::max(1.0f, 2.0f * m_scale);
+    room.taken = m_labelTaken;
+    const std::vector<LabelLayout::Placed>& placed = m_labelLayout.Place(m_labelBoxes, room);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const LabelLayout::Placed& p = placed[i];
+        const WorldLabel& label = *m_labelOf[i];
+        if (p.outcome == LabelLayout::Outcome::Hidden && screen) ++screen->hiddenLabels;
+        if (p.outcome != LabelLayout::Outcome::Shown) continue;
+        const float px = m_labelPixels[i] * p.scale;
+        const float bottom = screenHeight - p.rect.y - p.rect.height;
+        if (label.plate)
+            m_batch.AddRect(p.rect.x, bottom, p.rect.width, p.rect.height, p.rect.height * 0.5f,
+                            {1, 1, 1, 0.82f});
+        TextBlock(*label.text, p.rect.x, bottom, p.rect.width, p.rect.height, px, 4, label.color);
+        if (screen)
+            screen->labels.push_back({*label.text, RuleFor(label).kind, m_labelBoxes[i].priority, p.rect});
     }
 }
 

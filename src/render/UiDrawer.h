@@ -5,6 +5,7 @@
 
 #include "engine/math/Vector.h"
 #include "render/FontAtlas.h"
+#include "render/LabelLayout.h"
 #include "render/SceneCollector.h"
 #include "render/ScreenLayout.h"
 #include "render/UiBatch.h"
@@ -49,9 +50,11 @@ class UiDrawer {
     void Resize(int width, int height);
     /// Starts a frame's interface on a screen of this size.
     void Begin(int width, int height);
-    /// The world labels, every canvas of the scene, then the joystick.
+    /// The world labels, every canvas of the scene, then the joystick. The labels are laid out so that
+    /// none overlaps another, nor the labels already in `screen` (the edge badges), nor leaves the
+    /// screen (LabelLayout); those drawn are added to `screen` and those hidden counted there.
     void AddScene(const engine::Scene& scene, const std::vector<WorldLabel>& labels, const ViewSetup& view,
-                  const engine::Joystick* joystick);
+                  const engine::Joystick* joystick, ScreenLayout* screen = nullptr);
     /// A line of text over everything (developer read-outs); lower-left origin, pixels.
     void AddOverlayText(std::string_view text, float x, float y, float pixelHeight, engine::Color color);
     /// A rounded rectangle over everything (the speed badge); lower-left origin, pixels.
@@ -87,11 +90,20 @@ class UiDrawer {
     void DrawPadlockedLocker(const engine::Vector2 corners[4], float size, float alpha);
     /// "FULL" in white on a red disc (the line it leads to has no free place), on a round badge.
     void DrawFull(const engine::Vector2 corners[4], float size, float alpha);
-    void DrawLabels(const std::vector<WorldLabel>& labels, const ViewSetup& view);
+    /// Facility names and prices the money pays are kept on screen whatever the crowd; a price stays
+    /// inside its zone's square as seen on the screen, shrinking to fit.
+    void DrawLabels(const std::vector<WorldLabel>& labels, const ViewSetup& view, ScreenLayout* screen);
     void DrawJoystick(const engine::Joystick& joystick);
     /// Draws the lines; returns the rectangle they cover (lower-left origin).
     ScreenRect TextBlock(std::string_view text, float left, float bottom, float width, float height,
                          float pixelHeight, int alignment, engine::Color color);
+
+    // The labels' layout, kept from frame to frame for its room.
+    LabelLayout m_labelLayout;
+    std::vector<LabelLayout::Label> m_labelBoxes;
+    std::vector<const WorldLabel*> m_labelOf; // the world label of each box
+    std::vector<float> m_labelPixels;         // its text's full height in pixels
+    std::vector<ScreenRect> m_labelTaken;
 
     UiBatch m_batch;
     FontAtlas m_font;
