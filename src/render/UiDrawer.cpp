@@ -140,6 +140,7 @@ void UiDrawer::Resize(int width, int height) {
 void UiDrawer::Begin(int width, int height) {
     m_width = std::max(1, width);
     m_height = std::max(1, height);
+    m_lastPieces.swap(m_pieces);
     m_pieces.clear();
     m_batch.Begin();
 }
@@ -427,6 +428,11 @@ void UiDrawer::DrawLabels(const std::vector<WorldLabel>& labels, const ViewSetup
     if (screen)
         for (const ScreenLayout::Label& l : screen->labels)
             m_labelTaken.push_back(l.rect);
+    // The interface's small pieces (the money strip, buttons, badges); a popup over most of the
+    // screen covers the labels anyway and is left out.
+    const float screenArea = static_cast<float>(m_width) * screenHeight;
+    for (const ScreenLayout::Piece& p : m_lastPieces)
+        if (p.rect.width * p.rect.height < 0.25f * screenArea) m_labelTaken.push_back(p.rect);
     LabelLayout::Screen room;
     room.widthPixels = static_cast<float>(m_width);
     room.heightPixels = screenHeight;

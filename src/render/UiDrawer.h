@@ -110,6 +110,9 @@ class UiDrawer {
     float m_scale = 1; // the screen's short side over 1080
     int m_width = 1, m_height = 1;
     std::vector<ScreenLayout::Piece> m_pieces;
+    /// The last frame's pieces: the world labels keep clear of the interface drawn over them (its
+    /// pieces are known only once drawn, and they stay put from one frame to the next).
+    std::vector<ScreenLayout::Piece> m_lastPieces;
 };
 
 } // namespace render
