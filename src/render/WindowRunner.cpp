@@ -59,7 +59,7 @@ struct WindowRunner::Impl {
 
     bool running = true;
     bool newGame = false; // the player confirmed a new game: the window stays open for it
-    bool paused = false;
+    bool paused = false;  // the session's pause hook has been sent (focus lost), and no resume yet
     bool focusLost = false;
     bool minimised = false;
     int exitCode = 0;
@@ -70,13 +70,16 @@ struct WindowRunner::Impl {
 
     Impl(GameSession& s, const render::WindowSettings& w) : session(&s), settings(w), input(s.Input()) {}
     bool Counted() const { return settings.frames > 0; }
-    void SetPaused(bool on);
+    void PauseForFocus();
     void HandleEvent(const SDL_Event& e);
     void HandleKey(const SDL_KeyboardEvent& key);
     void PaceKey(SDL_Keycode k);
     void RunSteps(double dt, double realTime);
     bool StepReplay(double realTime);
     int Run();
+
+    std::function<void(std::uint64_t)> afterFrame; // tests: called after each drawn frame
+    std::string badgeText;                         // the last drawn frame's
 };
 
 WindowRunner::WindowRunner(GameSession& session, const render::WindowSettings& settings)
@@ -96,6 +99,14 @@ void WindowRunner::SetReplay(ReplayPlayer& replay) {
     m_impl->replay = &replay;
 }
 
+void WindowRunner::SetAfterFrame(std::function<void(std::uint64_t drawnFrames)> hook) {
+    m_impl->afterFrame = std::move(hook);
+}
+
+std::string WindowRunner::BadgeText() const {
+    return m_impl ? m_impl->badgeText : m_badgeText;
+}
+
 bool WindowRunner::NewGameRequested() const {
     return m_impl && m_impl->newGame;
 }
@@ -109,6 +120,7 @@ int WindowRunner::Run() {
     int code = m_impl->Run();
     m_frames = m_impl->gameFrames;
     m_screen = m_impl->screen;
+    m_badgeText = m_impl->badgeText;
     if (m_impl->newGame && code == 0) return code; // the window stays for the new game
     // The window closes here: the platform's libraries free what they free.
     render::LeakCheckPause platformEnd;
@@ -116,12 +128,14 @@ int WindowRunner::Run() {
     return code;
 }
 
-void WindowRunner::Impl::SetPaused(bool on) {
+void WindowRunner::Impl::PauseForFocus() {
     // A replay pauses where the recorded run paused, not when this window loses the focus.
     if (replay) return;
-    if (on == paused) return;
-    paused = on;
-    session->Pause(on);
+    input.ReleaseAll();
+    if (!speed.Paused()) PaceKey(SDLK_p); // as P does: the badge says so and the pace is recorded
+    if (paused) return;
+    paused = true;
+    session->Pause(true); // the pause hook saves
 }
 
 void WindowRunner::Impl::PaceKey(SDL_Keycode k) {
@@ -131,6 +145,11 @@ void WindowRunner::Impl::PaceKey(SDL_Keycode k) {
     else
         changed = speed.PressSpeedKey(SpeedKey(k));
     if (changed) session->RecordPace(speed.Speed(), speed.Paused());
+    // A game paused by losing the focus resumes only by the player's hand, and then as a whole.
+    if (paused && !speed.Paused()) {
+        paused = false;
+        session->Pause(false);
+    }
 }
 
 void WindowRunner::Impl::HandleKey(const SDL_KeyboardEvent& key) {
@@ -201,23 +220,22 @@ void WindowRunner::Impl::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
+        // Away from the window the game pauses as P pauses it, and stays paused when the player comes
+        // back, until P, a speed key, Escape or a click.
         case SDL_WINDOWEVENT_FOCUS_LOST:
             focusLost = true;
-            input.ReleaseAll();
-            SetPaused(true);
+            PauseForFocus();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focusLost = false;
-            if (!minimised) SetPaused(false);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             minimised = true;
-            SetPaused(true);
+            PauseForFocus();
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             minimised = false;
-            if (!focusLost) SetPaused(false);
             break;
         case SDL_WINDOWEVENT_CLOSE:
             running = false;
@@ -225,6 +243,14 @@ void WindowRunner::Impl::HandleEvent(const SDL_Event& e) {
         default:
             break;
         }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        // A click or a tap on a paused game resumes it and does nothing else.
+        if (!replay && speed.Paused() && e.button.button == SDL_BUTTON_LEFT) {
+            PaceKey(SDLK_p);
+            break;
+        }
+        if (!replay) input.HandleEvent(e);
         break;
     default:
         if (!replay) input.HandleEvent(e);
@@ -279,7 +305,7 @@ int WindowRunner::Impl::Run() {
         if (engine::StopSignal::Requested()) running = false; // quits like closing the window
         if (!running) break;
         feedback->EndFrame(); // the last frame's sounds and rumbles; held loops fade while paused
-        const bool idle = paused && !Counted();
+        const bool idle = !replay && (focusLost || minimised) && !Counted(); // nobody is looking
         if (idle && minimised) {
             SDL_WaitEventTimeout(nullptr, 100);
             last = SDL_GetPerformanceCounter();
@@ -310,7 +336,8 @@ int WindowRunner::Impl::Run() {
                                                 double{engine::Time::kMaxFrameStep}),
                          realTime);
         }
-        renderer->Badge().SetText(speed.Label());
+        badgeText = speed.Label();
+        renderer->Badge().SetText(badgeText);
         {
             render::LeakCheckPause driverWork; // the driver compiles and caches as it draws
             renderer->Draw(scene, input.CurrentStick(), engine::Time::GameTime(), stats);
@@ -347,6 +374,7 @@ int WindowRunner::Impl::Run() {
             newGame = !replay;
             running = false;
         }
+        if (afterFrame) afterFrame(frames);
         if (idle)
             SDL_Delay(30); // unfocused: keep drawing, gently
         else if (settings.vsync && !window.VsyncOn() && !Counted()) {

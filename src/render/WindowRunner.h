@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "render/ScreenLayout.h"
 #include "render/WindowSettings.h"
@@ -19,7 +20,10 @@ class ReplayPlayer;
 ///
 /// Keys: WASD and the arrows walk; Escape opens or closes the options popup; F11 or
 /// Alt+Enter switch fullscreen; F3 shows the developer overlay (navmesh, frame timings).
-/// Losing the focus or minimising pauses the game (the session's pause hook) until it comes back;
+/// Losing the focus or minimising pauses the game as P does (the badge says "Paused", the pace is
+/// recorded) and sends the session's pause hook (which saves); the game stays paused when the window
+/// comes back, until P, a speed key, Escape or a click or tap in the window (which does nothing else)
+/// resumes it, with the session's resume. A click on a game paused by P resumes it the same way.
 /// closing the window, Ctrl+C, SIGTERM or SIGHUP (engine::StopSignal) send the quit hook, which saves.
 /// The log gets "Joystick direction X Y" when the stick turns.
 /// The devices reach the game only as input records (InputRouter); a replay plays its file instead,
@@ -65,10 +69,16 @@ class WindowRunner {
     const render::ScreenLayout& LastScreen() const { return m_screen; }
     /// The session the next Run plays (the new game), in the window that is still open.
     void SetSession(GameSession& session);
+    /// Tests: called after each drawn frame with the count of frames drawn so far, before the next
+    /// frame's events are read (events pushed here with SDL_PushEvent reach that frame).
+    void SetAfterFrame(std::function<void(std::uint64_t drawnFrames)> hook);
+    /// What the speed badge showed in the last drawn frame: "Paused", "×2", "×4", "×8"; empty at ×1.
+    std::string BadgeText() const;
 
   private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::uint64_t m_frames = 0;
     render::ScreenLayout m_screen;
+    std::string m_badgeText;
 };

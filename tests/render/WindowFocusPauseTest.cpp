@@ -1,0 +1,154 @@
+// Losing the window's focus (or minimising it) pauses the game as P does: the badge says "Paused", the
+// game time stands still and the save is written; coming back leaves it paused until P, a speed key,
+// Escape or a click. The game plays in a window of this test process, on a private X display, and the
+// focus changes and keys are pushed into SDL's queue between frames.
+#ifdef BATHHOUSE_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../game/SessionTestRun.h"
+#include "WindowTestSupport.h"
+#include "engine/core/Time.h"
+#include "engine/save/SaveStore.h"
+#include "game/data/UserDataManager.h"
+#include "render/WindowRunner.h"
+
+namespace {
+
+void PushWindowEvent(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(what);
+    SDL_PushEvent(&e);
+}
+
+void PushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+void PushClick(Uint8 button) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = button;
+    e.button.state = SDL_PRESSED;
+    e.button.x = 200;
+    e.button.y = 500;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+/// The vibration switch in the user record on the disk: 1 on, 0 off, -1 none.
+int HapticOnDisk(const std::string& saveDir) {
+    engine::SaveStore store;
+    if (!store.Open(saveDir + "/" + UserDataManager::kSaveFile, engine::SaveStore::Access::Inspect))
+        return -1;
+    nlohmann::json doc;
+    int version = 0;
+    if (store.Load(UserDataManager::USER_DATA, doc, version) != engine::SaveStore::LoadStatus::Ok) return -1;
+    return doc.contains("Haptic") ? static_cast<int>(doc.value("Haptic", false)) : -1;
+}
+
+class WindowFocusPause : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string why;
+        const std::string display = window_test::PrivateDisplay(why, false);
+        if (display.empty()) GTEST_SKIP() << why;
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+    }
+};
+
+} // namespace
+
+TEST_F(WindowFocusPause, AwayPausesAndSavesAndOnlyThePlayerResumes) {
+    session_test::SessionRun run(1);
+    render::WindowSettings settings;
+    settings.vsync = false;
+    settings.frames = 330;
+    WindowRunner window(*run.session, settings);
+
+    // What is pushed after a drawn frame (it reaches the next one), and what each frame showed.
+    struct Step {
+        std::function<void()> push;
+        const char* what;
+    };
+    const std::map<std::uint64_t, Step> script = {
+        {40, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, "focus lost"}},
+        {50, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }, "focus back"}},
+        {60, {[] { PushKey(SDLK_w); }, "a walking key"}},
+        {70, {[] { PushClick(SDL_BUTTON_RIGHT); }, "a right click"}},
+        {80, {[] { PushKey(SDLK_p); }, "P"}},
+        {120, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, "focus lost"}},
+        {130, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }, "focus back"}},
+        {140, {[] { PushClick(SDL_BUTTON_LEFT); }, "a click"}},
+        {180, {[] { PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED); }, "minimised"}},
+        {190, {[] { PushWindowEvent(SDL_WINDOWEVENT_RESTORED); }, "restored"}},
+        {200, {[] { PushKey(SDLK_2); }, "speed key 2"}},
+        {240, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, "focus lost"}},
+        {250, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }, "focus back"}},
+        {260, {[] { PushKey(SDLK_ESCAPE); }, "Escape"}},
+    };
+    // Frames 41..80 paused (resumed in 81 by P), 121..140, 181..200, 241..260.
+    auto pausedIn = [](std::uint64_t f) {
+        return (f > 40 && f <= 80) || (f > 120 && f <= 140) || (f > 180 && f <= 200) || (f > 240 && f <= 260);
+    };
+    std::map<std::uint64_t, std::string> badge;
+    std::map<std::uint64_t, double> gameTime;
+    std::map<std::uint64_t, int> onDisk;
+    const std::string saveDir = run.save.Path();
+    window.SetAfterFrame([&](std::uint64_t frame) {
+        badge[frame] = window.BadgeText();
+        gameTime[frame] = engine::Time::GameTime();
+        if (frame == 40 || frame == 120 || frame == 180 || frame == 240)
+            if (UserDataManager* data = UserDataManager::instance())
+                data->SetHaptic(frame == 40 || frame == 180);
+        if (frame == 41 || frame == 121 || frame == 181 || frame == 241)
+            onDisk[frame] = HapticOnDisk(saveDir);
+        if (auto it = script.find(frame); it != script.end()) it->second.push();
+    });
+    const int code = window.Run();
+    std::string log;
+    for (const std::string& line : run.log.Texts())
+        log += line + "\n";
+    ASSERT_EQ(code, 0) << log;
+    ASSERT_EQ(badge.size(), settings.frames);
+
+    for (std::uint64_t f = 2; f <= settings.frames; ++f) {
+        const char* last = "the start";
+        for (const auto& [at, step] : script)
+            if (at < f) last = step.what;
+        if (pausedIn(f)) {
+            EXPECT_EQ(badge[f], "Paused") << "frame " << f << ", after " << last;
+            EXPECT_EQ(gameTime[f], gameTime[f - 1]) << "frame " << f << " ran the game, after " << last;
+        } else {
+            EXPECT_NE(badge[f], "Paused") << "frame " << f << ", after " << last;
+            EXPECT_GT(gameTime[f], gameTime[f - 1]) << "frame " << f << " stood still, after " << last;
+        }
+    }
+    EXPECT_EQ(badge[230], "\u00d72") << "the speed key resumes at its speed";
+    EXPECT_EQ(badge[270], "\u00d72") << "Escape resumes at the speed before";
+    // The switch changed after the frame before (not written by then) and the pause saved it.
+    for (const auto& [frame, haptic] : onDisk)
+        EXPECT_EQ(haptic, frame == 41 || frame == 181 ? 1 : 0) << "the pause at frame " << frame << " saved";
+}
+
+#endif
