@@ -10,6 +10,8 @@
 #include "engine/input/Joystick.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/ui/RenderView.h"
 
 namespace render {
 
@@ -121,8 +123,17 @@ void FrameRenderer::Draw(const engine::Scene& scene, const engine::Joystick* joy
     m_guide.Draw(scene, view, time, m_ui.Font(), m_width, m_height);
 
     m_ui.Begin(m_width, m_height);
+    // The save's warning leaves the money strip for a banner of its own under the top row.
+    const engine::Text* notice = RenderView::SaveNotice(scene);
+    m_ui.SetDrawnApart(notice);
+    m_saveBanner.SetText(notice ? std::string_view(notice->GetText()) : std::string_view());
     m_ui.AddScene(scene, m_collector.Labels(), view, joystick);
     m_badge.Draw(m_ui, m_width, m_height);
+    const float bannerTop =
+        m_badge.TopRowBottom(m_ui.Font(), m_width, m_height) + 8.0f * static_cast<float>(m_height) / 720.0f;
+    if (const SaveBanner::Layout b = m_saveBanner.Draw(m_ui, m_width, m_height, bannerTop); !b.lines.empty())
+        m_layout.interface.push_back(
+            {"save banner", {b.x, static_cast<float>(m_height) - b.y - b.height, b.width, b.height}});
     stats.shapes = m_collector.Shapes().Count();
     stats.particles = m_collector.Particles().size();
     stats.characters = m_collector.CharacterCount();

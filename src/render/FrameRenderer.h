@@ -6,6 +6,7 @@
 #include "render/DevOverlay.h"
 #include "render/GuideOverlay.h"
 #include "render/ParticlePass.h"
+#include "render/SaveBanner.h"
 #include "render/SceneCollector.h"
 #include "render/ScreenLayout.h"
 #include "render/SpeedBadge.h"
@@ -36,6 +37,7 @@ class FrameRenderer {
 
     DevOverlay& Overlay() { return m_overlay; }
     SpeedBadge& Badge() { return m_badge; }
+    const SaveBanner& Banner() const { return m_saveBanner; }
     const SceneCollector& Collected() const { return m_collector; }
     /// Where the last drawn frame put its labels and interface pieces (the window fields are the
     /// window's to fill).
@@ -51,6 +53,7 @@ class FrameRenderer {
     UiDrawer m_ui;
     DevOverlay m_overlay;
     SpeedBadge m_badge;
+    SaveBanner m_saveBanner;
     ScreenLayout m_layout;
     int m_width = 1, m_height = 1;
 };

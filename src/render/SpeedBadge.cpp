@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/FontAtlas.h"
 #include "render/UiDrawer.h"
 
 namespace render {
@@ -38,6 +39,17 @@ SpeedBadge::Box SpeedBadge::Place(float textWidth, int screenWidth, int screenHe
     if (b.x < w * 0.5f + (kMoneyHalfWidth + kGap) * u) b.y -= b.height + kGap * u; // below the top row
     b.x = std::max(b.x, kGap * u);
     return b;
+}
+
+SpeedBadge::Box SpeedBadge::Placed(const FontAtlas& font, int screenWidth, int screenHeight) const {
+    return Place(font.Measure(m_text, TextHeight(screenHeight)), screenWidth, screenHeight);
+}
+
+float SpeedBadge::TopRowBottom(const FontAtlas& font, int screenWidth, int screenHeight) const {
+    const float row = (kTop + kHeight) * Unit(screenHeight);
+    if (m_text.empty()) return row;
+    const Box b = Placed(font, screenWidth, screenHeight);
+    return std::max(row, static_cast<float>(screenHeight) - b.y);
 }
 
 void SpeedBadge::Draw(UiDrawer& ui, int screenWidth, int screenHeight) const {

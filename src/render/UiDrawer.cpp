@@ -180,7 +180,8 @@ void UiDrawer::DrawBroom(const Vector2 corners[4], float size, float alpha) {
 void UiDrawer::DrawText(const engine::GameObject& o, const engine::Canvas& canvas) {
     const engine::Text* text = o.GetComponent<engine::Text>();
     const engine::UIElement* element = o.GetComponent<engine::UIElement>();
-    if (!text || !element || text->GetText().empty() || text->GetColor().a <= 0) return;
+    if (!text || !element || text == m_drawnApart || text->GetText().empty() || text->GetColor().a <= 0)
+        return;
     engine::Rect r = element->CanvasRect();
     Vector2 lo = canvas.CanvasToScreenPoint(r.Min()), hi = canvas.CanvasToScreenPoint(r.Max());
     float scale = canvas.ScaleFactor();

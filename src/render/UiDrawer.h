@@ -14,6 +14,7 @@ class Canvas;
 class GameObject;
 class Joystick;
 class Scene;
+class Text;
 class Transform;
 } // namespace engine
 
@@ -52,6 +53,9 @@ class UiDrawer {
     }
     /// Draws what was added.
     void End();
+    /// A text of a canvas that the frame draws in a way of its own (the save banner), left out of its
+    /// canvas; nullptr for none.
+    void SetDrawnApart(const engine::Text* text) { m_drawnApart = text; }
 
     const FontAtlas& Font() const { return m_font; }
     std::size_t QuadCount() const { return m_batch.QuadCount(); }
@@ -72,6 +76,7 @@ class UiDrawer {
     FontAtlas m_font;
     float m_scale = 1; // screen height over 1080
     int m_width = 1, m_height = 1;
+    const engine::Text* m_drawnApart = nullptr;
 };
 
 } // namespace render

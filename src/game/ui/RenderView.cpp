@@ -1,7 +1,10 @@
 #include "game/ui/RenderView.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/ui/UIGlobal.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UIPopup_Option.h"
@@ -62,4 +65,12 @@ bool RenderView::NewGameRequested() const {
 engine::Joystick* RenderView::Stick() const {
     const UIManager* ui = m_scene.FindObjectOfType<UIManager>();
     return ui ? ui->Joystick() : nullptr;
+}
+
+const engine::Text* RenderView::SaveNotice(const engine::Scene& scene) {
+    const UIManager* ui = scene.FindObjectOfType<UIManager>();
+    const UIGlobal* strip = ui ? ui->UIGlobal() : nullptr;
+    const engine::Text* notice = strip ? strip->noticeText : nullptr;
+    if (!notice || !notice->GetGameObject().ActiveInHierarchy() || notice->GetText().empty()) return nullptr;
+    return notice;
 }

@@ -6,6 +6,7 @@
 namespace engine {
 class Joystick;
 class Scene;
+class Text;
 } // namespace engine
 class UIPopup_Option;
 
@@ -35,6 +36,9 @@ class RenderView {
     bool NewGameRequested() const;
     /// The on-screen stick of the interface, or nullptr.
     engine::Joystick* Stick() const;
+    /// The money strip's notice about the save ("Your game cannot be saved ...") while it is shown,
+    /// else nullptr: the window draws it as a banner of its own.
+    static const engine::Text* SaveNotice(const engine::Scene& scene);
 
   private:
     engine::Scene& m_scene;
