@@ -84,6 +84,7 @@ TEST_F(WindowFocusPause, AwayPausesAndSavesAndOnlyThePlayerResumes) {
     render::WindowSettings settings;
     settings.vsync = false;
     settings.frames = 330;
+    settings.screenshotFile = run.save.Path() + "/paused.png";
     WindowRunner window(*run.session, settings);
 
     // What is pushed after a drawn frame (it reaches the next one), and what each frame showed.
@@ -106,10 +107,12 @@ TEST_F(WindowFocusPause, AwayPausesAndSavesAndOnlyThePlayerResumes) {
         {240, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, "focus lost"}},
         {250, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }, "focus back"}},
         {260, {[] { PushKey(SDLK_ESCAPE); }, "Escape"}},
+        {320, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, "focus lost"}},
     };
     // Frames 41..80 paused (resumed in 81 by P), 121..140, 181..200, 241..260.
     auto pausedIn = [](std::uint64_t f) {
-        return (f > 40 && f <= 80) || (f > 120 && f <= 140) || (f > 180 && f <= 200) || (f > 240 && f <= 260);
+        return (f > 40 && f <= 80) || (f > 120 && f <= 140) || (f > 180 && f <= 200) ||
+               (f > 240 && f <= 260) || f > 320;
     };
     std::map<std::uint64_t, std::string> badge;
     std::map<std::uint64_t, double> gameTime;
@@ -149,6 +152,9 @@ TEST_F(WindowFocusPause, AwayPausesAndSavesAndOnlyThePlayerResumes) {
     // The switch changed after the frame before (not written by then) and the pause saved it.
     for (const auto& [frame, haptic] : onDisk)
         EXPECT_EQ(haptic, frame == 41 || frame == 181 ? 1 : 0) << "the pause at frame " << frame << " saved";
+    if (const char* keep = std::getenv("BATHHOUSE_KEEP_SCREENSHOTS"))
+        std::filesystem::copy_file(settings.screenshotFile, std::string(keep) + "/focus-lost-paused.png",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 #endif
