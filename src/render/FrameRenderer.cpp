@@ -134,6 +134,9 @@ void FrameRenderer::Draw(const engine::Scene& scene, const engine::Joystick* joy
     if (const SaveBanner::Layout b = m_saveBanner.Draw(m_ui, m_width, m_height, bannerTop); !b.lines.empty())
         m_layout.interface.push_back(
             {"save banner", {b.x, static_cast<float>(m_height) - b.y - b.height, b.width, b.height}});
+    if (const AddressNote::Box b = m_addressNote.Draw(m_ui, m_width, m_height); b.width > 0)
+        m_layout.interface.push_back(
+            {"privacy address", {b.x, static_cast<float>(m_height) - b.y - b.height, b.width, b.height}});
     stats.shapes = m_collector.Shapes().Count();
     stats.particles = m_collector.Particles().size();
     stats.characters = m_collector.CharacterCount();

@@ -15,6 +15,7 @@
 #include "game/core/InvariantChecker.h"
 #include "game/core/ReplayPlayer.h"
 #include "game/ui/RenderView.h"
+#include "render/AddressOpener.h"
 #include "render/FrameCapture.h"
 #include "render/FrameRenderer.h"
 #include "render/GameFeedback.h"
@@ -80,6 +81,8 @@ struct WindowRunner::Impl {
 
     std::function<void(std::uint64_t)> afterFrame; // tests: called after each drawn frame
     std::string badgeText;                         // the last drawn frame's
+    render::AddressOpener browser;                 // the privacy policy's
+    std::string unopenedAddress; // the last address no browser opened, while the options are open
 };
 
 WindowRunner::WindowRunner(GameSession& session, const render::WindowSettings& settings)
@@ -101,6 +104,10 @@ void WindowRunner::SetReplay(ReplayPlayer& replay) {
 
 void WindowRunner::SetAfterFrame(std::function<void(std::uint64_t drawnFrames)> hook) {
     m_impl->afterFrame = std::move(hook);
+}
+
+const render::ScreenLayout& WindowRunner::LastScreen() const {
+    return m_impl ? m_impl->screen : m_screen;
 }
 
 std::string WindowRunner::BadgeText() const {
@@ -282,9 +289,12 @@ int WindowRunner::Impl::Run() {
     // for the privacy policy (the address is a checked http(s) setting).
     if (RenderView::ScreenNeverSleeps()) SDL_DisableScreenSaver();
     const double pacedFrameSeconds = 1.0 / std::max(1, RenderView::TargetFrameRate());
-    RenderView::SetAddressOpener([](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0)
-            engine::Log::Warning(std::string("window: cannot open a browser: ") + SDL_GetError());
+    // An address that no browser opens is shown under the options popup, to copy by hand.
+    RenderView::SetAddressOpener([this](const std::string& url) {
+        std::string why;
+        if (browser.Open(url, why)) return;
+        engine::Log::Warning("window: cannot open a browser: " + why);
+        unopenedAddress = url;
     });
     engine::Scene& scene = session->GetScene();
     std::optional<DemoInput> demo;
@@ -338,6 +348,17 @@ int WindowRunner::Impl::Run() {
         }
         badgeText = speed.Label();
         renderer->Badge().SetText(badgeText);
+        if (std::string url, why; browser.Poll(url, why)) {
+            engine::Log::Warning("window: no browser opened " + url + ": " + why);
+            unopenedAddress = url;
+        }
+        float popupCentre = 0, popupBottom = 0;
+        if (!unopenedAddress.empty() && view.OptionsOnScreen(popupCentre, popupBottom))
+            renderer->Note().Show(unopenedAddress, popupCentre, popupBottom);
+        else {
+            unopenedAddress.clear(); // shown while the options stay open
+            renderer->Note().Hide();
+        }
         {
             render::LeakCheckPause driverWork; // the driver compiles and caches as it draws
             renderer->Draw(scene, input.CurrentStick(), engine::Time::GameTime(), stats);
@@ -394,6 +415,9 @@ int WindowRunner::Impl::Run() {
                       static_cast<double>(figuresShown) / static_cast<double>(frames));
         engine::Log::Info(line);
     }
+    RenderView::SetAddressOpener([](const std::string& url) { // no window from now on
+        engine::Log::Info("No browser is available to open " + url);
+    });
     session->Quit();
     if (!replay) session->SetInputSource(nullptr);
     renderer.reset();

@@ -65,8 +65,9 @@ class WindowRunner {
     /// The last Run ended because the player confirmed "New game" in the options popup (never in a
     /// replay). The window stays open: give it the new game's session and Run again.
     bool NewGameRequested() const;
-    /// Where the last drawn frame put the window, its labels and its interface (for the report).
-    const render::ScreenLayout& LastScreen() const { return m_screen; }
+    /// Where the last drawn frame put the window, its labels and its interface (for the report; during
+    /// a Run, for the after-frame hook, the frame just drawn).
+    const render::ScreenLayout& LastScreen() const;
     /// The session the next Run plays (the new game), in the window that is still open.
     void SetSession(GameSession& session);
     /// Tests: called after each drawn frame with the count of frames drawn so far, before the next

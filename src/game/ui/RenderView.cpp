@@ -1,8 +1,12 @@
 #include "game/ui/RenderView.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIElement.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIGlobal.h"
 #include "game/ui/UIManager.h"
@@ -40,6 +44,21 @@ bool RenderView::OptionsOpen() const {
     UIManager* ui = nullptr;
     UIPopup* popup = OptionsPopup(m_scene, ui);
     return popup && popup->GetGameObject().ActiveInHierarchy();
+}
+
+bool RenderView::OptionsOnScreen(float& centreX, float& bottom) const {
+    UIManager* ui = nullptr;
+    UIPopup* popup = OptionsPopup(m_scene, ui);
+    if (!popup || !popup->GetGameObject().ActiveInHierarchy()) return false;
+    const engine::UIElement* element = popup->GetGameObject().GetComponent<engine::UIElement>();
+    const engine::Canvas* canvas = element ? element->GetCanvas() : nullptr;
+    if (!canvas) return false;
+    const engine::Rect r = element->CanvasRect();
+    const engine::Vector2 lo = canvas->CanvasToScreenPoint(r.Min()),
+                          hi = canvas->CanvasToScreenPoint(r.Max());
+    centreX = (lo.x + hi.x) * 0.5f;
+    bottom = std::min(lo.y, hi.y);
+    return true;
 }
 
 bool RenderView::ToggleOptions() {

@@ -28,6 +28,9 @@ class RenderView {
     /// Whether the scene has an options popup, and whether it is open.
     bool HasOptions() const;
     bool OptionsOpen() const;
+    /// Where the open options popup is on the screen: its middle and its bottom edge in pixels from
+    /// the screen's left and bottom edges. False when it is not open.
+    bool OptionsOnScreen(float& centreX, float& bottom) const;
     /// Opens the options popup, or closes the popups when it is open, as its own button would. False
     /// (and nothing done) when the scene has no options popup.
     bool ToggleOptions();
