@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/FontAtlas.h"
+#include "render/TextWrap.h"
 #include "render/UiDrawer.h"
 
 namespace render {
@@ -16,28 +17,6 @@ constexpr float kMargin = 12, kLeastMargin = 6;
 constexpr float kPad = 16, kLeastPad = 8;
 constexpr float kLineSpacing = 1.3f; // line height over text height
 
-/// `text` broken at spaces into lines of at most `width` pixels (a longer word keeps a line of its own).
-std::vector<std::string> Wrap(const FontAtlas& font, std::string_view text, float px, float width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find(' ', at), text.size());
-        const std::string_view word = text.substr(at, end - at);
-        at = end + 1;
-        if (word.empty()) continue;
-        std::string longer = line.empty() ? std::string(word) : line + " " + std::string(word);
-        if (!line.empty() && font.Measure(longer, px) > width) {
-            lines.push_back(std::move(line));
-            line = std::string(word);
-        } else {
-            line = std::move(longer);
-        }
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
-}
-
 } // namespace
 
 SaveBanner::Layout SaveBanner::Place(const FontAtlas& font, std::string_view text, int screenWidth,
@@ -49,14 +28,14 @@ SaveBanner::Layout SaveBanner::Place(const FontAtlas& font, std::string_view tex
     const float margin = std::max(kLeastMargin, kMargin * u), pad = std::max(kLeastPad, kPad * u);
     const float room = std::max(1.0f, w - 2 * margin - 2 * pad);
     l.textHeight = std::max(kMinTextPixels, kText * u);
-    l.lines = Wrap(font, text, l.textHeight, room);
+    l.lines = WrapText(font, text, l.textHeight, room);
     if (l.lines.empty()) return l;
     float widest = 0;
     for (const std::string& line : l.lines)
         widest = std::max(widest, font.Measure(line, l.textHeight));
     if (widest > room) { // one word wider than the window: smaller text, lines again
         l.textHeight = std::max(kLeastText, l.textHeight * room / widest);
-        l.lines = Wrap(font, text, l.textHeight, room);
+        l.lines = WrapText(font, text, l.textHeight, room);
         widest = 0;
         for (const std::string& line : l.lines)
             widest = std::max(widest, font.Measure(line, l.textHeight));
