@@ -136,8 +136,9 @@ int WindowRunner::Run() {
 }
 
 void WindowRunner::Impl::PauseForFocus() {
-    // A replay pauses where the recorded run paused, not when this window loses the focus.
-    if (replay) return;
+    // A replay pauses where the recorded run paused, not when this window loses the focus; a counted
+    // run (pictures, tests) plays the same frames whatever the desktop does.
+    if (replay || Counted()) return;
     input.ReleaseAll();
     if (!speed.Paused()) PaceKey(SDLK_p); // as P does: the badge says so and the pace is recorded
     if (paused) return;

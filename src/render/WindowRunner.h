@@ -23,7 +23,9 @@ class ReplayPlayer;
 /// Losing the focus or minimising pauses the game as P does (the badge says "Paused", the pace is
 /// recorded) and sends the session's pause hook (which saves); the game stays paused when the window
 /// comes back, until P, a speed key, Escape or a click or tap in the window (which does nothing else)
-/// resumes it, with the session's resume. A click on a game paused by P resumes it the same way.
+/// resumes it, with the session's resume. A click on a game paused by P resumes it the same way. A
+/// run of a counted number of frames (WindowSettings::frames: pictures, tests) does not pause for the
+/// focus, so that it plays the same frames whatever the desktop does.
 /// closing the window, Ctrl+C, SIGTERM or SIGHUP (engine::StopSignal) send the quit hook, which saves.
 /// The log gets "Joystick direction X Y" when the stick turns.
 /// The devices reach the game only as input records (InputRouter); a replay plays its file instead,

@@ -1,7 +1,8 @@
 // Losing the window's focus (or minimising it) pauses the game as P does: the badge says "Paused", the
 // game time stands still and the save is written; coming back leaves it paused until P, a speed key,
-// Escape or a click. The game plays in a window of this test process, on a private X display, and the
-// focus changes and keys are pushed into SDL's queue between frames.
+// Escape or a click. A run of a counted number of frames plays on. The game plays in a window of this
+// test process, on a private X display, and the focus changes and keys are pushed into SDL's queue
+// between frames.
 #ifdef BATHHOUSE_HAS_WINDOW
 
 #include <gtest/gtest.h>
@@ -83,8 +84,7 @@ TEST_F(WindowFocusPause, AwayPausesAndSavesAndOnlyThePlayerResumes) {
     session_test::SessionRun run(1);
     render::WindowSettings settings;
     settings.vsync = false;
-    settings.frames = 330;
-    settings.screenshotFile = run.save.Path() + "/paused.png";
+    const std::uint64_t lastFrame = 330; // the run is not counted: a counted one keeps on for the focus
     WindowRunner window(*run.session, settings);
 
     // What is pushed after a drawn frame (it reaches the next one), and what each frame showed.
@@ -101,18 +101,28 @@ TEST_F(WindowFocusPause, AwayPausesAndSavesAndOnlyThePlayerResumes) {
         {120, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, "focus lost"}},
         {130, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }, "focus back"}},
         {140, {[] { PushClick(SDL_BUTTON_LEFT); }, "a click"}},
-        {180, {[] { PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED); }, "minimised"}},
-        {190, {[] { PushWindowEvent(SDL_WINDOWEVENT_RESTORED); }, "restored"}},
+        // Minimised, no frame is drawn until the window is back.
+        {180,
+         {[] {
+              PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+              PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+          },
+          "minimised and restored"}},
         {200, {[] { PushKey(SDLK_2); }, "speed key 2"}},
         {240, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, "focus lost"}},
         {250, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }, "focus back"}},
         {260, {[] { PushKey(SDLK_ESCAPE); }, "Escape"}},
-        {320, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, "focus lost"}},
+        {lastFrame,
+         {[] {
+              SDL_Event quit{};
+              quit.type = SDL_QUIT;
+              SDL_PushEvent(&quit);
+          },
+          "closed"}},
     };
     // Frames 41..80 paused (resumed in 81 by P), 121..140, 181..200, 241..260.
     auto pausedIn = [](std::uint64_t f) {
-        return (f > 40 && f <= 80) || (f > 120 && f <= 140) || (f > 180 && f <= 200) ||
-               (f > 240 && f <= 260) || f > 320;
+        return (f > 40 && f <= 80) || (f > 120 && f <= 140) || (f > 180 && f <= 200) || (f > 240 && f <= 260);
     };
     std::map<std::uint64_t, std::string> badge;
     std::map<std::uint64_t, double> gameTime;
@@ -133,9 +143,9 @@ TEST_F(WindowFocusPause, AwayPausesAndSavesAndOnlyThePlayerResumes) {
     for (const std::string& line : run.log.Texts())
         log += line + "\n";
     ASSERT_EQ(code, 0) << log;
-    ASSERT_EQ(badge.size(), settings.frames);
+    ASSERT_EQ(badge.size(), lastFrame);
 
-    for (std::uint64_t f = 2; f <= settings.frames; ++f) {
+    for (std::uint64_t f = 2; f <= lastFrame; ++f) {
         const char* last = "the start";
         for (const auto& [at, step] : script)
             if (at < f) last = step.what;
@@ -152,9 +162,23 @@ TEST_F(WindowFocusPause, AwayPausesAndSavesAndOnlyThePlayerResumes) {
     // The switch changed after the frame before (not written by then) and the pause saved it.
     for (const auto& [frame, haptic] : onDisk)
         EXPECT_EQ(haptic, frame == 41 || frame == 181 ? 1 : 0) << "the pause at frame " << frame << " saved";
-    if (const char* keep = std::getenv("BATHHOUSE_KEEP_SCREENSHOTS"))
-        std::filesystem::copy_file(settings.screenshotFile, std::string(keep) + "/focus-lost-paused.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(WindowFocusPause, ACountedRunPlaysOnWithoutTheFocus) {
+    session_test::SessionRun run(1);
+    render::WindowSettings settings;
+    settings.vsync = false;
+    settings.frames = 60;
+    WindowRunner window(*run.session, settings);
+    std::map<std::uint64_t, double> gameTime;
+    window.SetAfterFrame([&](std::uint64_t frame) {
+        EXPECT_EQ(window.BadgeText(), "") << "frame " << frame;
+        gameTime[frame] = engine::Time::GameTime();
+        if (frame == 10) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        if (frame == 20) PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    });
+    ASSERT_EQ(window.Run(), 0);
+    EXPECT_NEAR(gameTime[60] - gameTime[1], 59.0 / 60.0, 1e-3) << "every counted frame ran its step";
 }
 
 #endif
