@@ -383,6 +383,7 @@ int WindowRunner::Impl::Run() {
             }
             running = false;
         }
+        if (afterFrame) afterFrame(frames); // the frame is drawn, not yet shown
         {
             render::LeakCheckPause driverWork;
             window.Swap();
@@ -396,7 +397,6 @@ int WindowRunner::Impl::Run() {
             newGame = !replay;
             running = false;
         }
-        if (afterFrame) afterFrame(frames);
         if (idle)
             SDL_Delay(30); // unfocused: keep drawing, gently
         else if (settings.vsync && !window.VsyncOn() && !Counted()) {

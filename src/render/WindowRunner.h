@@ -72,8 +72,9 @@ class WindowRunner {
     const render::ScreenLayout& LastScreen() const;
     /// The session the next Run plays (the new game), in the window that is still open.
     void SetSession(GameSession& session);
-    /// Tests: called after each drawn frame with the count of frames drawn so far, before the next
-    /// frame's events are read (events pushed here with SDL_PushEvent reach that frame).
+    /// Tests: called after each frame is drawn, before it is shown (render::CaptureFrame reads it
+    /// here), with the count of frames drawn so far; events pushed here with SDL_PushEvent reach the
+    /// next frame.
     void SetAfterFrame(std::function<void(std::uint64_t drawnFrames)> hook);
     /// What the speed badge showed in the last drawn frame: "Paused", "×2", "×4", "×8"; empty at ×1.
     std::string BadgeText() const;

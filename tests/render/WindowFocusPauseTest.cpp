@@ -19,7 +19,9 @@
 #include "WindowTestSupport.h"
 #include "engine/core/Time.h"
 #include "engine/save/SaveStore.h"
+#include "game/core/OpenAllSave.h"
 #include "game/data/UserDataManager.h"
+#include "render/FrameCapture.h"
 #include "render/WindowRunner.h"
 
 namespace {
@@ -67,6 +69,32 @@ int HapticOnDisk(const std::string& saveDir) {
     return doc.contains("Haptic") ? static_cast<int>(doc.value("Haptic", false)) : -1;
 }
 
+/// A game of the whole bath house (every facility open, every worker hired) on a save of its own.
+struct OpenAllRun {
+    startup_test::LogCapture log;
+    startup_test::TempDir save;
+    std::string oldContent = GamePaths::ContentDir(), oldSave = GamePaths::SaveDir();
+    std::unique_ptr<GameSession> session;
+
+    OpenAllRun() {
+        AnalyticsJournal::Clear();
+        GameSession::Settings settings;
+        settings.contentDir = session_test::ContentDir();
+        settings.saveDir = save.Path();
+        settings.checkInvariants = true;
+        std::string error;
+        EXPECT_TRUE(OpenAllSave::Write(settings.contentDir, settings.saveDir, error)) << error;
+        session = std::make_unique<GameSession>(settings);
+        EXPECT_TRUE(session->Load(error)) << error;
+        session->Begin();
+    }
+    ~OpenAllRun() {
+        session.reset();
+        AnalyticsJournal::Clear();
+        GamePaths::Set(oldContent, oldSave);
+    }
+};
+
 class WindowFocusPause : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -81,10 +109,11 @@ class WindowFocusPause : public ::testing::Test {
 } // namespace
 
 TEST_F(WindowFocusPause, AwayPausesAndSavesAndOnlyThePlayerResumes) {
-    session_test::SessionRun run(1);
+    OpenAllRun run;
     render::WindowSettings settings;
     settings.vsync = false;
     const std::uint64_t lastFrame = 330; // the run is not counted: a counted one keeps on for the focus
+    const std::string picture = run.save.Path() + "/paused.png";
     WindowRunner window(*run.session, settings);
 
     // What is pushed after a drawn frame (it reaches the next one), and what each frame showed.
@@ -112,6 +141,8 @@ TEST_F(WindowFocusPause, AwayPausesAndSavesAndOnlyThePlayerResumes) {
         {240, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, "focus lost"}},
         {250, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }, "focus back"}},
         {260, {[] { PushKey(SDLK_ESCAPE); }, "Escape"}},
+        {280, {[] { PushKey(SDLK_ESCAPE); }, "Escape (the options close)"}},
+        {300, {[] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, "focus lost"}},
         {lastFrame,
          {[] {
               SDL_Event quit{};
@@ -120,9 +151,10 @@ TEST_F(WindowFocusPause, AwayPausesAndSavesAndOnlyThePlayerResumes) {
           },
           "closed"}},
     };
-    // Frames 41..80 paused (resumed in 81 by P), 121..140, 181..200, 241..260.
+    // Frames 41..80 paused (resumed in 81 by P), 121..140, 181..200, 241..260, 301 on.
     auto pausedIn = [](std::uint64_t f) {
-        return (f > 40 && f <= 80) || (f > 120 && f <= 140) || (f > 180 && f <= 200) || (f > 240 && f <= 260);
+        return (f > 40 && f <= 80) || (f > 120 && f <= 140) || (f > 180 && f <= 200) ||
+               (f > 240 && f <= 260) || f > 300;
     };
     std::map<std::uint64_t, std::string> badge;
     std::map<std::uint64_t, double> gameTime;
@@ -137,6 +169,11 @@ TEST_F(WindowFocusPause, AwayPausesAndSavesAndOnlyThePlayerResumes) {
         if (frame == 41 || frame == 121 || frame == 181 || frame == 241)
             onDisk[frame] = HapticOnDisk(saveDir);
         if (auto it = script.find(frame); it != script.end()) it->second.push();
+        if (frame == lastFrame) {
+            const render::ScreenLayout& screen = window.LastScreen();
+            std::string error;
+            EXPECT_TRUE(render::CaptureFrame(picture, screen.width, screen.height, error)) << error;
+        }
     });
     const int code = window.Run();
     std::string log;
@@ -162,6 +199,12 @@ TEST_F(WindowFocusPause, AwayPausesAndSavesAndOnlyThePlayerResumes) {
     // The switch changed after the frame before (not written by then) and the pause saved it.
     for (const auto& [frame, haptic] : onDisk)
         EXPECT_EQ(haptic, frame == 41 || frame == 181 ? 1 : 0) << "the pause at frame " << frame << " saved";
+    // A picture of the last frame, paused by the focus.
+    window_test::Picture shot;
+    ASSERT_TRUE(shot.Load(picture));
+    if (const char* keep = std::getenv("BATHHOUSE_KEEP_SCREENSHOTS"))
+        std::filesystem::copy_file(picture, std::string(keep) + "/focus-lost-paused.png",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST_F(WindowFocusPause, ACountedRunPlaysOnWithoutTheFocus) {
