@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/FontAtlas.h"
+#include "render/TextWrap.h"
 #include "render/UiDrawer.h"
 
 namespace render {
@@ -11,10 +12,40 @@ namespace {
 
 // In pixels of a 720-high screen, with floors in real pixels.
 constexpr float kText = 20;
-constexpr float kLeastText = 10;
-constexpr float kLeadShare = 0.8f; // the first line's height over the address's
+constexpr float kLeadShare = 0.8f; // the first lines' height over the address's
+constexpr float kLineSpacing = 1.3f;
 constexpr float kGap = 8, kMargin = 12, kLeastMargin = 6;
 constexpr float kPad = 14, kLeastPad = 8;
+
+/// `address` in lines no wider than `width`: broken after a '/', '?', '&', '=', '-' or '.' where one
+/// is at hand, else where the width ends (at least one character a line).
+std::vector<std::string> BreakAddress(const FontAtlas& font, std::string_view address, float px,
+                                      float width) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : address) {
+        if (!line.empty() && font.Measure(line + c, px) > width) {
+            const std::size_t cut = line.find_last_of("/?&=-.");
+            std::string rest;
+            if (cut != std::string::npos && cut + 1 < line.size()) {
+                rest = line.substr(cut + 1);
+                line.resize(cut + 1);
+            }
+            lines.push_back(std::move(line));
+            line = std::move(rest);
+        }
+        line += c;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+float Widest(const FontAtlas& font, const std::vector<std::string>& lines, float px) {
+    float widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, font.Measure(line, px));
+    return widest;
+}
 
 } // namespace
 
@@ -34,13 +65,15 @@ AddressNote::Box AddressNote::Place(const FontAtlas& font, std::string_view addr
     const float margin = std::max(kLeastMargin, kMargin * u), pad = std::max(kLeastPad, kPad * u);
     const float room = std::max(1.0f, w - 2 * margin - 2 * pad);
     b.textHeight = std::max(kMinTextPixels, kText * u);
-    auto widest = [&](float px) {
-        return std::max(font.Measure(kLead, px * kLeadShare), font.Measure(address, px));
-    };
-    if (const float wide = widest(b.textHeight); wide > room)
-        b.textHeight = std::max(kLeastText, b.textHeight * room / wide);
-    b.width = std::min(w - 2 * margin, widest(b.textHeight) + 2 * pad);
-    b.height = b.textHeight * (kLeadShare + 1) * 1.3f + b.textHeight * 0.8f;
+    b.leadLines = WrapText(font, kLead, b.textHeight * kLeadShare, room);
+    b.addressLines = BreakAddress(font, address, b.textHeight, room);
+    const float widest = std::max(Widest(font, b.leadLines, b.textHeight * kLeadShare),
+                                  Widest(font, b.addressLines, b.textHeight));
+    b.width = std::min(w - 2 * margin, widest + 2 * pad);
+    b.height = kLineSpacing * b.textHeight *
+                   (kLeadShare * static_cast<float>(b.leadLines.size()) +
+                    static_cast<float>(b.addressLines.size())) +
+               b.textHeight * 0.8f;
     b.x = std::clamp(centreX - b.width * 0.5f, margin, std::max(margin, w - margin - b.width));
     b.y = std::max(margin, popupBottom - kGap * u - b.height);
     return b;
@@ -49,16 +82,19 @@ AddressNote::Box AddressNote::Place(const FontAtlas& font, std::string_view addr
 AddressNote::Box AddressNote::Draw(UiDrawer& ui, int screenWidth, int screenHeight) const {
     const Box b = Place(ui.Font(), m_address, screenWidth, screenHeight, m_centreX, m_popupBottom);
     if (b.width <= 0) return b;
-    const float lead = b.textHeight * kLeadShare;
     ui.AddOverlayRect(b.x, b.y, b.width, b.height, b.textHeight * 0.45f, {0.1f, 0.12f, 0.16f, 0.92f});
-    const float top = b.y + b.height - b.textHeight * 0.4f;
-    const float leadBase = top - lead * 1.3f * 0.5f - lead * 0.36f;
-    const float addressBase = top - lead * 1.3f - b.textHeight * 1.3f * 0.5f - b.textHeight * 0.36f;
-    const float leadWidth = ui.Font().Measure(kLead, lead);
-    const float addressWidth = ui.Font().Measure(m_address, b.textHeight);
-    ui.AddOverlayText(kLead, b.x + (b.width - leadWidth) * 0.5f, leadBase, lead, {0.85f, 0.87f, 0.9f, 1});
-    ui.AddOverlayText(m_address, b.x + (b.width - addressWidth) * 0.5f, addressBase, b.textHeight,
-                      {1.0f, 0.88f, 0.45f, 1});
+    // Each line centred, its baseline a little below the middle of its line box (capitals look centred).
+    float top = b.y + b.height - b.textHeight * 0.4f;
+    auto lines = [&](const std::vector<std::string>& text, float px, engine::Color color) {
+        for (const std::string& line : text) {
+            const float baseline = top - px * kLineSpacing * 0.5f - px * 0.36f;
+            ui.AddOverlayText(line, b.x + (b.width - ui.Font().Measure(line, px)) * 0.5f, baseline, px,
+                              color);
+            top -= px * kLineSpacing;
+        }
+    };
+    lines(b.leadLines, b.textHeight * kLeadShare, {0.85f, 0.87f, 0.9f, 1});
+    lines(b.addressLines, b.textHeight, {1.0f, 0.88f, 0.45f, 1});
     return b;
 }
 

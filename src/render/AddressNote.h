@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace render {
 
@@ -11,9 +12,9 @@ class UiDrawer;
 /// A web address the game could not open in a browser (the privacy policy, when the system has no
 /// browser to hand it to), shown to the player to read and copy by hand: a dark panel centred just
 /// under the options popup with "No browser could open the privacy policy. It is at:" and the address
-/// in large light text. Its text is 20 pixels of a 720-high screen, never less than kMinTextPixels
-/// unless the address is wider than the window (then smaller, down to 10); the panel stays inside
-/// the window, over the popup's lower edge when there is no room under it.
+/// in large light text. Its text is 20 pixels of a 720-high screen, never less than kMinTextPixels;
+/// an address wider than the window breaks into lines (after a '/' where it can). The panel stays
+/// inside the window, over the popup's lower edge when there is no room under it.
 class AddressNote {
   public:
     static constexpr float kMinTextPixels = 15;
@@ -21,7 +22,8 @@ class AddressNote {
 
     struct Box {
         float x = 0, y = 0, width = 0, height = 0; ///< pixels, lower-left origin
-        float textHeight = 0;
+        float textHeight = 0;                      ///< the address's; the first lines are smaller
+        std::vector<std::string> leadLines, addressLines;
     };
 
     /// Shows `address` under a popup centred on `centreX` whose bottom edge is `popupBottom` pixels above

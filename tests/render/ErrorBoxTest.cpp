@@ -102,7 +102,8 @@ TEST_F(ErrorBoxWindow, ShowsTheWholeMessageInTheGamesFontUntilTheTimeout) {
 
 TEST(ErrorBox, WithoutADisplayNeitherBoxShows) {
     const char* old = std::getenv("DISPLAY");
-    const std::string kept = old ? old : "";
+    const char* oldWayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string kept = old ? old : "", keptWayland = oldWayland ? oldWayland : "";
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
@@ -111,6 +112,7 @@ TEST(ErrorBox, WithoutADisplayNeitherBoxShows) {
               render::ErrorBox::Answer::NoWindow);
     EXPECT_FALSE(render::ErrorBox::Show("bathhouse", kMessage));
     if (!kept.empty()) setenv("DISPLAY", kept.c_str(), 1);
+    if (!keptWayland.empty()) setenv("WAYLAND_DISPLAY", keptWayland.c_str(), 1);
 }
 
 #endif
