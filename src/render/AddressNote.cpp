@@ -17,29 +17,6 @@ constexpr float kLineSpacing = 1.3f;
 constexpr float kGap = 8, kMargin = 12, kLeastMargin = 6;
 constexpr float kPad = 14, kLeastPad = 8;
 
-/// `address` in lines no wider than `width`: broken after a '/', '?', '&', '=', '-' or '.' where one
-/// is at hand, else where the width ends (at least one character a line).
-std::vector<std::string> BreakAddress(const FontAtlas& font, std::string_view address, float px,
-                                      float width) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : address) {
-        if (!line.empty() && font.Measure(line + c, px) > width) {
-            const std::size_t cut = line.find_last_of("/?&=-.");
-            std::string rest;
-            if (cut != std::string::npos && cut + 1 < line.size()) {
-                rest = line.substr(cut + 1);
-                line.resize(cut + 1);
-            }
-            lines.push_back(std::move(line));
-            line = std::move(rest);
-        }
-        line += c;
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
-}
-
 float Widest(const FontAtlas& font, const std::vector<std::string>& lines, float px) {
     float widest = 0;
     for (const std::string& line : lines)
@@ -66,7 +43,7 @@ AddressNote::Box AddressNote::Place(const FontAtlas& font, std::string_view addr
     const float room = std::max(1.0f, w - 2 * margin - 2 * pad);
     b.textHeight = std::max(kMinTextPixels, kText * u);
     b.leadLines = WrapText(font, kLead, b.textHeight * kLeadShare, room);
-    b.addressLines = BreakAddress(font, address, b.textHeight, room);
+    b.addressLines = BreakLine(font, address, b.textHeight, room);
     const float widest = std::max(Widest(font, b.leadLines, b.textHeight * kLeadShare),
                                   Widest(font, b.addressLines, b.textHeight));
     b.width = std::min(w - 2 * margin, widest + 2 * pad);

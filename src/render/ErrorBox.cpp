@@ -24,6 +24,15 @@ constexpr float kTitle = 24, kText = 18, kHint = 14;
 constexpr float kLineSpacing = 1.35f;
 constexpr const char* kHintText = "Press any key or click to close.";
 
+/// The message in lines no wider than `width` pixels, a long word (a path) broken too.
+std::vector<std::string> Lines(const FontAtlas& font, const std::string& message, float px, float width) {
+    std::vector<std::string> lines;
+    for (const std::string& line : WrapText(font, message, px, width))
+        for (std::string& part : BreakLine(font, line, px, width))
+            lines.push_back(std::move(part));
+    return lines;
+}
+
 /// The window's height in points for `lines` of the message.
 int HeightFor(std::size_t lines) {
     const float h = kPad + kTitle * kLineSpacing + 10 + kText * kLineSpacing * static_cast<float>(lines) +
@@ -68,7 +77,7 @@ ErrorBox::Answer ErrorBox::ShowInWindow(const std::string& title, const std::str
     std::string error;
     if (!measure.LoadFont(error)) return Answer::NoWindow;
     measure.Resize(kWidth, kLeastHeight);
-    std::vector<std::string> lines = WrapText(measure.Font(), message, kText, kWidth - 2 * kPad);
+    std::vector<std::string> lines = Lines(measure.Font(), message, kText, kWidth - 2 * kPad);
     GlWindow window;
     if (!window.Open(title.c_str(), kWidth, HeightFor(lines.size()), true, error)) return Answer::NoWindow;
     UiDrawer ui; // after the window: it goes first, with the context still there
@@ -82,7 +91,7 @@ ErrorBox::Answer ErrorBox::ShowInWindow(const std::string& title, const std::str
         const float scale = static_cast<float>(w) / static_cast<float>(std::max(1, points));
         ui.Resize(w, h);
         if (scale != 1)
-            lines = WrapText(ui.Font(), message, kText * scale, static_cast<float>(w) - 2 * kPad * scale);
+            lines = Lines(ui.Font(), message, kText * scale, static_cast<float>(w) - 2 * kPad * scale);
         Draw(ui, title, lines, w, h, scale);
         if (!pictured) {
             pictured = true;

@@ -42,4 +42,27 @@ std::vector<std::string> WrapText(const FontAtlas& font, std::string_view text, 
     return lines;
 }
 
+std::vector<std::string> BreakLine(const FontAtlas& font, std::string_view text, float pixelHeight,
+                                   float widthPixels) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        // Not inside a character of several bytes.
+        const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+        if (!line.empty() && !continuation && font.Measure(line + c, pixelHeight) > widthPixels) {
+            const std::size_t cut = line.find_last_of("/?&=-.");
+            std::string rest;
+            if (cut != std::string::npos && cut + 1 < line.size()) {
+                rest = line.substr(cut + 1);
+                line.resize(cut + 1);
+            }
+            lines.push_back(std::move(line));
+            line = std::move(rest);
+        }
+        line += c;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
 } // namespace render

@@ -13,4 +13,10 @@ class FontAtlas;
 std::vector<std::string> WrapText(const FontAtlas& font, std::string_view text, float pixelHeight,
                                   float widthPixels);
 
+/// `text` (one line: an address, a path) broken into lines no wider than `widthPixels`: after a '/',
+/// '?', '&', '=', '-' or '.' where one is at hand, else where the width ends (at least one character
+/// a line). The lines put together are `text`.
+std::vector<std::string> BreakLine(const FontAtlas& font, std::string_view text, float pixelHeight,
+                                   float widthPixels);
+
 } // namespace render

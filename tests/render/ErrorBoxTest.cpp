@@ -21,8 +21,8 @@
 namespace {
 
 const char* kMessage =
-    "Another copy of the game is already running on the save folder /home/player/.local/share/"
-    "bathhouse; close it first.";
+    "The save folder /home/player/.local/share/bathhouse/saves/kept/in/a/folder/deep/down/in/the/home "
+    "is in use by another running copy of the game";
 
 class ErrorBoxWindow : public ::testing::Test {
   protected:
@@ -78,7 +78,8 @@ TEST_F(ErrorBoxWindow, ShowsTheWholeMessageInTheGamesFontUntilTheTimeout) {
     window_test::Picture shot;
     ASSERT_TRUE(shot.Load(picture));
     EXPECT_EQ(shot.width, 560);
-    // Dark ground, the message in white over two lines (the title and the hint are not white).
+    // Dark ground, the message in white over three lines, the long path broken (the title and the
+    // hint are not white).
     std::size_t white = 0, dark = 0, rowsWithText = 0;
     for (int y = 0; y < shot.height; ++y) {
         bool any = false;
@@ -94,7 +95,7 @@ TEST_F(ErrorBoxWindow, ShowsTheWholeMessageInTheGamesFontUntilTheTimeout) {
     }
     EXPECT_GT(static_cast<double>(dark) / static_cast<double>(shot.rgb.size() / 3), 0.7) << "mostly dark";
     EXPECT_GT(white, 500u) << "the message in white";
-    EXPECT_GT(rowsWithText, 2u * 12u) << "two lines of the message";
+    EXPECT_GT(rowsWithText, 3u * 12u) << "three lines of the message";
     if (const char* keep = std::getenv("BATHHOUSE_KEEP_SCREENSHOTS"))
         std::filesystem::copy_file(picture, std::string(keep) + "/message-in-game-window.png",
                                    std::filesystem::copy_options::overwrite_existing);
