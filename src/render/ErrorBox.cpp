@@ -1,6 +1,8 @@
 #include "render/ErrorBox.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
@@ -9,6 +11,7 @@
 #include "render/FrameCapture.h"
 #include "render/GlApi.h"
 #include "render/GlWindow.h"
+#include "render/LeakCheckPause.h"
 #include "render/TextWrap.h"
 #include "render/UiDrawer.h"
 
@@ -70,20 +73,14 @@ bool ErrorBox::Show(const std::string& title, const std::string& message) {
     return ShowInWindow(title, message, InWindow{}) != Answer::NoWindow;
 }
 
-ErrorBox::Answer ErrorBox::ShowInWindow(const std::string& title, const std::string& message,
-                                        const InWindow& how) {
-    // The lines are known before the window opens (the font needs no window), so it opens at its size.
-    UiDrawer measure;
-    std::string error;
-    if (!measure.LoadFont(error)) return Answer::NoWindow;
-    measure.Resize(kWidth, kLeastHeight);
-    std::vector<std::string> lines = Lines(measure.Font(), message, kText, kWidth - 2 * kPad);
-    GlWindow window;
-    if (!window.Open(title.c_str(), kWidth, HeightFor(lines.size()), true, error)) return Answer::NoWindow;
-    UiDrawer ui; // after the window: it goes first, with the context still there
-    if (!ui.Init(error)) return Answer::NoWindow;
+namespace {
+
+/// Draws the message until the player closes it or the time is up.
+ErrorBox::Answer Wait(GlWindow& window, UiDrawer& ui, const std::string& title, const std::string& message,
+                      std::vector<std::string> lines, const ErrorBox::InWindow& how) {
     const Uint64 start = SDL_GetTicks64();
     bool pictured = how.screenshotFile.empty();
+    std::string error;
     for (;;) {
         int w = 1, h = 1, points = 1, pointsHigh = 1;
         window.DrawableSize(w, h);
@@ -92,22 +89,50 @@ ErrorBox::Answer ErrorBox::ShowInWindow(const std::string& title, const std::str
         ui.Resize(w, h);
         if (scale != 1)
             lines = Lines(ui.Font(), message, kText * scale, static_cast<float>(w) - 2 * kPad * scale);
-        Draw(ui, title, lines, w, h, scale);
-        if (!pictured) {
-            pictured = true;
-            if (!CaptureFrame(how.screenshotFile, w, h, error))
-                engine::Log::Error("message window: " + error);
+        {
+            LeakCheckPause driverWork; // the driver compiles and caches as it draws
+            Draw(ui, title, lines, w, h, scale);
+            if (!pictured) {
+                pictured = true;
+                if (!CaptureFrame(how.screenshotFile, w, h, error))
+                    engine::Log::Error("message window: " + error);
+            }
+            window.Swap();
         }
-        window.Swap();
         SDL_Event e;
         while (SDL_WaitEventTimeout(&e, 100)) {
             if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_QUIT ||
                 (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
-                return Answer::Closed;
+                return ErrorBox::Answer::Closed;
             if (e.type == SDL_WINDOWEVENT) break; // drawn again (exposed, resized)
         }
-        if (how.timeoutMs > 0 && SDL_GetTicks64() - start >= how.timeoutMs) return Answer::TimedOut;
+        if (how.timeoutMs > 0 && SDL_GetTicks64() - start >= how.timeoutMs) return ErrorBox::Answer::TimedOut;
     }
+}
+
+} // namespace
+
+ErrorBox::Answer ErrorBox::ShowInWindow(const std::string& title, const std::string& message,
+                                        const InWindow& how) {
+    // The lines are known before the window opens (the font needs no window), so it opens at its size.
+    UiDrawer measure;
+    std::string error;
+    if (!measure.LoadFont(error)) return Answer::NoWindow;
+    measure.Resize(kWidth, kLeastHeight);
+    std::vector<std::string> lines = Lines(measure.Font(), message, kText, kWidth - 2 * kPad);
+    // The window system's libraries keep some memory to the end of the process: not the game's leaks.
+    std::optional<LeakCheckPause> platform(std::in_place);
+    auto window = std::make_unique<GlWindow>();
+    auto ui = std::make_unique<UiDrawer>();
+    Answer answer = Answer::NoWindow;
+    if (window->Open(title.c_str(), kWidth, HeightFor(lines.size()), true, error) && ui->Init(error)) {
+        platform.reset();
+        answer = Wait(*window, *ui, title, message, lines, how);
+        platform.emplace();
+    }
+    ui.reset(); // before the window's context
+    window.reset();
+    return answer;
 }
 
 } // namespace render
