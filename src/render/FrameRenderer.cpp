@@ -1,5 +1,6 @@
 #include "render/FrameRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,6 +11,8 @@
 #include "engine/input/Joystick.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/ui/RenderView.h"
 
 namespace render {
 
@@ -123,9 +126,25 @@ void FrameRenderer::Draw(const engine::Scene& scene, const engine::Joystick* joy
     m_guide.Draw(scene, view, time, m_ui.Font(), m_width, m_height, &m_layout);
 
     m_ui.Begin(m_width, m_height);
+    // The save's warning leaves the money strip for a banner of its own under the top row.
+    const engine::Text* notice = RenderView::SaveNotice(scene);
+    m_ui.SetDrawnApart(notice);
+    m_saveBanner.SetText(notice ? std::string_view(notice->GetText()) : std::string_view());
     m_ui.AddScene(scene, m_collector.Labels(), view, joystick, &m_layout);
     m_badge.Draw(m_ui, m_width, m_height);
     m_layout.interface = m_ui.Pieces();
+    // The top row ends below the lowest of its pieces (on a narrow screen they stack).
+    float topRowBottom = 0;
+    for (const ScreenLayout::Piece& p : m_layout.interface)
+        if (p.name == "Global" || p.name == "OptionButton" || p.name == "SpeedBadge")
+            topRowBottom = std::max(topRowBottom, p.rect.y + p.rect.height);
+    const float bannerTop = topRowBottom + 8.0f * static_cast<float>(m_height) / 720.0f;
+    if (const SaveBanner::Layout b = m_saveBanner.Draw(m_ui, m_width, m_height, bannerTop); !b.lines.empty())
+        m_layout.interface.push_back(
+            {"save banner", {b.x, static_cast<float>(m_height) - b.y - b.height, b.width, b.height}});
+    if (const AddressNote::Box b = m_addressNote.Draw(m_ui, m_width, m_height); b.width > 0)
+        m_layout.interface.push_back(
+            {"privacy address", {b.x, static_cast<float>(m_height) - b.y - b.height, b.width, b.height}});
     stats.shapes = m_collector.Shapes().Count();
     stats.particles = m_collector.Particles().size();
     stats.characters = m_collector.CharacterCount();

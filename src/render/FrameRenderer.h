@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "render/AddressNote.h"
 #include "render/DevOverlay.h"
 #include "render/GuideOverlay.h"
 #include "render/ParticlePass.h"
+#include "render/SaveBanner.h"
 #include "render/SceneCollector.h"
 #include "render/ScreenLayout.h"
 #include "render/SpeedBadge.h"
@@ -36,6 +38,9 @@ class FrameRenderer {
 
     DevOverlay& Overlay() { return m_overlay; }
     SpeedBadge& Badge() { return m_badge; }
+    const SaveBanner& Banner() const { return m_saveBanner; }
+    /// The address no browser opened, shown under the options popup while it is open.
+    AddressNote& Note() { return m_addressNote; }
     const SceneCollector& Collected() const { return m_collector; }
     /// Where the last drawn frame put its labels and interface pieces (the window fields are the
     /// window's to fill).
@@ -51,6 +56,8 @@ class FrameRenderer {
     UiDrawer m_ui;
     DevOverlay m_overlay;
     SpeedBadge m_badge;
+    SaveBanner m_saveBanner;
+    AddressNote m_addressNote;
     ScreenLayout m_layout;
     int m_width = 1, m_height = 1;
 };

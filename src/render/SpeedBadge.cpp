@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/FontAtlas.h"
 #include "render/UiDrawer.h"
 
 namespace render {

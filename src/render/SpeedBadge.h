@@ -7,6 +7,7 @@
 
 namespace render {
 
+class FontAtlas;
 class UiDrawer;
 
 /// The game speed on screen: a small dark pill with "×2", "×4", "×8" or "Paused" in the top row, at

@@ -321,7 +321,8 @@ void UiDrawer::DrawBroom(const Vector2 corners[4], float size, float alpha) {
 bool UiDrawer::DrawText(const engine::GameObject& o, const engine::Canvas& canvas, ScreenRect& drawn) {
     const engine::Text* text = o.GetComponent<engine::Text>();
     const engine::UIElement* element = o.GetComponent<engine::UIElement>();
-    if (!text || !element || text->GetText().empty() || text->GetColor().a <= 0) return false;
+    if (!text || !element || text == m_drawnApart || text->GetText().empty() || text->GetColor().a <= 0)
+        return false;
     engine::Rect r = element->CanvasRect();
     Vector2 lo = canvas.CanvasToScreenPoint(r.Min()), hi = canvas.CanvasToScreenPoint(r.Max());
     // The layout's shrink of the piece the text lies in counts as its scale does.

@@ -16,6 +16,7 @@ class Canvas;
 class GameObject;
 class Joystick;
 class Scene;
+class Text;
 class Transform;
 } // namespace engine
 
@@ -63,6 +64,9 @@ class UiDrawer {
     }
     /// Draws what was added.
     void End();
+    /// A text of a canvas that the frame draws in a way of its own (the save banner), left out of its
+    /// canvas; nullptr for none.
+    void SetDrawnApart(const engine::Text* text) { m_drawnApart = text; }
 
     const FontAtlas& Font() const { return m_font; }
     /// Screen pixels per unit of a canvas laid out by its short side: the short side over 1080, at
@@ -113,6 +117,7 @@ class UiDrawer {
     /// The last frame's pieces: the world labels keep clear of the interface drawn over them (its
     /// pieces are known only once drawn, and they stay put from one frame to the next).
     std::vector<ScreenLayout::Piece> m_lastPieces;
+    const engine::Text* m_drawnApart = nullptr;
 };
 
 } // namespace render

@@ -15,6 +15,7 @@
 #include "game/core/InvariantChecker.h"
 #include "game/core/ReplayPlayer.h"
 #include "game/ui/RenderView.h"
+#include "render/AddressOpener.h"
 #include "render/FrameCapture.h"
 #include "render/FrameRenderer.h"
 #include "render/GameFeedback.h"
@@ -59,7 +60,7 @@ struct WindowRunner::Impl {
 
     bool running = true;
     bool newGame = false; // the player confirmed a new game: the window stays open for it
-    bool paused = false;
+    bool paused = false;  // the session's pause hook has been sent (focus lost), and no resume yet
     bool focusLost = false;
     bool minimised = false;
     int exitCode = 0;
@@ -70,13 +71,18 @@ struct WindowRunner::Impl {
 
     Impl(GameSession& s, const render::WindowSettings& w) : session(&s), settings(w), input(s.Input()) {}
     bool Counted() const { return settings.frames > 0; }
-    void SetPaused(bool on);
+    void PauseForFocus();
     void HandleEvent(const SDL_Event& e);
     void HandleKey(const SDL_KeyboardEvent& key);
     void PaceKey(SDL_Keycode k);
     void RunSteps(double dt, double realTime);
     bool StepReplay(double realTime);
     int Run();
+
+    std::function<void(std::uint64_t)> afterFrame; // tests: called after each drawn frame
+    std::string badgeText;                         // the last drawn frame's
+    render::AddressOpener browser;                 // the privacy policy's
+    std::string unopenedAddress; // the last address no browser opened, while the options are open
 };
 
 WindowRunner::WindowRunner(GameSession& session, const render::WindowSettings& settings)
@@ -100,6 +106,18 @@ void WindowRunner::SetReplay(ReplayPlayer& replay) {
     m_impl->replay = &replay;
 }
 
+void WindowRunner::SetAfterFrame(std::function<void(std::uint64_t drawnFrames)> hook) {
+    m_impl->afterFrame = std::move(hook);
+}
+
+const render::ScreenLayout& WindowRunner::LastScreen() const {
+    return m_impl ? m_impl->screen : m_screen;
+}
+
+std::string WindowRunner::BadgeText() const {
+    return m_impl ? m_impl->badgeText : m_badgeText;
+}
+
 bool WindowRunner::NewGameRequested() const {
     return m_impl && m_impl->newGame;
 }
@@ -113,6 +131,7 @@ int WindowRunner::Run() {
     int code = m_impl->Run();
     m_frames = m_impl->gameFrames;
     m_screen = m_impl->screen;
+    m_badgeText = m_impl->badgeText;
     if (m_impl->newGame && code == 0) return code; // the window stays for the new game
     // The window closes here: the platform's libraries free what they free.
     render::LeakCheckPause platformEnd;
@@ -120,12 +139,15 @@ int WindowRunner::Run() {
     return code;
 }
 
-void WindowRunner::Impl::SetPaused(bool on) {
-    // A replay pauses where the recorded run paused, not when this window loses the focus.
-    if (replay) return;
-    if (on == paused) return;
-    paused = on;
-    session->Pause(on);
+void WindowRunner::Impl::PauseForFocus() {
+    // A replay pauses where the recorded run paused, not when this window loses the focus; a counted
+    // run (pictures, tests) plays the same frames whatever the desktop does.
+    if (replay || Counted()) return;
+    input.ReleaseAll();
+    if (!speed.Paused()) PaceKey(SDLK_p); // as P does: the badge says so and the pace is recorded
+    if (paused) return;
+    paused = true;
+    session->Pause(true); // the pause hook saves
 }
 
 void WindowRunner::Impl::PaceKey(SDL_Keycode k) {
@@ -135,6 +157,11 @@ void WindowRunner::Impl::PaceKey(SDL_Keycode k) {
     else
         changed = speed.PressSpeedKey(SpeedKey(k));
     if (changed) session->RecordPace(speed.Speed(), speed.Paused());
+    // A game paused by losing the focus resumes only by the player's hand, and then as a whole.
+    if (paused && !speed.Paused()) {
+        paused = false;
+        session->Pause(false);
+    }
 }
 
 void WindowRunner::Impl::HandleKey(const SDL_KeyboardEvent& key) {
@@ -205,23 +232,22 @@ void WindowRunner::Impl::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
+        // Away from the window the game pauses as P pauses it, and stays paused when the player comes
+        // back, until P, a speed key, Escape or a click.
         case SDL_WINDOWEVENT_FOCUS_LOST:
             focusLost = true;
-            input.ReleaseAll();
-            SetPaused(true);
+            PauseForFocus();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focusLost = false;
-            if (!minimised) SetPaused(false);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             minimised = true;
-            SetPaused(true);
+            PauseForFocus();
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             minimised = false;
-            if (!focusLost) SetPaused(false);
             break;
         case SDL_WINDOWEVENT_CLOSE:
             running = false;
@@ -229,6 +255,14 @@ void WindowRunner::Impl::HandleEvent(const SDL_Event& e) {
         default:
             break;
         }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        // A click or a tap on a paused game resumes it and does nothing else.
+        if (!replay && speed.Paused() && e.button.button == SDL_BUTTON_LEFT) {
+            PaceKey(SDLK_p);
+            break;
+        }
+        if (!replay) input.HandleEvent(e);
         break;
     default:
         if (!replay) input.HandleEvent(e);
@@ -260,9 +294,12 @@ int WindowRunner::Impl::Run() {
     // for the privacy policy (the address is a checked http(s) setting).
     if (RenderView::ScreenNeverSleeps()) SDL_DisableScreenSaver();
     const double pacedFrameSeconds = 1.0 / std::max(1, RenderView::TargetFrameRate());
-    RenderView::SetAddressOpener([](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0)
-            engine::Log::Warning(std::string("window: cannot open a browser: ") + SDL_GetError());
+    // An address that no browser opens is shown under the options popup, to copy by hand.
+    RenderView::SetAddressOpener([this](const std::string& url) {
+        std::string why;
+        if (browser.Open(url, why)) return;
+        engine::Log::Warning("window: cannot open a browser: " + why);
+        unopenedAddress = url;
     });
     engine::Scene& scene = session->GetScene();
     std::optional<DemoInput> demo;
@@ -283,7 +320,7 @@ int WindowRunner::Impl::Run() {
         if (engine::StopSignal::Requested()) running = false; // quits like closing the window
         if (!running) break;
         feedback->EndFrame(); // the last frame's sounds and rumbles; held loops fade while paused
-        const bool idle = paused && !Counted();
+        const bool idle = !replay && (focusLost || minimised) && !Counted(); // nobody is looking
         if (idle && minimised) {
             SDL_WaitEventTimeout(nullptr, 100);
             last = SDL_GetPerformanceCounter();
@@ -314,7 +351,19 @@ int WindowRunner::Impl::Run() {
                                                 double{engine::Time::kMaxFrameStep}),
                          realTime);
         }
-        renderer->Badge().SetText(speed.Label());
+        badgeText = speed.Label();
+        renderer->Badge().SetText(badgeText);
+        if (std::string url, why; browser.Poll(url, why)) {
+            engine::Log::Warning("window: no browser opened " + url + ": " + why);
+            unopenedAddress = url;
+        }
+        float popupCentre = 0, popupBottom = 0;
+        if (!unopenedAddress.empty() && view.OptionsOnScreen(popupCentre, popupBottom))
+            renderer->Note().Show(unopenedAddress, popupCentre, popupBottom);
+        else {
+            unopenedAddress.clear(); // shown while the options stay open
+            renderer->Note().Hide();
+        }
         {
             render::LeakCheckPause driverWork; // the driver compiles and caches as it draws
             renderer->Draw(scene, input.CurrentStick(), engine::Time::GameTime(), stats);
@@ -338,6 +387,7 @@ int WindowRunner::Impl::Run() {
             }
             running = false;
         }
+        if (afterFrame) afterFrame(frames); // the frame is drawn, not yet shown
         {
             render::LeakCheckPause driverWork;
             window.Swap();
@@ -370,6 +420,9 @@ int WindowRunner::Impl::Run() {
                       static_cast<double>(figuresShown) / static_cast<double>(frames));
         engine::Log::Info(line);
     }
+    RenderView::SetAddressOpener([](const std::string& url) { // no window from now on
+        engine::Log::Info("No browser is available to open " + url);
+    });
     session->Quit();
     if (!replay) session->SetInputSource(nullptr);
     renderer.reset();

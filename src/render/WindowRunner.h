@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "render/ScreenLayout.h"
 #include "render/WindowSettings.h"
@@ -19,7 +20,12 @@ class ReplayPlayer;
 ///
 /// Keys: WASD and the arrows walk; Escape opens or closes the options popup; F11 or
 /// Alt+Enter switch fullscreen; F3 shows the developer overlay (navmesh, frame timings).
-/// Losing the focus or minimising pauses the game (the session's pause hook) until it comes back;
+/// Losing the focus or minimising pauses the game as P does (the badge says "Paused", the pace is
+/// recorded) and sends the session's pause hook (which saves); the game stays paused when the window
+/// comes back, until P, a speed key, Escape or a click or tap in the window (which does nothing else)
+/// resumes it, with the session's resume. A click on a game paused by P resumes it the same way. A
+/// run of a counted number of frames (WindowSettings::frames: pictures, tests) does not pause for the
+/// focus, so that it plays the same frames whatever the desktop does.
 /// closing the window, Ctrl+C, SIGTERM or SIGHUP (engine::StopSignal) send the quit hook, which saves.
 /// With SetStickLog on, the log gets "Joystick direction X Y" when the stick turns.
 /// The devices reach the game only as input records (InputRouter); a replay plays its file instead,
@@ -67,14 +73,22 @@ class WindowRunner {
     /// The last Run ended because the player confirmed "New game" in the options popup (never in a
     /// replay). The window stays open: give it the new game's session and Run again.
     bool NewGameRequested() const;
-    /// Where the last drawn frame put the window, its labels and its interface (for the report).
-    const render::ScreenLayout& LastScreen() const { return m_screen; }
+    /// Where the last drawn frame put the window, its labels and its interface (for the report; during
+    /// a Run, for the after-frame hook, the frame just drawn).
+    const render::ScreenLayout& LastScreen() const;
     /// The session the next Run plays (the new game), in the window that is still open.
     void SetSession(GameSession& session);
+    /// Tests: called after each frame is drawn, before it is shown (render::CaptureFrame reads it
+    /// here), with the count of frames drawn so far; events pushed here with SDL_PushEvent reach the
+    /// next frame.
+    void SetAfterFrame(std::function<void(std::uint64_t drawnFrames)> hook);
+    /// What the speed badge showed in the last drawn frame: "Paused", "×2", "×4", "×8"; empty at ×1.
+    std::string BadgeText() const;
 
   private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::uint64_t m_frames = 0;
     render::ScreenLayout m_screen;
+    std::string m_badgeText;
 };

@@ -1,7 +1,14 @@
 #include "game/ui/RenderView.h"
 
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIElement.h"
 #include "game/core/GameManager.h"
+#include "game/ui/UIGlobal.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UIPopup_Option.h"
@@ -39,6 +46,21 @@ bool RenderView::OptionsOpen() const {
     return popup && popup->GetGameObject().ActiveInHierarchy();
 }
 
+bool RenderView::OptionsOnScreen(float& centreX, float& bottom) const {
+    UIManager* ui = nullptr;
+    UIPopup* popup = OptionsPopup(m_scene, ui);
+    if (!popup || !popup->GetGameObject().ActiveInHierarchy()) return false;
+    const engine::UIElement* element = popup->GetGameObject().GetComponent<engine::UIElement>();
+    const engine::Canvas* canvas = element ? element->GetCanvas() : nullptr;
+    if (!canvas) return false;
+    const engine::Rect r = element->CanvasRect();
+    const engine::Vector2 lo = canvas->CanvasToScreenPoint(r.Min()),
+                          hi = canvas->CanvasToScreenPoint(r.Max());
+    centreX = (lo.x + hi.x) * 0.5f;
+    bottom = std::min(lo.y, hi.y);
+    return true;
+}
+
 bool RenderView::ToggleOptions() {
     UIManager* ui = nullptr;
     UIPopup* popup = OptionsPopup(m_scene, ui);
@@ -62,4 +84,12 @@ bool RenderView::NewGameRequested() const {
 engine::Joystick* RenderView::Stick() const {
     const UIManager* ui = m_scene.FindObjectOfType<UIManager>();
     return ui ? ui->Joystick() : nullptr;
+}
+
+const engine::Text* RenderView::SaveNotice(const engine::Scene& scene) {
+    const UIManager* ui = scene.FindObjectOfType<UIManager>();
+    const UIGlobal* strip = ui ? ui->UIGlobal() : nullptr;
+    const engine::Text* notice = strip ? strip->noticeText : nullptr;
+    if (!notice || !notice->GetGameObject().ActiveInHierarchy() || notice->GetText().empty()) return nullptr;
+    return notice;
 }

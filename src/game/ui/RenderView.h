@@ -6,6 +6,7 @@
 namespace engine {
 class Joystick;
 class Scene;
+class Text;
 } // namespace engine
 class UIPopup_Option;
 
@@ -27,6 +28,9 @@ class RenderView {
     /// Whether the scene has an options popup, and whether it is open.
     bool HasOptions() const;
     bool OptionsOpen() const;
+    /// Where the open options popup is on the screen: its middle and its bottom edge in pixels from
+    /// the screen's left and bottom edges. False when it is not open.
+    bool OptionsOnScreen(float& centreX, float& bottom) const;
     /// Opens the options popup, or closes the popups when it is open, as its own button would. False
     /// (and nothing done) when the scene has no options popup.
     bool ToggleOptions();
@@ -35,6 +39,9 @@ class RenderView {
     bool NewGameRequested() const;
     /// The on-screen stick of the interface, or nullptr.
     engine::Joystick* Stick() const;
+    /// The money strip's notice about the save ("Your game cannot be saved ...") while it is shown,
+    /// else nullptr: the window draws it as a banner of its own.
+    static const engine::Text* SaveNotice(const engine::Scene& scene);
 
   private:
     engine::Scene& m_scene;
