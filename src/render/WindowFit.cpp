@@ -60,17 +60,12 @@ engine::WindowState WindowFit::Restore(const engine::WindowState& saved,
         }
     engine::WindowState w = saved;
     const DisplayArea& area = on ? *on : areas.front();
-    if (w.widthPoints > area.widthPoints)
-        w.widthPoints = area.widthPoints - 2 * MarginPoints(area.widthPoints);
-    if (w.heightPoints > area.heightPoints)
-        w.heightPoints = area.heightPoints - 2 * MarginPoints(area.heightPoints);
-    w.widthPoints = std::max(1, w.widthPoints);
-    w.heightPoints = std::max(1, w.heightPoints);
-    if (!on) {
-        w.x = area.x + (area.widthPoints - w.widthPoints) / 2;
-        w.y = area.y + (area.heightPoints - w.heightPoints) / 2;
-        return w;
-    }
+    // Too large for its display: as large as the area less its margins, and centred on that axis.
+    const bool wide = w.widthPoints > area.widthPoints, tall = w.heightPoints > area.heightPoints;
+    if (wide) w.widthPoints = std::max(1, area.widthPoints - 2 * MarginPoints(area.widthPoints));
+    if (tall) w.heightPoints = std::max(1, area.heightPoints - 2 * MarginPoints(area.heightPoints));
+    if (!on || wide) w.x = area.x + (area.widthPoints - w.widthPoints) / 2;
+    if (!on || tall) w.y = area.y + (area.heightPoints - w.heightPoints) / 2;
     w.x = MoveInside(w.x, w.widthPoints, area.x, area.widthPoints, MarginPoints(area.widthPoints));
     w.y = MoveInside(w.y, w.heightPoints, area.y, area.heightPoints, MarginPoints(area.heightPoints));
     return w;

@@ -33,8 +33,8 @@ class WindowFit {
     /// The remembered window `saved` on the displays there now (`areas`, the main display first; none
     /// gives `saved` back as it is). It stays on the display it overlaps most, or moves to the centre of
     /// the main one when it overlaps none. A size larger than that display's area shrinks to the area
-    /// less its margins; a window that then reaches out of the area moves in, keeping the margins
-    /// where it has room for them. The fullscreen flag is kept.
+    /// less its margins, centred along that side; a window that reaches out of the area moves in,
+    /// keeping the margins where it has room for them. The fullscreen flag is kept.
     static engine::WindowState Restore(const engine::WindowState& saved,
                                        const std::vector<DisplayArea>& areas);
 };
