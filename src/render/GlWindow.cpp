@@ -95,7 +95,6 @@ bool GlWindow::Open(const char* title, const engine::WindowState* remembered, bo
         return false;
     }
     SDL_SetWindowMinimumSize(m_window, kMinWidthPoints, kMinHeightPoints);
-    m_windowManager = X11Desktop::HasWindowManager(m_window);
     Place(place.x, place.y);
     m_windowed = place;
     m_windowed.fullscreen = false;
@@ -124,6 +123,8 @@ void GlWindow::Place(int x, int y) {
 void GlWindow::SetFullscreen(bool on) {
     if (on == Fullscreen()) return;
     m_settle = kSettleFrames;
+    // A window manager may have come or gone since the window opened; leaving goes the way entering went.
+    if (on) m_windowManager = X11Desktop::HasWindowManager(m_window);
     if (m_windowManager) {
         SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (!on) { // back where it was, whatever the manager remembered

@@ -136,6 +136,15 @@ inline std::string ConfigDirFor(const std::string& log) {
     return ((folder.empty() ? std::filesystem::path(".") : folder) / "config").string();
 }
 
+/// Makes the next window of a test program whose output goes to `log` open at `width`×`height` at
+/// `x`,`y` (its remembered window in ConfigDirFor(`log`)): for tests that aim at places in the window.
+inline void RememberWindow(const std::string& log, int x, int y, int width, int height) {
+    const std::filesystem::path folder = std::filesystem::path(ConfigDirFor(log)) / "bathhouse";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "window.json")
+        << nlohmann::json{{"x", x}, {"y", y}, {"width", width}, {"height", height}, {"fullscreen", false}};
+}
+
 /// The program running on `display` with its output (both streams) going to `log`, its settings in
 /// ConfigDirFor(`log`).
 class Program {
