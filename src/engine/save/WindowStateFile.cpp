@@ -35,15 +35,14 @@ bool ReadInt(const nlohmann::json& j, const char* name, int low, int high, int& 
         return false;
     }
     // Whole numbers that are not negative come as unsigned, and may not fit a signed one.
-    const bool inRange = it->is_number_unsigned()
-                             ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(high)
-                             : it->get<std::int64_t>() >= low && it->get<std::int64_t>() <= high;
-    if (!inRange || it->get<std::int64_t>() < low) {
+    const bool fits =
+        !it->is_number_unsigned() || it->get<std::uint64_t>() <= static_cast<std::uint64_t>(high);
+    const std::int64_t value = fits ? it->get<std::int64_t>() : 0;
+    if (!fits || value < low || value > high) {
         problem = field + ": " + it->dump() + " is out of range " + std::to_string(low) + ".." +
                   std::to_string(high);
         return false;
     }
-    const std::int64_t value = it->get<std::int64_t>();
     out = static_cast<int>(value);
     return true;
 }
