@@ -160,14 +160,16 @@ def play(binary, screen, case, folder, log):
         if not ids:
             raise Failure("no window appeared")
         window = ids.split()[0]
-        time.sleep(1.0)  # its first frames
+        settle(screen, window)  # its first frames
         for action in case.actions:
             if action == "F11":
+                before = x_geometry(screen, window)
                 screen.ask(["xdotool", "key", "--window", window, "F11"])
+                settle(screen, window, changed_from=before)
             else:
                 _, width, height = action.split()
                 screen.ask(["xdotool", "windowsize", window, width, height])
-            time.sleep(1.5)  # the window manager's answer and the frames drawn after it
+                settle(screen, window)
         seen = None
         if not case.frames:
             seen = x_geometry(screen, window)
@@ -184,6 +186,21 @@ def play(binary, screen, case, folder, log):
             return json.load(f)["screen"], seen
     except (OSError, ValueError, KeyError) as e:
         raise Failure("no screen in the report (%s)" % e)
+
+
+def settle(screen, window, changed_from=None):
+    """Waits until the X server has the window in one place for a moment (and somewhere else than
+    `changed_from`, after a key that moves it), up to half a minute on a busy machine; then for the
+    frames the game draws after it."""
+    last, steady = None, 0
+    deadline = time.time() + 30
+    while time.time() < deadline and steady < 3:
+        time.sleep(0.2)
+        now = x_geometry(screen, window)
+        moved = changed_from is None or now != changed_from
+        steady = steady + 1 if now == last and moved else 0
+        last = now
+    time.sleep(0.5)
 
 
 def x_geometry(screen, window):
