@@ -23,23 +23,30 @@ class WindowPlace : public WindowGameTest {
         m_file = ConfigDirFor(m_log) + "/bathhouse/window.json";
     }
     /// Plays a new game in the window until `act` has been done to it and the settings file holds
-    /// `until` (or a minute has passed), then stops it with SIGTERM; its report's "screen".
+    /// `until` (or a minute has passed), then stops it with SIGTERM; with `frames`, it draws that many
+    /// frames and ends by itself, and the file must hold `until` then. Its report's "screen".
     nlohmann::json Play(int run, const std::function<void(const std::string& window)>& act,
-                        const nlohmann::json& until) const {
+                        const nlohmann::json& until, int frames = 0) const {
         const std::string report = m_dir + "/report" + std::to_string(run) + ".json";
         {
-            Program game({BATHHOUSE_BINARY, "--open-all", "--save-dir", m_dir + "/save" + std::to_string(run),
-                          "--report", report},
-                         m_log, m_display);
-            const std::string window = WindowOf(m_display, game.Pid());
-            EXPECT_FALSE(window.empty()) << ReadFile(m_log);
-            if (window.empty()) return {};
-            act(window);
-            for (int wait = 0; wait < 600 && Settings() != until; ++wait)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::vector<std::string> args{BATHHOUSE_BINARY, "--open-all",
+                                          "--save-dir",     m_dir + "/save" + std::to_string(run),
+                                          "--report",       report};
+            if (frames > 0) args.insert(args.end(), {"--frames", std::to_string(frames)});
+            Program game(args, m_log, m_display);
+            if (frames > 0) {
+                EXPECT_EQ(game.Wait(std::chrono::seconds(120)), 0) << ReadFile(m_log);
+            } else {
+                const std::string window = WindowOf(m_display, game.Pid());
+                EXPECT_FALSE(window.empty()) << ReadFile(m_log);
+                if (window.empty()) return {};
+                act(window);
+                for (int wait = 0; wait < 600 && Settings() != until; ++wait)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                game.Signal(SIGTERM);
+                EXPECT_EQ(game.Wait(std::chrono::seconds(60)), 0) << ReadFile(m_log);
+            }
             EXPECT_EQ(Settings(), until) << ReadFile(m_log);
-            game.Signal(SIGTERM);
-            EXPECT_EQ(game.Wait(std::chrono::seconds(60)), 0) << ReadFile(m_log);
         }
         const nlohmann::json r = ReadReport(report);
         EXPECT_TRUE(r.is_object()) << ReadFile(m_log);
@@ -83,8 +90,8 @@ TEST_F(WindowPlace, SizePlaceAndFullscreenComeBackOnTheNextStart) {
     EXPECT_EQ(second["height"], 450);
 
     // And the one after opens there.
-    const nlohmann::json third = Play(
-        3, [](const std::string&) {}, Window(100, 80, 800, 450, false));
+    // (It draws its frames and ends by itself: nothing changes that would say it has drawn one.)
+    const nlohmann::json third = Play(3, {}, Window(100, 80, 800, 450, false), 30);
     EXPECT_EQ(third["window"], Window(100, 80, 800, 450, false)) << third.dump();
 }
 
