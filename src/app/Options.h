@@ -51,9 +51,10 @@ struct Options {
     bool verbose = false;
     /// Folder of the log files of the last runs (LogFiles); empty when none can be found.
     std::string logDir;
-    /// The window's first size in points.
-    int windowWidth = 1280;
-    int windowHeight = 720;
+    /// The window's size in points for this run (--window); 0: it fits the screen, or opens as the
+    /// player left it.
+    int windowWidth = 0;
+    int windowHeight = 0;
 
     /// Game time one headless frame advances on average (`speed` steps of `frameTime`).
     double GameStep() const { return frameTime * speed; }

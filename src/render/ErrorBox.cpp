@@ -125,7 +125,8 @@ ErrorBox::Answer ErrorBox::ShowInWindow(const std::string& title, const std::str
     auto window = std::make_unique<GlWindow>();
     auto ui = std::make_unique<UiDrawer>();
     Answer answer = Answer::NoWindow;
-    if (window->Open(title.c_str(), kWidth, HeightFor(lines.size()), true, error) && ui->Init(error)) {
+    if (window->Open(title.c_str(), nullptr, kWidth, HeightFor(lines.size()), true, error) &&
+        ui->Init(error)) {
         platform.reset();
         answer = Wait(*window, *ui, title, message, lines, how);
         platform.emplace();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StopSignal.h"
 #include "engine/core/Time.h"
+#include "engine/save/WindowStateFile.h"
 #include "game/bot/DemoInput.h"
 #include "game/core/GameSession.h"
 #include "game/core/InvariantChecker.h"
@@ -29,6 +31,9 @@ constexpr double kCountedFrameSeconds = 1.0 / 60.0;
 /// A replay in the window holds where the player paused by key for as long as the pause lasted, but
 /// not longer than this.
 constexpr double kMostReplayHoldSeconds = 3.0;
+/// Drawn frames a changed window must stay as it is before its settings file is written (a window
+/// being dragged or resized changes every frame).
+constexpr int kWindowSettledFrames = 30;
 
 /// The speed key 1 to 4 (top row or keypad) that `k` is, else 0.
 int SpeedKey(SDL_Keycode k) {
@@ -68,11 +73,21 @@ struct WindowRunner::Impl {
     engine::GameSpeed speed;    // the keys' speed and pause (a replay's: its pace lines)
     bool replayHolding = false; // a replay stands where the player paused by key
     double replayHoldUntil = 0;
+    std::optional<engine::WindowStateFile> windowFile; // where the window is remembered, if anywhere
+    engine::WindowState windowSeen;                    // as it was last frame
+    int windowUnchanged = 0;                           // frames it has stayed so
 
     Impl(GameSession& s, const render::WindowSettings& w) : session(&s), settings(w), input(s.Input()) {}
     bool Counted() const { return settings.frames > 0; }
     void PauseForFocus();
     void HandleEvent(const SDL_Event& e);
+    /// The frame's size from the drawable (pixels) and the window (points): the viewport, the
+    /// interface and the input's screen all take it.
+    void FollowSize();
+    /// Reads the remembered window, if there is one to read.
+    std::optional<engine::WindowState> RememberedWindow();
+    /// Writes the window's settings once it has settled after a change (`now`: at once).
+    void RememberWindow(bool now);
     void HandleKey(const SDL_KeyboardEvent& key);
     void PaceKey(SDL_Keycode k);
     void RunSteps(double dt, double realTime);
@@ -89,6 +104,11 @@ WindowRunner::WindowRunner(GameSession& session, const render::WindowSettings& s
     : m_impl(std::make_unique<Impl>(session, settings)) {}
 
 WindowRunner::~WindowRunner() = default;
+
+std::string WindowRunner::RememberedWindowFile(const std::string& screenshot, int askedWidth) {
+    if (!screenshot.empty() || askedWidth > 0) return {};
+    return engine::WindowStateFile::DefaultPath([](const char* name) { return std::getenv(name); });
+}
 
 void WindowRunner::SetEscapeHandler(std::function<void()> handler) {
     m_impl->onEscape = std::move(handler);
@@ -252,6 +272,9 @@ void WindowRunner::Impl::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_CLOSE:
             running = false;
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            FollowSize();
+            break;
         default:
             break;
         }
@@ -270,16 +293,58 @@ void WindowRunner::Impl::HandleEvent(const SDL_Event& e) {
     }
 }
 
+void WindowRunner::Impl::FollowSize() {
+    int w = 1, h = 1, ww = 1, wh = 1;
+    window.DrawableSize(w, h);
+    window.WindowSize(ww, wh);
+    input.SetScreen(ww, wh, w, h);
+    renderer->SetScreenSize(session->GetScene(), w, h);
+}
+
+std::optional<engine::WindowState> WindowRunner::Impl::RememberedWindow() {
+    if (settings.windowFile.empty()) return std::nullopt;
+    windowFile.emplace(settings.windowFile);
+    engine::WindowState state;
+    std::string message;
+    switch (windowFile->Read(state, message)) {
+    case engine::WindowStateFile::ReadStatus::Ok:
+        return state;
+    case engine::WindowStateFile::ReadStatus::Missing:
+        return std::nullopt;
+    default:
+        engine::Log::Warning(message);
+        return std::nullopt;
+    }
+}
+
+void WindowRunner::Impl::RememberWindow(bool now) {
+    if (!windowFile) return;
+    const engine::WindowState state = window.Remembered();
+    windowUnchanged = state == windowSeen ? windowUnchanged + 1 : 0;
+    windowSeen = state;
+    if (!now && windowUnchanged != kWindowSettledFrames) return;
+    std::string error;
+    if (!windowFile->Write(state, error)) {
+        engine::Log::Warning("Window settings: cannot write " + windowFile->Path() + " (" + error +
+                             "); the window will not be remembered");
+        windowFile.reset(); // said once
+    }
+}
+
 int WindowRunner::Impl::Run() {
     std::string error;
     engine::StopSignal::Install();
     std::optional<render::LeakCheckPause> platformStart(std::in_place);
     running = true;
     newGame = paused = false;
-    if (!window.Handle() &&
-        !window.Open("bathhouse", settings.width, settings.height, settings.vsync, error)) {
-        engine::Log::Error("bathhouse: cannot open a window (" + error + "); run with --headless");
-        return 1;
+    if (!window.Handle()) {
+        const std::optional<engine::WindowState> remembered = RememberedWindow();
+        if (!window.Open("bathhouse", remembered ? &*remembered : nullptr, settings.width, settings.height,
+                         settings.vsync, error)) {
+            engine::Log::Error("bathhouse: cannot open a window (" + error + "); run with --headless");
+            return 1;
+        }
+        windowSeen = window.Remembered();
     }
     renderer = std::make_unique<render::FrameRenderer>();
     if (!renderer->Init(window.Handle(), window.Context(), error)) {
@@ -335,11 +400,9 @@ int WindowRunner::Impl::Run() {
         stats.frameMs = realDt * 1000.0;
         stats.averageMs = averageMs;
 
-        int w = 1, h = 1, ww = 1, wh = 1;
-        window.DrawableSize(w, h);
-        window.WindowSize(ww, wh);
-        input.SetScreen(ww, wh, w, h);
-        renderer->SetScreenSize(scene, w, h);
+        window.Track();
+        RememberWindow(false);
+        FollowSize();
         if (replay) {
             input.LogDirection(realTime);
             if (!StepReplay(realTime)) break;
@@ -378,7 +441,7 @@ int WindowRunner::Impl::Run() {
 
         if (Counted() && frames >= settings.frames) {
             if (!settings.screenshotFile.empty()) {
-                if (render::CaptureFrame(settings.screenshotFile, w, h, error))
+                if (render::CaptureFrame(settings.screenshotFile, screen.width, screen.height, error))
                     engine::Log::Info("Screenshot written to " + settings.screenshotFile);
                 else {
                     engine::Log::Error("bathhouse: screenshot: " + error);
@@ -420,6 +483,8 @@ int WindowRunner::Impl::Run() {
                       static_cast<double>(figuresShown) / static_cast<double>(frames));
         engine::Log::Info(line);
     }
+    window.Track();
+    RememberWindow(true);
     RenderView::SetAddressOpener([](const std::string& url) { // no window from now on
         engine::Log::Info("No browser is available to open " + url);
     });

@@ -18,6 +18,8 @@ class ReplayPlayer;
 /// is not to be had, or when BATHHOUSE_GLES=1), the frame loop with the real frame time, the drawing
 /// of the scene and its interface every frame, and the player's devices fed into the scene.
 ///
+/// The window opens where the player left it (its settings file, written when it changes and at the
+/// end), else at a size that fits the screen; every frame draws at the drawable size it has then.
 /// Keys: WASD and the arrows walk; Escape opens or closes the options popup; F11 or
 /// Alt+Enter switch fullscreen; F3 shows the developer overlay (navmesh, frame timings).
 /// Losing the focus or minimising pauses the game as P does (the badge says "Paused", the pace is
@@ -47,7 +49,12 @@ class WindowRunner {
     WindowRunner(GameSession& session, const Flags& flags)
         : WindowRunner(session,
                        render::WindowSettings{flags.vsync, flags.screenshotFile, flags.frames, flags.seconds,
+                                              RememberedWindowFile(flags.screenshotFile, flags.windowWidth),
                                               flags.windowWidth, flags.windowHeight}) {}
+    /// The settings file the window is remembered in (in the settings folder of the environment); none
+    /// for a run that takes a `screenshot`, whose picture shows the window a new player sees, nor for
+    /// one that asks for its own size (`askedWidth` > 0, --window).
+    static std::string RememberedWindowFile(const std::string& screenshot, int askedWidth = 0);
     ~WindowRunner();
     WindowRunner(const WindowRunner&) = delete;
     WindowRunner& operator=(const WindowRunner&) = delete;

@@ -16,9 +16,13 @@ struct WindowSettings {
     std::uint64_t frames = 0;
     /// Close after this much game time in seconds (0: no limit).
     double seconds = 0;
-    /// The window's first size in points.
-    int width = 1280;
-    int height = 720;
+    /// The settings file that remembers the window's size, place and fullscreen between runs
+    /// (engine::WindowStateFile); empty: the window opens at its first size for the screen and is not
+    /// remembered.
+    std::string windowFile;
+    /// The size asked for in points (--window), centred on the main display whatever its size; 0:
+    /// the first size for the screen, or the remembered one.
+    int width = 0, height = 0;
 };
 
 } // namespace render

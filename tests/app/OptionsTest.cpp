@@ -115,7 +115,7 @@ TEST(Options, EveryFlagSetsItsField) {
         // A replay may be watched with every log line: it changes nothing in the game.
         {{"--verbose", "--replay", "r.jsonl"},
          [](const Options& o) { return o.verbose && !o.replayFile.empty(); }},
-        {{"--headless"}, [](const Options& o) { return o.windowWidth == 1280 && o.windowHeight == 720; }},
+        {{"--headless"}, [](const Options& o) { return o.windowWidth == 0 && o.windowHeight == 0; }},
         {{"--window", "720x1280"},
          [](const Options& o) { return o.windowWidth == 720 && o.windowHeight == 1280; }},
         {{"--window=1x16384"},

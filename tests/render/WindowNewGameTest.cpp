@@ -47,6 +47,7 @@ TEST(WindowNewGame, ConfirmingSetsTheSaveAsideAndANewGameStartsInTheSameWindow) 
     if (display.empty()) GTEST_SKIP() << why;
     const std::string dir = ScratchDir("newgame"), log = dir + "/log.txt", save = dir + "/save";
     const std::string recording = dir + "/run.jsonl";
+    RememberWindow(log, 0, 0, 1280, 720); // the whole screen, where the buttons are aimed at
     Program program({BATHHOUSE_BINARY, "--verbose", "--save-dir", save, "--fresh", "--seconds", "600",
                      "--record", recording},
                     log, display);

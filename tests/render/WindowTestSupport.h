@@ -129,14 +129,34 @@ class Display {
     pid_t m_pid = -1;
 };
 
-/// The program running on `display` with its output (both streams) going to `log`.
+/// The settings folder (XDG_CONFIG_HOME) of a test program whose output goes to `log`: "config" beside
+/// the log, so that a test's window is remembered only in its own scratch folder, never the user's,
+/// and two runs of one test share it.
+inline std::string ConfigDirFor(const std::string& log) {
+    const std::filesystem::path folder = std::filesystem::path(log).parent_path();
+    return ((folder.empty() ? std::filesystem::path(".") : folder) / "config").string();
+}
+
+/// Makes the next window of a test program whose output goes to `log` open at `width`×`height` at
+/// `x`,`y` (its remembered window in ConfigDirFor(`log`)): for tests that aim at places in the window.
+inline void RememberWindow(const std::string& log, int x, int y, int width, int height) {
+    const std::filesystem::path folder = std::filesystem::path(ConfigDirFor(log)) / "bathhouse";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "window.json")
+        << nlohmann::json{{"x", x}, {"y", y}, {"width", width}, {"height", height}, {"fullscreen", false}};
+}
+
+/// The program running on `display` with its output (both streams) going to `log`, its settings in
+/// ConfigDirFor(`log`).
 class Program {
   public:
     Program(const std::vector<std::string>& args, const std::string& log, const std::string& display)
         : m_log(log) {
+        const std::string config = std::filesystem::absolute(ConfigDirFor(log)).string();
         m_pid = fork();
         if (m_pid == 0) {
             setenv("DISPLAY", display.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(out, 1);
             dup2(out, 2);
