@@ -60,6 +60,8 @@ class UiDrawer {
     void DrawTree(const engine::Transform& t, const engine::Canvas& canvas, bool isRoot);
     void DrawImage(const engine::GameObject& o, const engine::Canvas& canvas);
     void DrawText(const engine::GameObject& o, const engine::Canvas& canvas);
+    /// A plot (engine::Plot) in its rectangle: grid lines, a base line, then its lines, bars or shares.
+    void DrawPlot(const engine::GameObject& o, const engine::Canvas& canvas);
     /// A broom drawn over a round badge (the sign that something waits for cleaning), `size` pixels
     /// from its centre to its nearest edge.
     void DrawBroom(const engine::Vector2 corners[4], float size, float alpha);
