@@ -166,36 +166,12 @@ UIPopup_Statistics* UIPopup_Statistics::Build(UIManager& ui) {
     panel->m_note->SetText("The first figures come in after a minute of play.");
     panel->m_note->SetColor(kSoftInk);
 
-    // The button, beside the options button: a small bar chart on the same rounded square.
+    // Its button, beside the options button.
     const UIInGame* inGame = ui.GetUI<UIInGame>();
     const engine::Button* optionButton = inGame ? inGame->m_optionButton : nullptr;
-    const engine::UIElement* beside =
-        optionButton ? optionButton->GetGameObject().GetComponent<engine::UIElement>() : nullptr;
-    engine::Transform& screen = beside ? *beside->GetTransform().Parent() : canvas->GetTransform();
-    engine::GameObject* b = ui.GetGameObject().GetScene().CreateAside("StatisticsButton", &screen);
-    auto* be = b->AddComponent<engine::UIElement>();
-    be->SetAnchor(beside ? beside->AnchorMin() : Vector2{1, 1});
-    be->SetPivot(beside ? beside->Pivot() : Vector2{1, 1});
-    const Vector2 size = beside ? beside->SizeDelta() : Vector2{110, 110};
-    be->SetSize(size);
-    // Below the options button, so that it keeps clear of the money strip at the top of a narrow screen.
-    be->SetAnchoredPosition(beside ? beside->AnchoredPosition() - Vector2{0, size.y + 20}
-                                   : Vector2{-30, -170});
-    b->AddComponent<UIStatisticsButton>();
-    panel->m_openButton = b->AddComponent<engine::Button>();
-    auto* face = b->AddComponent<engine::Image>();
-    face->SetColor({0.23f, 0.29f, 0.36f, 1});
-    face->SetSliced(true);
-    const float bars[3] = {0.35f, 0.7f, 0.5f};
-    for (int i = 0; i < 3; ++i) {
-        engine::GameObject* bar = b->GetScene().CreateAside("Bar", &b->GetTransform());
-        auto* e = bar->AddComponent<engine::UIElement>();
-        e->SetAnchor({0.5f, 0.5f});
-        e->SetPivot({0.5f, 0});
-        e->SetAnchoredPosition({size.x * (0.22f * static_cast<float>(i - 1)), -size.y * 0.32f});
-        e->SetSize({size.x * 0.16f, size.y * 0.64f * bars[i]});
-        bar->AddComponent<engine::Image>()->SetColor(i == 1 ? kGold : Color{0.93f, 0.95f, 0.97f, 1});
-    }
+    panel->m_openButton = UIStatisticsButton::Build(
+        optionButton ? optionButton->GetGameObject().GetComponent<engine::UIElement>() : nullptr,
+        canvas->GetTransform());
 
     if (ui.popups.size() <= index) ui.popups.resize(index + 1, nullptr);
     ui.popups[index] = panel;
