@@ -324,12 +324,17 @@ void UIPopup_Statistics::LayoutTimeChart(Chart chart, float x, float y, float w,
 }
 
 void UIPopup_Statistics::LayoutFacilities(float x, float y, float w, float h) {
-    constexpr float kTitle = 52, kHeadings = 44, kColumnGap = 40;
+    constexpr float kTitle = 52, kColumnGap = 40;
+    const float nameW = std::min(260.0f, w * 0.26f), cell = (w - nameW) / 3,
+                valueW = std::min(130.0f, cell * 0.45f);
+    // The headings take two lines where a column is narrower than "Longest wait".
+    const bool narrow = cell < 8 * kLabelSize;
+    const float kHeadings = narrow ? 2.4f * kLabelSize + 8 : 44;
+    m_headings[1]->SetText(narrow ? "Longest\nwait" : "Longest wait");
+    m_headings[2]->SetText(narrow ? "Income\nshare" : "Income share");
     const std::size_t rows = std::min(kMostRows, m_figures.facilities.size());
     const float rowH =
         rows ? std::clamp((h - kTitle - kHeadings) / static_cast<float>(rows), kLabelSize, 60.0f) : 0;
-    const float nameW = std::min(260.0f, w * 0.26f), cell = (w - nameW) / 3,
-                valueW = std::min(130.0f, cell * 0.45f);
     Place(m_facilitiesTitle, x, y, w, kTitle);
     const float rowsTop = y + kTitle + kHeadings;
     for (std::size_t c = 0; c < 3; ++c) {
