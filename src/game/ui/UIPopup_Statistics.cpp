@@ -163,7 +163,7 @@ UIPopup_Statistics* UIPopup_Statistics::Build(UIManager& ui) {
             v = panel->AddText(t, "Value", kLabelSize, kLeft);
     }
     panel->m_note = panel->AddText(t, "Note", kHeadingSize, kCenter);
-    panel->m_note->SetText("The first figures come in after a minute of play.");
+    panel->m_note->SetText("The first figures come in\nafter a minute of play.");
     panel->m_note->SetColor(kSoftInk);
 
     // Its button, beside the options button.
@@ -287,8 +287,8 @@ void UIPopup_Statistics::Layout(Vector2 canvasSize) {
     const float w = canvasSize.x - 2 * kMargin - 2 * kPad, h = canvasSize.y - 2 * kMargin - kPad;
     Place(m_title, kPad, 10, w - 120, 100);
     m_note->GetGameObject().SetActive(m_figures.moneyPerMinute.empty());
-    Place(m_note, kPad, kHeader, w, 80);
-    const float top = kHeader + (m_note->GetGameObject().ActiveSelf() ? 80 : 0);
+    Place(m_note, kPad, kHeader, w, 110);
+    const float top = kHeader + (m_note->GetGameObject().ActiveSelf() ? 110 : 0);
     // Two columns side by side on a wide screen (the time charts left, the facilities right), one
     // column on a tall one.
     if (w >= 1.3f * h) {
