@@ -34,7 +34,7 @@ constexpr Color kBlue{0.24f, 0.56f, 0.77f, 1};
 constexpr Color kGreen{0.30f, 0.69f, 0.42f, 1};
 constexpr Color kGrey{0.73f, 0.68f, 0.63f, 1};
 constexpr Color kRed{0.85f, 0.33f, 0.31f, 1};
-constexpr int kLeft = 3, kCenter = 4, kRight = 5, kTopLeft = 0; // engine::TextAlignment
+constexpr int kLeft = 3, kCenter = 4, kRight = 5; // engine::TextAlignment
 
 engine::UIElement* Piece(engine::Transform& parent, const char* name) {
     engine::GameObject* o = parent.GetGameObject().GetScene().CreateAside(name, &parent);
