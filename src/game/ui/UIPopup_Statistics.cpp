@@ -100,7 +100,7 @@ UIPopup_Statistics* UIPopup_Statistics::Build(UIManager& ui) {
     frame->SetAnchors({0, 0}, {1, 1});
     frame->SetSize({-2 * kMargin, -2 * kMargin});
     auto* backdrop = root->AddComponent<engine::Image>();
-    backdrop->SetColor({0.96f, 0.94f, 0.90f, 0.97f});
+    backdrop->SetColor({0.96f, 0.94f, 0.90f, 1});
     backdrop->SetSliced(true);
     backdrop->SetRaycastTarget(true); // the game under it takes no taps
     auto* panel = root->AddComponent<UIPopup_Statistics>();
