@@ -50,7 +50,7 @@ class Scene {
     /// in the order Instantiate would have given them, and join Objects(). The root stays inactive
     /// (SetActive wakes it). False, changing nothing, when `root` is not the root of a held-back tree.
     bool Enlist(GameObject& root);
-    /// Objects made ahead and not brought in yet.
+    /// Objects made ahead and not brought in yet, and those made aside (CreateAside).
     std::size_t HeldBackCount() const { return m_heldBack.size(); }
     /// Makes an object held back as MakeAhead's copies are (no serial, out of Objects(), never found),
     /// but for good: it is never brought in. For what only the window shows (an interface panel made
