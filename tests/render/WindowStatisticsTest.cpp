@@ -14,17 +14,19 @@ class WindowStatistics : public WindowGameTest {
   protected:
     void SetUp() override { OpenDisplay("statistics", true); }
 
-    /// A bot's game of 600 drawn frames with Tab pressed `taps` times a few seconds in (the panel open
+    /// A bot's game of 900 drawn frames with Tab pressed `taps` times two seconds in (the panel open
     /// after an odd number), its last frame in `picture`; `recorded` gets its report.
     void Play(int taps, const std::string& name, Picture& picture, nlohmann::json& recorded) {
         const std::string png = m_dir + "/" + name + ".png", report = m_dir + "/" + name + ".json";
         Program game({BATHHOUSE_BINARY, "--save-dir", m_dir + "/" + name, "--fresh", "--seed", "5",
-                      "--autoplay", "--frames", "600", "--screenshot", png, "--record",
+                      "--autoplay", "--frames", "900", "--screenshot", png, "--record",
                       m_dir + "/" + name + ".jsonl", "--report", report},
                      m_log, m_display);
         const std::string window = WindowOf(m_display, game.Pid());
         ASSERT_FALSE(window.empty()) << ReadFile(m_log);
-        std::string keys = "windowfocus --sync " + window + " sleep 3";
+        // Two seconds of game in, the interface has loaded (however fast this machine draws).
+        ASSERT_GE(RecordedSeconds(m_dir + "/" + name + ".jsonl", 2), 2) << ReadFile(m_log);
+        std::string keys = "windowfocus --sync " + window;
         for (int i = 0; i < taps; ++i)
             keys += " key --window " + window + " Tab sleep 0.3";
         Shell(Xdo(keys));
