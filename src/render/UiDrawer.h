@@ -87,6 +87,8 @@ class UiDrawer {
     /// Draws the image; its rectangle in `drawn` (lower-left origin). False when nothing is drawn.
     bool DrawImage(const engine::GameObject& o, const engine::Canvas& canvas, ScreenRect& drawn);
     bool DrawText(const engine::GameObject& o, const engine::Canvas& canvas, ScreenRect& drawn);
+    /// A plot (engine::Plot) in its rectangle: grid lines, a base line, then its lines, bars or shares.
+    void DrawPlot(const engine::GameObject& o, const engine::Canvas& canvas);
     /// A broom drawn over a round badge (the sign that something waits for cleaning), `size` pixels
     /// from its centre to its nearest edge.
     void DrawBroom(const engine::Vector2 corners[4], float size, float alpha);

@@ -193,6 +193,8 @@ void WindowRunner::Impl::HandleKey(const SDL_KeyboardEvent& key) {
         window.ToggleFullscreen();
     } else if (k == SDLK_F3) {
         renderer->Overlay().Toggle();
+    } else if (k == SDLK_TAB || (k == SDLK_ESCAPE && RenderView(session->GetScene()).StatisticsOpen())) {
+        RenderView(session->GetScene()).ToggleStatistics(); // the statistics panel: only the window sees it
     } else if (k == SDLK_ESCAPE) {
         if (onEscape)
             onEscape();

@@ -163,6 +163,31 @@ TEST_F(InputApplierTest, TapsClickTheirButtonsByObjectAndPathAndBackRunsTheHandl
     EXPECT_NE(warnings[0].find("\"UI/Elsewhere\""), std::string::npos) << warnings[0];
 }
 
+TEST_F(InputApplierTest, AButtonMadeAsideIsTappedByItsPathAlone) {
+    // Made aside (interface only), it has no serial: the window's press names it by its path.
+    GameObject* aside = scene.CreateAside("Figures", &canvas->GetTransform());
+    aside->AddComponent<UIElement>()->SetSize({80, 80});
+    aside->GetTransform().SetLocalPosition({700, 0, 0});
+    aside->AddComponent<Button>()->AddOnClick([this] { clicks.push_back("Figures"); });
+    const TapHit hit = applier.HitTest({960 + 700, 540});
+    ASSERT_EQ(hit.kind, TapHit::Kind::Button);
+    ASSERT_EQ(hit.object, aside);
+    ASSERT_EQ(hit.object->Serial(), 0u);
+    InputRecord r;
+    r.taps = {{0, InputApplier::PathOf(*aside), hit.point}, TapOn(*open)};
+    applier.Apply(r);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Figures", "Open"}));
+
+    // An object of the scene (with a serial) is not found by its path alone.
+    clicks.clear();
+    Log::SetConsole(false);
+    InputRecord byPath;
+    byPath.taps = {{0, InputApplier::PathOf(open->GetGameObject()), {}}, {0, "UI/Nothing", {}}};
+    applier.Apply(byPath);
+    Log::SetConsole(true);
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(InputApplierTest, HitTestTellsButtonsPanelsAndTheOpenFloor) {
     struct Case {
         Vector2 screen;

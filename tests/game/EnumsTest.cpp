@@ -67,7 +67,7 @@ TEST(GameEnums, NamesRoundTrip) {
     ExpectRoundTrip<Mode>(4);
     ExpectRoundTrip<GameStep>(3);
     ExpectRoundTrip<SendLogType>(6);
-    ExpectRoundTrip<PopupType>(2);
+    ExpectRoundTrip<PopupType>(3);
     ExpectRoundTrip<EffectType>(29);
     ExpectRoundTrip<ObjectType>(2);
     ExpectRoundTrip<TemperatureType>(3);

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Plot.h"
 #include "engine/ui/UIElement.h"
 #include "render/UiDrawer.h"
 
@@ -54,6 +55,49 @@ TEST(UiDrawer, GaugesShowATrackUnderTheirFillAndTheCleaningSignABroom) {
     }
     shown->SetActive(false);
     EXPECT_EQ(quads(), 0u);
+}
+
+TEST(UiDrawer, PlotsDrawTheirGridTheirBaseAndEachLineBarOrShare) {
+    engine::Scene scene;
+    engine::GameObject* root = scene.CreateObject("UI");
+    root->AddComponent<engine::Canvas>()->SetScreenSize(1280, 720);
+    engine::GameObject* o = scene.CreateObject("Plot", &root->GetTransform());
+    o->AddComponent<engine::UIElement>()->SetSize({1200, 600});
+    auto* plot = o->AddComponent<engine::Plot>();
+
+    render::UiDrawer ui;
+    std::string error;
+    ASSERT_TRUE(ui.LoadFont(error)) << error;
+    ui.Resize(1280, 720);
+    auto quads = [&] {
+        ui.Begin(1280, 720);
+        ui.AddScene(scene, {}, render::ViewSetup{}, nullptr);
+        return ui.QuadCount();
+    };
+    EXPECT_EQ(quads(), 5u); // no values: three grid lines, the top line and the base
+    const std::vector<float> a{4, 0, 6}, b{2, 2, 0};
+    plot->SetSeries(0, {1, 0, 0, 1}, a);
+    struct Case {
+        engine::PlotKind kind;
+        std::size_t series, quads;
+    };
+    const Case cases[] = {
+        {engine::PlotKind::Bars, 1, 5 + 2},           // a bar for each value above 0
+        {engine::PlotKind::Bars, 2, 5 + 2 + 2},       // side by side
+        {engine::PlotKind::StackedShares, 2, 5 + 4},  // a share of each point with a sum
+        {engine::PlotKind::Line, 1, 5 + 2 + 3},       // two segments and a dot on each point
+        {engine::PlotKind::Line, 2, 5 + 2 * (2 + 3)}, // a line for each series
+    };
+    for (const Case& c : cases) {
+        plot->SetKind(c.kind);
+        if (c.series == 2)
+            plot->SetSeries(1, {0, 0, 1, 1}, b);
+        else
+            plot->KeepSeries(1);
+        EXPECT_EQ(quads(), c.quads) << static_cast<int>(c.kind) << " " << c.series;
+    }
+    plot->SetHorizontal(true); // the same shares, down the plot
+    EXPECT_EQ(quads(), 5u + 2 * (2 + 3));
 }
 
 #endif

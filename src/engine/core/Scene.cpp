@@ -163,6 +163,16 @@ GameObject* Scene::MakeAhead(const GameObject& original, Transform* parent) {
     return root;
 }
 
+GameObject* Scene::CreateAside(std::string name, Transform* parent) {
+    const std::uint64_t serial = m_nextSerial;
+    GameObject* made = CreateObject(std::move(name), parent);
+    m_nextSerial = serial;
+    made->m_serial = 0;
+    m_heldBack.push_back(std::move(m_objects.back()));
+    m_objects.pop_back();
+    return made;
+}
+
 bool Scene::Enlist(GameObject& root) {
     auto it =
         std::find_if(m_heldBack.begin(), m_heldBack.end(), [&](const auto& o) { return o.get() == &root; });

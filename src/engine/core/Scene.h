@@ -50,8 +50,15 @@ class Scene {
     /// in the order Instantiate would have given them, and join Objects(). The root stays inactive
     /// (SetActive wakes it). False, changing nothing, when `root` is not the root of a held-back tree.
     bool Enlist(GameObject& root);
-    /// Objects made ahead and not brought in yet.
+    /// Objects made ahead and not brought in yet, and those made aside (CreateAside).
     std::size_t HeldBackCount() const { return m_heldBack.size(); }
+    /// Makes an object held back as MakeAhead's copies are (no serial, out of Objects(), never found),
+    /// but for good: it is never brought in. For what only the window shows (an interface panel made
+    /// by code), so that making it moves no serial of what the game makes later. It starts active
+    /// under `parent` like CreateObject's; shown, its behaviours wake as any others do. An object made
+    /// so should carry a presentation component (Component::IsPresentation) at its root, which keeps
+    /// it out of the state hash.
+    GameObject* CreateAside(std::string name, Transform* parent);
 
     /// The scene has been loaded: run the creation and enable hooks of everything made so far, in
     /// creation order. `beforeAwake` runs first (the game's start-up hook). From now on objects

@@ -49,8 +49,25 @@ void InputApplier::ApplyStick(const StickInput& s) {
     m_lastFeed = s.feed;
 }
 
+GameObject* InputApplier::FindAside(const std::string& path) const {
+    GameObject* found = nullptr;
+    const auto walk = [&](const auto& self, const Transform& t) -> void {
+        const std::string at = PathOf(t.GetGameObject());
+        if (found || path.compare(0, at.size(), at) != 0) return; // not on the way to `path`
+        if (at.size() == path.size()) {
+            if (t.GetGameObject().Serial() == 0) found = &t.GetGameObject();
+            return;
+        }
+        for (const Transform* c : t.Children())
+            self(self, *c);
+    };
+    for (const Canvas* canvas : m_canvases)
+        walk(walk, canvas->GetTransform());
+    return found;
+}
+
 void InputApplier::ApplyTap(const InputTap& tap) {
-    GameObject* o = FindBySerial(m_scene, tap.object);
+    GameObject* o = tap.object == 0 ? FindAside(tap.path) : FindBySerial(m_scene, tap.object);
     if (!o || PathOf(*o) != tap.path) {
         Log::Warning("Input: a tap on \"" + tap.path + "\" (object " + std::to_string(tap.object) +
                      ") finds no such object; skipped");

@@ -18,8 +18,9 @@ class Scene;
 /// The stick: a pointer feed presses the stick at the record's origin (when the touch began, or when
 /// the feed switched to the pointer) and drags it to the point; a direct feed tilts it; no feed lets
 /// go of what held it last. Taps: the button's object is looked up by its serial and must still have
-/// the recorded path; a shown, interactable button is clicked (a tap on one that has gone in the
-/// meantime does nothing), a missing or renamed one is skipped with a warning.
+/// the recorded path (one made aside, with serial 0, by its path alone); a shown, interactable button is
+/// clicked (a tap on one that has gone in the meantime does nothing), a missing or renamed one is skipped
+/// with a warning.
 class InputApplier : public InputView {
   public:
     explicit InputApplier(Scene& scene) : m_scene(scene) {}
@@ -44,6 +45,9 @@ class InputApplier : public InputView {
   private:
     void ApplyStick(const StickInput& stick);
     void ApplyTap(const InputTap& tap);
+    /// The object made aside (Scene::CreateAside: serial 0) with this path in one of the canvases, or
+    /// nullptr.
+    GameObject* FindAside(const std::string& path) const;
 
     Scene& m_scene;
     Joystick* m_stick = nullptr;

@@ -20,7 +20,7 @@ DEFINE_NAMES(SendLogType, NAME(SendLogType, GameStart), NAME(SendLogType, GameRe
              NAME(SendLogType, GameResult_Success), NAME(SendLogType, Interstitial),
              NAME(SendLogType, RewardVideo), NAME(SendLogType, FacilityProgress))
 
-DEFINE_NAMES(PopupType, NAME(PopupType, None), NAME(PopupType, Option))
+DEFINE_NAMES(PopupType, NAME(PopupType, None), NAME(PopupType, Option), NAME(PopupType, Statistics))
 
 DEFINE_NAMES(EffectType, NAME(EffectType, None), NAME(EffectType, ChangeCloth), NAME(EffectType, Shower),
              NAME(EffectType, Frost), NAME(EffectType, MassageHit), NAME(EffectType, BathHit),

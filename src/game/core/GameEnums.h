@@ -21,7 +21,7 @@ enum class SendLogType : int {
 };
 
 /// Index into the popup array; None only hides popups.
-enum class PopupType : int { None = -1, Option = 0 };
+enum class PopupType : int { None = -1, Option = 0, Statistics = 1 };
 
 /// Pooled effects; 0 to 27 index the effect templates.
 enum class EffectType : int {

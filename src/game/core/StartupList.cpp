@@ -13,6 +13,7 @@
 #include "game/presentation/EffectManager.h"
 #include "game/stage/Stage.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPopup_Statistics.h"
 
 namespace {
 
@@ -37,10 +38,15 @@ std::span<const StartupList::Hook> StartupList::StartupHooks() {
 // 2. The managers' load steps, strictly one after another (GameManager::Load).
 std::vector<GameManager::LoadStep> StartupList::LoadSteps() {
     return {
-        StepOf<DataManager>(),     // look-up maps of the design tables
-        StepOf<InputManager>(),    // completes at once
-        StepOf<UserDataManager>(), // loads or creates the saved records
-        StepOf<UIManager>(),       // screens, popups, debug panel, money counter
+        StepOf<DataManager>(),               // look-up maps of the design tables
+        StepOf<InputManager>(),              // completes at once
+        StepOf<UserDataManager>(),           // loads or creates the saved records
+        [](GameManager::Complete complete) { // screens, popups, debug panel, money counter
+            if (UIManager* ui = UIManager::instance()) {
+                UIPopup_Statistics::Build(*ui); // the statistics panel is made by code, then loads as they do
+                ui->Load(std::move(complete));
+            }
+        },
         StepOf<EffectManager>(),   // completes at once
         StepOf<VariableManager>(), // completes at once
         StepOf<NPCManager>(),      // worker and customer lists

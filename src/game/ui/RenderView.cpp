@@ -12,6 +12,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UIPopup_Option.h"
+#include "game/ui/UIPopup_Statistics.h"
 
 namespace {
 
@@ -19,6 +20,12 @@ UIPopup* OptionsPopup(const engine::Scene& scene, UIManager*& ui) {
     ui = scene.FindObjectOfType<UIManager>();
     const auto option = static_cast<std::size_t>(PopupType::Option);
     return ui && ui->popups.size() > option ? ui->popups[option] : nullptr;
+}
+
+UIPopup_Statistics* StatisticsPanel(const engine::Scene& scene) {
+    const UIManager* ui = scene.FindObjectOfType<UIManager>();
+    const auto index = static_cast<std::size_t>(PopupType::Statistics);
+    return ui && ui->popups.size() > index ? dynamic_cast<UIPopup_Statistics*>(ui->popups[index]) : nullptr;
 }
 
 } // namespace
@@ -69,6 +76,18 @@ bool RenderView::ToggleOptions() {
         ui->SetPopup(PopupType::None, {}, true);
     else
         ui->SetPopup(PopupType::Option, {}, false);
+    return true;
+}
+
+bool RenderView::StatisticsOpen() const {
+    const UIPopup_Statistics* panel = StatisticsPanel(m_scene);
+    return panel && panel->IsOpen();
+}
+
+bool RenderView::ToggleStatistics() {
+    UIPopup_Statistics* panel = StatisticsPanel(m_scene);
+    if (!panel) return false;
+    panel->Toggle();
     return true;
 }
 

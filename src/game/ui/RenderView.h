@@ -12,8 +12,9 @@ class UIPopup_Option;
 
 /// What the window reads of the game and the few things it asks of it, so that the drawing and the
 /// window need none of the game's managers: the frame rate and screen the game wants, the options
-/// popup that Escape opens and closes, a new game asked for there, the on-screen stick, and how the game
-/// opens a web address. What to draw is the scene itself (its renderers, particles, canvases and cameras).
+/// popup that Escape opens and closes, the statistics panel that Tab opens and closes, a new game asked for
+/// there, the on-screen stick, and how the game opens a web address. What to draw is the scene itself (its
+/// renderers, particles, canvases and cameras).
 class RenderView {
   public:
     explicit RenderView(engine::Scene& scene) : m_scene(scene) {}
@@ -34,6 +35,11 @@ class RenderView {
     /// Opens the options popup, or closes the popups when it is open, as its own button would. False
     /// (and nothing done) when the scene has no options popup.
     bool ToggleOptions();
+    /// Whether the statistics panel is open.
+    bool StatisticsOpen() const;
+    /// Opens the statistics panel, or closes it when it is open (Tab, and Escape while it is open);
+    /// the other popups stay as they are. False (and nothing done) when the scene has no such panel.
+    bool ToggleStatistics();
     /// The player confirmed "New game" in the options popup: the window starts a new game. Asked every
     /// frame: the popup is looked up once.
     bool NewGameRequested() const;

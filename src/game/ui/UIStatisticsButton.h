@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Button;
+class Transform;
+class UIElement;
+} // namespace engine
+
+/// Marks the in-game button that opens the statistics panel (its Button sits on the same object) as
+/// interface only: the button and its picture stay out of the state hash, as the panel does.
+class UIStatisticsButton : public engine::Cloneable<UIStatisticsButton> {
+  public:
+    bool IsPresentation() const override { return true; }
+
+    /// Makes the button aside (Scene::CreateAside): a small bar chart on a rounded square of the size of
+    /// the options button `beside`, just below it (clear of the money strip at the top of a narrow
+    /// screen), or at the top right of `fallback` when there is no options button. Its clicks are the
+    /// panel's to handle.
+    static engine::Button* Build(const engine::UIElement* beside, engine::Transform& fallback);
+};
