@@ -200,7 +200,7 @@ def settle(screen, window, changed_from=None):
         moved = changed_from is None or now != changed_from
         steady = steady + 1 if now == last and moved else 0
         last = now
-    time.sleep(0.5)
+    time.sleep(1.0)
 
 
 def x_geometry(screen, window):
