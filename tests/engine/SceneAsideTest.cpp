@@ -7,9 +7,9 @@
 
 namespace {
 
+// No presentation kind of its own: being made aside keeps it out of the hash.
 class Look : public engine::Cloneable<Look, engine::Behaviour> {
   public:
-    bool IsPresentation() const override { return true; }
     void Awake() override { ++awakened; }
     int awakened = 0;
 };

@@ -29,6 +29,8 @@ class GameObject {
     bool IsTemplate() const { return m_isTemplate; }
     /// Position in creation order within the scene.
     std::uint64_t Serial() const { return m_serial; }
+    /// Made aside (Scene::CreateAside): only the window shows it, and the state hash leaves it out.
+    bool IsAside() const { return m_aside; }
 
     bool ActiveSelf() const { return m_activeSelf; }
     bool ActiveInHierarchy() const { return m_activeInHierarchy; }
@@ -85,6 +87,7 @@ class GameObject {
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
     std::uint64_t m_serial = 0;
+    bool m_aside = false;
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;

@@ -168,6 +168,7 @@ GameObject* Scene::CreateAside(std::string name, Transform* parent) {
     GameObject* made = CreateObject(std::move(name), parent);
     m_nextSerial = serial;
     made->m_serial = 0;
+    made->m_aside = true;
     m_heldBack.push_back(std::move(m_objects.back()));
     m_objects.pop_back();
     return made;

@@ -55,9 +55,8 @@ class Scene {
     /// Makes an object held back as MakeAhead's copies are (no serial, out of Objects(), never found),
     /// but for good: it is never brought in. For what only the window shows (an interface panel made
     /// by code), so that making it moves no serial of what the game makes later. It starts active
-    /// under `parent` like CreateObject's; shown, its behaviours wake as any others do. An object made
-    /// so should carry a presentation component (Component::IsPresentation) at its root, which keeps
-    /// it out of the state hash.
+    /// under `parent` like CreateObject's; shown, its behaviours wake as any others do. The state hash
+    /// leaves it and its subtree out (GameObject::IsAside).
     GameObject* CreateAside(std::string name, Transform* parent);
 
     /// The scene has been loaded: run the creation and enable hooks of everything made so far, in

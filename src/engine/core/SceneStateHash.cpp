@@ -19,7 +19,7 @@ bool HasPresentationKind(const GameObject& o) {
 
 /// Mixes the object and its subtree; false (nothing mixed) for a presentation object.
 bool MixObject(const GameObject& o, StateHasher& h) {
-    if (HasPresentationKind(o)) return false;
+    if (o.IsAside() || HasPresentationKind(o)) return false;
     const Transform& t = o.GetTransform();
     h.Text(o.Name());
     h.Int(o.Layer());
@@ -44,7 +44,7 @@ bool MixObject(const GameObject& o, StateHasher& h) {
 
 bool SceneStateHash::InPresentation(const GameObject& object) {
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
-        if (HasPresentationKind(t->GetGameObject())) return true;
+        if (t->GetGameObject().IsAside() || HasPresentationKind(t->GetGameObject())) return true;
     return false;
 }
 
