@@ -28,10 +28,8 @@ class ErrorBoxWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string why;
-        m_display = window_test::PrivateDisplay(why, false);
+        m_display = window_test::UsePrivateDisplay(why);
         if (m_display.empty()) GTEST_SKIP() << why;
-        setenv("DISPLAY", m_display.c_str(), 1);
-        unsetenv("SDL_VIDEODRIVER");
     }
     std::string m_display;
 };

@@ -65,10 +65,8 @@ const render::ScreenRect* Piece(const render::ScreenLayout& screen, const std::s
 
 TEST(WindowPrivacyAddress, NoBrowserShowsTheAddressUnderTheOptionsUntilTheyClose) {
     std::string why;
-    const std::string display = window_test::PrivateDisplay(why, false);
+    const std::string display = window_test::UsePrivateDisplay(why);
     if (display.empty()) GTEST_SKIP() << why;
-    setenv("DISPLAY", display.c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER");
     session_test::SessionRun run(1);
     const char* oldPath = std::getenv("PATH");
     const std::string keptPath = oldPath ? oldPath : "";

@@ -20,10 +20,8 @@ class WindowSaveBanner : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string why;
-        const std::string display = window_test::PrivateDisplay(why, false);
+        const std::string display = window_test::UsePrivateDisplay(why);
         if (display.empty()) GTEST_SKIP() << why;
-        setenv("DISPLAY", display.c_str(), 1);
-        unsetenv("SDL_VIDEODRIVER");
     }
 };
 

@@ -302,6 +302,16 @@ inline std::string PrivateDisplay(std::string& why, bool needsXdotool) {
     return display;
 }
 
+/// PrivateDisplay for a window that this test process opens itself: SDL is pointed at it (DISPLAY set,
+/// SDL_VIDEODRIVER unset). "" with the reason in `why` when there is none.
+inline std::string UsePrivateDisplay(std::string& why) {
+    const std::string display = PrivateDisplay(why, false);
+    if (display.empty()) return "";
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    return display;
+}
+
 /// Game seconds the recording holds (the sum of its frame times), waiting up to a minute for it to
 /// reach `seconds`; what it holds at the end.
 inline double RecordedSeconds(const std::string& recording, double seconds) {

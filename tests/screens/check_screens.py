@@ -8,7 +8,7 @@ After each case the game's report ("screen": what the last drawn frame put where
   - the window inside the screen, where the X server has it too, and fullscreen when it should be;
   - a drawable the size of the window (no scaling on these screens);
   - every interface piece and every label inside the drawable, and no two labels overlapping;
-  - at least the floor of visible labels for the screen size (when the build lays out labels at all).
+  - at least the floor of visible labels for the screen size.
 Every failure is one line naming the size, the case and the offending rects. Exit status: 0 when all
 pass, 1 on a failure, 77 (skipped) when a tool it needs is not installed.
 
@@ -259,7 +259,7 @@ def check(screen, case, shown, seen):
                                 % (a.get("text"), rect_text(a), b.get("text"), rect_text(b)))
     floor = LABEL_FLOORS.get(screen.size, 1)
     laid_out = labels or shown.get("hidden_labels", 0)
-    if laid_out and len(labels) < floor:
+    if len(labels) < floor:
         problems.append("%d labels visible (%d hidden), fewer than %d" % (len(labels), shown.get("hidden_labels", 0), floor))
     return problems, bool(laid_out)
 
