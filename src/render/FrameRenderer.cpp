@@ -136,7 +136,8 @@ void FrameRenderer::Draw(const engine::Scene& scene, const engine::Joystick* joy
     // The top row ends below the lowest of its pieces (on a narrow screen they stack).
     float topRowBottom = 0;
     for (const ScreenLayout::Piece& p : m_layout.interface)
-        if (p.name == "Global" || p.name == "OptionButton" || p.name == "SpeedBadge")
+        if (p.name == "Global" || p.name == "OptionButton" || p.name == "StatisticsButton" ||
+            p.name == "SpeedBadge")
             topRowBottom = std::max(topRowBottom, p.rect.y + p.rect.height);
     const float bannerTop = topRowBottom + 8.0f * static_cast<float>(m_height) / 720.0f;
     if (const SaveBanner::Layout b = m_saveBanner.Draw(m_ui, m_width, m_height, bannerTop); !b.lines.empty())
