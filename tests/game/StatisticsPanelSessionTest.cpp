@@ -110,10 +110,20 @@ void ExpectPlotsOf(const UIPopup_Statistics& panel, const std::vector<TimelineSa
         EXPECT_FLOAT_EQ(waits[0].values[row], static_cast<float>(sum.longestWaitS)) << no;
         ++row;
     }
-    // The report's timeline, where the run writes one, holds the same minutes.
+    // The report's timeline holds the same minutes, and the money and customers the panel plots.
     const nlohmann::json report = RunReport::Collect(0);
-    if (report.contains("timeline") && report["timeline"].is_array()) {
-        EXPECT_EQ(report["timeline"].size(), samples.size());
+    ASSERT_TRUE(report.contains("timeline") && report["timeline"].is_array());
+    const nlohmann::json& timeline = report["timeline"];
+    ASSERT_EQ(timeline.size(), samples.size());
+    ASSERT_FALSE(samples.empty()) << "a bot game of minutes has a timeline";
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double minutes =
+            (timeline[i]["end_s"].get<double>() - timeline[i]["start_s"].get<double>()) / 60.0;
+        EXPECT_FLOAT_EQ(money[0].values[i], static_cast<float>(timeline[i]["money"].get<double>() / minutes))
+            << i;
+        EXPECT_FLOAT_EQ(served[0].values[i],
+                        static_cast<float>(timeline[i]["served"].get<double>() / minutes))
+            << i;
     }
 }
 
