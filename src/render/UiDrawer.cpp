@@ -14,6 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Plot.h"
 #include "engine/ui/Text.h"
+#include "render/PlotPicture.h"
+#include "render/SignPicture.h"
 
 namespace render {
 
@@ -40,31 +42,6 @@ Color Greyed(Color c) {
 float Distance(Vector2 a, Vector2 b) {
     return (a - b).Magnitude();
 }
-
-/// The frame of a sign's picture: its centre, its own right and up axes along the image's edges, and
-/// its size (pixels from the centre to the nearest edge); places are in sizes from the centre.
-struct SignFrame {
-    Vector2 centre, right, up;
-    float size;
-
-    SignFrame(const Vector2 corners[4], float pixels) : size(pixels) {
-        centre = (corners[0] + corners[2]) * 0.5f;
-        right = corners[3] - corners[0];
-        up = corners[1] - corners[0];
-        right = right * (1.0f / std::max(1e-3f, right.Magnitude()));
-        up = up * (1.0f / std::max(1e-3f, up.Magnitude()));
-    }
-    Vector2 Point(Vector2 at) const { return centre + right * (at.x * size) + up * (at.y * size); }
-    /// A box centred at `at` with half extents `half`, its corners rounded by `round`.
-    void Box(UiBatch& batch, Vector2 at, Vector2 half, float round, Color c) const {
-        const Vector2 x = right * (half.x * size), y = up * (half.y * size), m = Point(at);
-        const Vector2 box[4] = {m - x - y, m - x + y, m + x + y, m + x - y};
-        batch.AddShape(box, {half.x * size, half.y * size}, round * size, c);
-    }
-    void Disc(UiBatch& batch, Vector2 at, float radius, Color c) const {
-        batch.AddCircle(Point(at), radius * size, c);
-    }
-};
 
 bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
     constexpr float kSlack = 1; // pixels of rounding
@@ -253,71 +230,13 @@ bool UiDrawer::DrawImage(const engine::GameObject& o, const engine::Canvas& canv
     // A gauge shows its empty part as a faint track, so an empty or barely filled one still reads.
     if (fill != UiFill::Whole) m_batch.AddShape(corners, half, radius, {0, 0, 0, 0.3f * color.a});
     if (amount > 0) m_batch.AddShape(corners, half, radius, color, fill, amount);
-    if (NameSays(image->Sprite(), {"broom", "mop", "clean"})) DrawBroom(corners, shortest, color.a);
-    if (NameSays(image->Sprite(), {"padlock"})) DrawPadlockedLocker(corners, shortest, color.a);
-    if (NameSays(image->Sprite(), {"line-full"})) DrawFull(corners, shortest, color.a);
+    if (NameSays(image->Sprite(), {"broom", "mop", "clean"}))
+        SignPicture::Broom(m_batch, corners, shortest, color.a);
+    if (NameSays(image->Sprite(), {"padlock"}))
+        SignPicture::PadlockedLocker(m_batch, corners, shortest, color.a);
+    if (NameSays(image->Sprite(), {"line-full"}))
+        SignPicture::Full(m_batch, m_font, corners, shortest, color.a);
     return true;
-}
-
-void UiDrawer::DrawPadlockedLocker(const Vector2 corners[4], float size, float alpha) {
-    const SignFrame f(corners, size);
-    const Color ink{0.12f, 0.18f, 0.28f, alpha};
-    // The locker: a tall cabinet, its door a shade lighter, air slits at the top, a handle.
-    f.Box(m_batch, {-0.2f, 0.08f}, {0.36f, 0.6f}, 0.09f, ink);
-    f.Box(m_batch, {-0.2f, 0.08f}, {0.29f, 0.53f}, 0.05f, {0.42f, 0.56f, 0.72f, alpha});
-    for (float y : {0.48f, 0.37f, 0.26f})
-        f.Box(m_batch, {-0.2f, y}, {0.18f, 0.028f}, 0.028f, ink);
-    f.Box(m_batch, {0.0f, 0.0f}, {0.035f, 0.12f}, 0.035f, ink);
-    // A big padlock hangs over the door's lower right: a dark shackle, a gold body with a keyhole.
-    const Vector2 lock{0.3f, -0.36f};
-    for (float x : {-0.16f, 0.16f})
-        f.Box(m_batch, {lock.x + x, lock.y + 0.27f}, {0.065f, 0.16f}, 0.06f, ink);
-    f.Box(m_batch, {lock.x, lock.y + 0.38f}, {0.225f, 0.09f}, 0.09f, ink);
-    f.Box(m_batch, lock, {0.33f, 0.26f}, 0.09f, ink);
-    f.Box(m_batch, lock, {0.27f, 0.2f}, 0.06f, {1.0f, 0.78f, 0.2f, alpha});
-    f.Disc(m_batch, {lock.x, lock.y + 0.04f}, 0.065f, ink);
-    f.Box(m_batch, {lock.x, lock.y - 0.07f}, {0.03f, 0.08f}, 0.025f, ink);
-}
-
-void UiDrawer::DrawFull(const Vector2 corners[4], float size, float alpha) {
-    const SignFrame f(corners, size);
-    f.Disc(m_batch, {0, 0}, 0.86f, {1, 1, 1, alpha});
-    f.Disc(m_batch, {0, 0}, 0.78f, {0.85f, 0.2f, 0.16f, alpha});
-    // As large as fits across the disc.
-    float px = size * 0.62f;
-    const float w = m_font.Measure("FULL", px);
-    if (w > size * 1.3f) px *= size * 1.3f / w;
-    const float width = m_font.Measure("FULL", px);
-    m_batch.AddText(m_font, "FULL", f.centre.x - width * 0.5f, f.centre.y - px * 0.36f, px, {1, 1, 1, alpha});
-}
-
-void UiDrawer::DrawBroom(const Vector2 corners[4], float size, float alpha) {
-    const Vector2 centre = (corners[0] + corners[2]) * 0.5f;
-    // The picture's own axes: right and up along the image's edges.
-    Vector2 right = corners[3] - corners[0], up = corners[1] - corners[0];
-    right = right * (1.0f / std::max(1e-3f, right.Magnitude()));
-    up = up * (1.0f / std::max(1e-3f, up.Magnitude()));
-    const Color ink{0.12f, 0.18f, 0.28f, alpha};
-    // A bar of half length `len` and half width `wid` at `at` (in the picture's axes), turned `turn`
-    // radians from its right axis.
-    auto bar = [&](Vector2 at, float len, float wid, float turn, float round) {
-        const Vector2 a = right * std::cos(turn) + up * std::sin(turn);
-        const Vector2 b = up * std::cos(turn) - right * std::sin(turn);
-        const Vector2 c = centre + right * (at.x * size) + up * (at.y * size);
-        const Vector2 along = a * (len * size), across = b * (wid * size);
-        const Vector2 box[4] = {c - along - across, c - along + across, c + along + across,
-                                c + along - across};
-        m_batch.AddShape(box, {len * size, wid * size}, round * size, ink);
-    };
-    constexpr float kTilt = 0.9f;                               // the handle leans to the right
-    bar({0.16f, 0.24f}, 0.44f, 0.055f, kTilt, 0.05f);           // handle
-    bar({-0.12f, -0.12f}, 0.2f, 0.07f, kTilt - 1.5708f, 0.03f); // the band that holds the bristles
-    // Bristles fanning out from the band, each tuft starting at it.
-    for (float spread : {-0.5f, -0.17f, 0.17f, 0.5f}) {
-        const float turn = kTilt + spread;
-        const Vector2 at{-0.12f - 0.28f * std::cos(turn), -0.12f - 0.28f * std::sin(turn)};
-        bar(at, 0.28f, 0.06f, turn, 0.03f);
-    }
 }
 
 bool UiDrawer::DrawText(const engine::GameObject& o, const engine::Canvas& canvas, ScreenRect& drawn) {
@@ -348,83 +267,7 @@ void UiDrawer::DrawPlot(const engine::GameObject& o, const engine::Canvas& canva
     const Vector2 lo = canvas.CanvasToScreenPoint(r.Min()), hi = canvas.CanvasToScreenPoint(r.Max());
     const float w = hi.x - lo.x, h = hi.y - lo.y;
     if (w < 2 || h < 2) return;
-    const bool across = plot->Horizontal() && plot->Kind() != engine::PlotKind::Line;
-    const float thin = std::max(1.0f, 2.0f * m_scale);
-    const Color ink{0.23f, 0.18f, 0.14f, 1};
-    // Grid lines across the value axis, then the base line (the zero of the values).
-    const int grid = plot->GridLines();
-    for (int i = 1; i <= grid + 1; ++i) {
-        const float at = static_cast<float>(i) / static_cast<float>(grid + 1);
-        if (across)
-            m_batch.AddRect(lo.x + w * at - thin * 0.5f, lo.y, thin, h, 0, {ink.r, ink.g, ink.b, 0.12f});
-        else
-            m_batch.AddRect(lo.x, lo.y + h * at - thin * 0.5f, w, thin, 0, {ink.r, ink.g, ink.b, 0.12f});
-    }
-    if (across)
-        m_batch.AddRect(lo.x - thin, lo.y, thin * 2, h, 0, {ink.r, ink.g, ink.b, 0.6f});
-    else
-        m_batch.AddRect(lo.x, lo.y - thin, w, thin * 2, 0, {ink.r, ink.g, ink.b, 0.6f});
-
-    const std::size_t points = plot->PointCount();
-    const std::size_t series = plot->AllSeries().size();
-    if (points == 0 || series == 0) return;
-    const float slot = (across ? h : w) / static_cast<float>(points);
-    // A box of the plot in its own axes: `along` the points from the slot's start, `from`..`to` of the
-    // value axis (0..1).
-    auto box = [&](float along, float breadth, float from, float to, Color color) {
-        if (to - from <= 0 || breadth <= 0) return;
-        if (across)
-            m_batch.AddRect(lo.x + w * from, hi.y - along - breadth, w * (to - from), breadth, 0, color);
-        else
-            m_batch.AddRect(lo.x + along, lo.y + h * from, breadth, h * (to - from), 0, color);
-    };
-    switch (plot->Kind()) {
-    case engine::PlotKind::Bars: {
-        const float gap = std::min(slot * 0.25f, 12.0f * m_scale);
-        const float each = (slot - gap) / static_cast<float>(series);
-        for (std::size_t p = 0; p < points; ++p)
-            for (std::size_t s = 0; s < series; ++s)
-                box(slot * static_cast<float>(p) + gap * 0.5f + each * static_cast<float>(s), each, 0,
-                    plot->Reach(s, p), plot->AllSeries()[s].color);
-        break;
-    }
-    case engine::PlotKind::StackedShares: {
-        const float gap = std::min(slot * 0.2f, 8.0f * m_scale);
-        for (std::size_t p = 0; p < points; ++p) {
-            float from = 0;
-            for (std::size_t s = 0; s < series; ++s) {
-                const float share = plot->Reach(s, p);
-                box(slot * static_cast<float>(p) + gap * 0.5f, slot - gap, from, from + share,
-                    plot->AllSeries()[s].color);
-                from += share;
-            }
-        }
-        break;
-    }
-    case engine::PlotKind::Line: {
-        const float thick = std::max(2.0f, 5.0f * m_scale);
-        for (std::size_t s = 0; s < series; ++s) {
-            const engine::Plot::Series& line = plot->AllSeries()[s];
-            auto at = [&](std::size_t p) {
-                return Vector2{lo.x + slot * (static_cast<float>(p) + 0.5f), lo.y + h * plot->Reach(s, p)};
-            };
-            for (std::size_t p = 0; p + 1 < line.values.size(); ++p) {
-                const Vector2 a = at(p), b = at(p + 1);
-                const float len = Distance(a, b);
-                if (len < 0.01f) continue;
-                const Vector2 dir = (b - a) * (1.0f / len),
-                              across2{-dir.y * thick * 0.5f, dir.x * thick * 0.5f};
-                const Vector2 corners[4] = {a - across2, a + across2, b + across2, b - across2};
-                m_batch.AddShape(corners, {len * 0.5f, thick * 0.5f}, thick * 0.5f, line.color);
-            }
-            // Dots on the points while there is room for them.
-            if (slot >= thick * 3)
-                for (std::size_t p = 0; p < line.values.size(); ++p)
-                    m_batch.AddCircle(at(p), thick, line.color);
-        }
-        break;
-    }
-    }
+    PlotPicture::Draw(m_batch, *plot, lo, hi, m_scale);
 }
 
 ScreenRect UiDrawer::TextBlock(std::string_view text, float left, float bottom, float width, float height,

@@ -89,13 +89,6 @@ class UiDrawer {
     bool DrawText(const engine::GameObject& o, const engine::Canvas& canvas, ScreenRect& drawn);
     /// A plot (engine::Plot) in its rectangle: grid lines, a base line, then its lines, bars or shares.
     void DrawPlot(const engine::GameObject& o, const engine::Canvas& canvas);
-    /// A broom drawn over a round badge (the sign that something waits for cleaning), `size` pixels
-    /// from its centre to its nearest edge.
-    void DrawBroom(const engine::Vector2 corners[4], float size, float alpha);
-    /// A locker with a padlock hung on it (what it opens is not bought yet), on a round badge.
-    void DrawPadlockedLocker(const engine::Vector2 corners[4], float size, float alpha);
-    /// "FULL" in white on a red disc (the line it leads to has no free place), on a round badge.
-    void DrawFull(const engine::Vector2 corners[4], float size, float alpha);
     /// Facility names and prices the money pays are kept on screen whatever the crowd; a price stays
     /// inside its zone's square as seen on the screen, shrinking to fit.
     void DrawLabels(const std::vector<WorldLabel>& labels, const ViewSetup& view, ScreenLayout* screen);
