@@ -66,9 +66,9 @@ TEST(WindowLabels, OpenAllLabelsLieOnTheScreenApartAtEachSize) {
         const std::string log = dir + "/log.txt", report = dir + "/report.json";
         std::vector<std::string> args = {BATHHOUSE_BINARY, "--open-all", "--save-dir",
                                          dir + "/save",    "--report",   report};
-        for (const char* a : c.width ? std::initializer_list<const char*>{"--seconds", "600"}
-                                     : std::initializer_list<const char*>{"--frames", "200"})
-            args.push_back(a);
+        // Resized by hand: a long run, stopped once laid out; else a counted one.
+        args.push_back(c.width ? "--seconds" : "--frames");
+        args.push_back(c.width ? "600" : "200");
         Program program(args, log, display);
         if (c.width) {
             const std::string window = WindowOf(display, program.Pid());
