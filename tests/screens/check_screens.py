@@ -84,6 +84,11 @@ class Screen:
         env.pop("SDL_VIDEODRIVER", None)
         if config:
             env["XDG_CONFIG_HOME"] = config
+        # Under the sanitizers, the leak check at a game's exit stops every thread; with the GL
+        # driver's threads of many games at once its tracer now and then dies (signal 11) and takes
+        # the run with it. Leaks are the other window tests' to find: here only what is drawn where.
+        asan = [o for o in env.get("ASAN_OPTIONS", "").split(":") if o and not o.startswith("detect_leaks=")]
+        env["ASAN_OPTIONS"] = ":".join(asan + ["detect_leaks=0"])
         return env
 
     def ask(self, args, tries=1):
