@@ -66,11 +66,20 @@ void Draw(UiDrawer& ui, const std::string& title, const std::vector<std::string>
 } // namespace
 
 bool ErrorBox::Show(const std::string& title, const std::string& message) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0)
-        return true;
-    engine::Log::Warning(std::string("no system message box (") + SDL_GetError() +
-                         "); the game shows its own");
-    return ShowInWindow(title, message, InWindow{}) != Answer::NoWindow;
+    const SystemBox sdl = [](const std::string& t, const std::string& m, std::string& error) {
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr) == 0) return true;
+        error = SDL_GetError();
+        return false;
+    };
+    return Show(title, message, sdl, InWindow{});
+}
+
+bool ErrorBox::Show(const std::string& title, const std::string& message, const SystemBox& system,
+                    const InWindow& how) {
+    std::string error;
+    if (system(title, message, error)) return true;
+    engine::Log::Warning("no system message box (" + error + "); the game shows its own");
+    return ShowInWindow(title, message, how) != Answer::NoWindow;
 }
 
 namespace {

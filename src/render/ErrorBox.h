@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace render {
@@ -30,6 +31,12 @@ class ErrorBox {
     /// The system's message box with an OK button, else the game's own window; false when neither
     /// can be shown (no display).
     static bool Show(const std::string& title, const std::string& message);
+    /// Shows the message in a system box: true when shown, else false with the reason in `error`.
+    using SystemBox =
+        std::function<bool(const std::string& title, const std::string& message, std::string& error)>;
+    /// Show with the system box given (SDL's, or a test's) and the game's own window as `how` says.
+    static bool Show(const std::string& title, const std::string& message, const SystemBox& system,
+                     const InWindow& how);
     /// The game's own window alone.
     static Answer ShowInWindow(const std::string& title, const std::string& message, const InWindow& how);
 };

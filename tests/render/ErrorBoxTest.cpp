@@ -99,6 +99,32 @@ TEST_F(ErrorBoxWindow, ShowsTheWholeMessageInTheGamesFontUntilTheTimeout) {
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
+TEST_F(ErrorBoxWindow, TheGamesOwnWindowShowsOnlyWhenTheSystemBoxFails) {
+    startup_test::TempDir dir;
+    struct Case {
+        bool systemShows;
+        bool ownWindow; // its picture is taken
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        const std::string picture = dir.Path() + (c.systemShows ? "/system.png" : "/own.png");
+        int asked = 0;
+        const render::ErrorBox::SystemBox system = [&](const std::string& title, const std::string& message,
+                                                       std::string& error) {
+            ++asked;
+            EXPECT_EQ(title, "bathhouse");
+            EXPECT_EQ(message, kMessage);
+            if (!c.systemShows) error = "no dialog helper";
+            return c.systemShows;
+        };
+        startup_test::LogCapture log;
+        EXPECT_TRUE(render::ErrorBox::Show("bathhouse", kMessage, system, {300, picture}));
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(std::filesystem::exists(picture), c.ownWindow) << "system box shown: " << c.systemShows;
+        EXPECT_EQ(log.Count("no system message box (no dialog helper); the game shows its own"),
+                  c.ownWindow ? 1 : 0);
+    }
+}
+
 TEST(ErrorBox, WithoutADisplayNeitherBoxShows) {
     const char* old = std::getenv("DISPLAY");
     const char* oldWayland = std::getenv("WAYLAND_DISPLAY");
