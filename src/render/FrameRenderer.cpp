@@ -12,7 +12,6 @@
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/ui/RenderView.h"
 
 namespace render {
 
@@ -127,9 +126,8 @@ void FrameRenderer::Draw(const engine::Scene& scene, const engine::Joystick* joy
 
     m_ui.Begin(m_width, m_height);
     // The save's warning leaves the money strip for a banner of its own under the top row.
-    const engine::Text* notice = RenderView::SaveNotice(scene);
-    m_ui.SetDrawnApart(notice);
-    m_saveBanner.SetText(notice ? std::string_view(notice->GetText()) : std::string_view());
+    m_ui.SetDrawnApart(m_saveNotice);
+    m_saveBanner.SetText(m_saveNotice ? std::string_view(m_saveNotice->GetText()) : std::string_view());
     m_ui.AddScene(scene, m_collector.Labels(), view, joystick, &m_layout);
     m_badge.Draw(m_ui, m_width, m_height);
     m_layout.interface = m_ui.Pieces();

@@ -22,6 +22,7 @@ class Camera;
 class Canvas;
 class Joystick;
 class Scene;
+class Text;
 } // namespace engine
 
 namespace render {
@@ -35,6 +36,9 @@ class FrameRenderer {
     /// Tells the scene's cameras and canvases the screen size (before the game's frame runs).
     void SetScreenSize(engine::Scene& scene, int width, int height);
     void Draw(const engine::Scene& scene, const engine::Joystick* joystick, double time, FrameStats& stats);
+    /// The save's warning to draw as a banner from the next frame on (RenderView::SaveNotice), instead
+    /// of in the money strip; null: none.
+    void SetSaveNotice(const engine::Text* notice) { m_saveNotice = notice; }
 
     DevOverlay& Overlay() { return m_overlay; }
     SpeedBadge& Badge() { return m_badge; }
@@ -45,6 +49,7 @@ class FrameRenderer {
     /// Where the last drawn frame put its labels and interface pieces (the window fields are the
     /// window's to fill).
     ScreenLayout& Layout() { return m_layout; }
+    const ScreenLayout& Layout() const { return m_layout; }
 
   private:
     ViewSetup MakeView() const;
@@ -59,6 +64,7 @@ class FrameRenderer {
     SaveBanner m_saveBanner;
     AddressNote m_addressNote;
     ScreenLayout m_layout;
+    const engine::Text* m_saveNotice = nullptr;
     int m_width = 1, m_height = 1;
 };
 

@@ -61,7 +61,7 @@ struct WindowRunner::Impl {
     render::InputRouter input;
     std::unique_ptr<render::GameFeedback> feedback; // sound and rumble; goes before the input router
     render::FrameStats stats;
-    render::ScreenLayout screen; // the last drawn frame's
+    render::ScreenLayout screen; // the last drawn frame's, once the run has ended
 
     bool running = true;
     bool newGame = false; // the player confirmed a new game: the window stays open for it
@@ -131,7 +131,8 @@ void WindowRunner::SetAfterFrame(std::function<void(std::uint64_t drawnFrames)> 
 }
 
 const render::ScreenLayout& WindowRunner::LastScreen() const {
-    return m_impl ? m_impl->screen : m_screen;
+    if (!m_impl) return m_screen;
+    return m_impl->renderer ? m_impl->renderer->Layout() : m_impl->screen;
 }
 
 std::string WindowRunner::BadgeText() const {
@@ -431,11 +432,12 @@ int WindowRunner::Impl::Run() {
         }
         {
             render::LeakCheckPause driverWork; // the driver compiles and caches as it draws
+            renderer->SetSaveNotice(view.SaveNotice());
             renderer->Draw(scene, input.CurrentStick(), engine::Time::GameTime(), stats);
         }
-        screen = renderer->Layout();
-        window.WindowPlace(screen.windowX, screen.windowY, screen.windowWidth, screen.windowHeight);
-        screen.fullscreen = window.Fullscreen();
+        render::ScreenLayout& drawn = renderer->Layout();
+        window.WindowPlace(drawn.windowX, drawn.windowY, drawn.windowWidth, drawn.windowHeight);
+        drawn.fullscreen = window.Fullscreen();
         ++frames;
         figuresDrawn += stats.characters;
         figuresShown += stats.charactersShown;
@@ -443,7 +445,7 @@ int WindowRunner::Impl::Run() {
 
         if (Counted() && frames >= settings.frames) {
             if (!settings.screenshotFile.empty()) {
-                if (render::CaptureFrame(settings.screenshotFile, screen.width, screen.height, error))
+                if (render::CaptureFrame(settings.screenshotFile, drawn.width, drawn.height, error))
                     engine::Log::Info("Screenshot written to " + settings.screenshotFile);
                 else {
                     engine::Log::Error("bathhouse: screenshot: " + error);
@@ -492,6 +494,7 @@ int WindowRunner::Impl::Run() {
     });
     session->Quit();
     if (!replay) session->SetInputSource(nullptr);
+    screen = renderer->Layout(); // kept for the report once the drawing is gone
     renderer.reset();
     return exitCode;
 }

@@ -105,10 +105,12 @@ engine::Joystick* RenderView::Stick() const {
     return ui ? ui->Joystick() : nullptr;
 }
 
-const engine::Text* RenderView::SaveNotice(const engine::Scene& scene) {
-    const UIManager* ui = scene.FindObjectOfType<UIManager>();
-    const UIGlobal* strip = ui ? ui->UIGlobal() : nullptr;
-    const engine::Text* notice = strip ? strip->noticeText : nullptr;
+const engine::Text* RenderView::SaveNotice() const {
+    if (!m_strip) {
+        const UIManager* ui = m_scene.FindObjectOfType<UIManager>();
+        m_strip = ui ? ui->UIGlobal() : nullptr;
+    }
+    const engine::Text* notice = m_strip ? m_strip->noticeText : nullptr;
     if (!notice || !notice->GetGameObject().ActiveInHierarchy() || notice->GetText().empty()) return nullptr;
     return notice;
 }

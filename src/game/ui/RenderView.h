@@ -8,6 +8,7 @@ class Joystick;
 class Scene;
 class Text;
 } // namespace engine
+class UIGlobal;
 class UIPopup_Option;
 
 /// What the window reads of the game and the few things it asks of it, so that the drawing and the
@@ -46,11 +47,13 @@ class RenderView {
     /// The on-screen stick of the interface, or nullptr.
     engine::Joystick* Stick() const;
     /// The money strip's notice about the save ("Your game cannot be saved ...") while it is shown,
-    /// else nullptr: the window draws it as a banner of its own.
-    static const engine::Text* SaveNotice(const engine::Scene& scene);
+    /// else nullptr: the window draws it as a banner of its own. Asked every drawn frame: the strip is
+    /// looked up until found, then kept.
+    const engine::Text* SaveNotice() const;
 
   private:
     engine::Scene& m_scene;
     mutable const UIPopup_Option* m_options = nullptr;
     mutable bool m_optionsLooked = false;
+    mutable const UIGlobal* m_strip = nullptr;
 };
