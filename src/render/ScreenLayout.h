@@ -10,6 +10,12 @@ struct ScreenRect {
     float x = 0, y = 0, width = 0, height = 0;
 };
 
+/// The two rectangles share some of their inside (touching edges do not count). Either origin, as
+/// long as both use the same.
+inline bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 /// What the last drawn frame put where: the window, the world labels after their layout and the
 /// interface's pieces. Presentation only; read by the program's report ("screen") so that tests can
 /// check that everything is on screen and that no two labels overlap.

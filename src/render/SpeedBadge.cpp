@@ -16,10 +16,6 @@ constexpr float kText = 56;
 constexpr float kPad = 28;
 constexpr float kGap = 24;
 
-bool Overlap(const SpeedBadge::Box& a, const ScreenRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 } // namespace
 
 float SpeedBadge::TextHeight(float scale) {
@@ -42,7 +38,7 @@ SpeedBadge::Box SpeedBadge::Place(float textWidth, int screenWidth, int screenHe
         ScreenRect r;
         for (const ScreenLayout::Piece& p : pieces) {
             r = {p.rect.x, h - (p.rect.y + p.rect.height), p.rect.width, p.rect.height};
-            if (Overlap(b, r)) {
+            if (Overlap({b.x, b.y, b.width, b.height}, r)) {
                 hit = &p;
                 break;
             }

@@ -50,10 +50,6 @@ bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
            inner.y + inner.height <= outer.y + outer.height + kSlack;
 }
 
-bool Overlap(const ScreenRect& a, const ScreenRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 // World labels: never smaller than this text height (pixels, and pixels of a 1080-high screen), and
 // moved at most this many box heights from their anchor.
 constexpr float kLabelFloorPixels = 11.0f, kLabelFloorAt1080 = 16.0f, kLabelReach = 1.5f;

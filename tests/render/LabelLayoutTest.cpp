@@ -53,9 +53,6 @@ LabelLayout::Screen Room(std::span<const ScreenRect> taken = {}) {
     return s;
 }
 
-bool Overlap(const ScreenRect& a, const ScreenRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
 bool Inside(const ScreenRect& r, const ScreenRect& bounds) {
     constexpr float e = 1e-3f;
     return r.x >= bounds.x - e && r.y >= bounds.y - e && r.x + r.width <= bounds.x + bounds.width + e &&

@@ -15,10 +15,6 @@
 
 namespace {
 
-bool Overlap(const render::ScreenRect& a, const render::ScreenRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 const render::ScreenLayout::Piece* Find(const std::vector<render::ScreenLayout::Piece>& pieces,
                                         const std::string& name) {
     for (const auto& p : pieces)
