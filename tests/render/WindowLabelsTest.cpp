@@ -78,11 +78,12 @@ TEST(WindowLabels, OpenAllLabelsLieOnTheScreenApartAtEachSize) {
                              std::to_string(c.width) + " " + std::to_string(c.height) + " >/dev/null 2>&1")
                                 .c_str()),
                 0);
-            // Once the game has loaded (its save is open), frames at the new size for a few seconds; then
-            // the program closes as its window would and writes its report.
+            // Once the game has loaded (its save is open), frames at the new size for a few seconds (a
+            // sanitizer build on a busy machine draws a few frames a second); then the program closes as
+            // its window would and writes its report.
             for (int wait = 0; wait < 600 && !std::filesystem::exists(dir + "/save/save.db"); ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            std::this_thread::sleep_for(std::chrono::seconds(3));
+            std::this_thread::sleep_for(std::chrono::seconds(6));
             program.Signal(SIGTERM);
         }
         ASSERT_EQ(program.Wait(std::chrono::seconds(240)), 0) << ReadFile(log);
